@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Layouts
+import Moxel
+
+// Tells the user where the robot shows its short id.
+ColumnLayout {
+    spacing: 4
+    Text { text: "¿Dónde encuentro el ID?"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
+    Repeater {
+        model: [
+            "1. Toca la pantalla de tu Moxel: abajo aparecen tres botones.",
+            "2. Toca el engranaje ⚙ de la derecha (Ajustes).",
+            "3. Arriba dice «ID» y 4 letras y números, por ejemplo «ID D9B4».",
+            "Escribe solo esos 4, sin «Moxel-»."
+        ]
+        delegate: Text {
+            required property string modelData
+            Layout.fillWidth: true
+            text: modelData
+            wrapMode: Text.WordWrap
+            color: MoxelTheme.textSecondary
+            font.family: MoxelTheme.body
+            font.pixelSize: 13
+        }
+    }
+}

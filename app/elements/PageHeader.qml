@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Layouts
+import Moxel
+
+// Heading of a section, followed by a divider.
+ColumnLayout {
+    id: cabecera
+    property string title: ""
+    property string subtitle: ""
+    property string hint: ""
+    property Item trailing: null
+    property var onBack: null
+    spacing: 6
+
+    RowLayout {
+        Layout.fillWidth: true
+        Text {
+            visible: cabecera.onBack !== null
+            text: "‹"
+            color: MoxelTheme.textSecondary
+            font.pixelSize: 28
+            TapHandler { onTapped: cabecera.onBack() }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text { text: cabecera.title; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 26; font.weight: Font.DemiBold }
+            Text { visible: text !== ""; text: cabecera.subtitle; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
+            Text { visible: text !== ""; text: cabecera.hint; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+        }
+        Item { Layout.preferredWidth: cabecera.trailing ? cabecera.trailing.implicitWidth : 0; data: cabecera.trailing ? [cabecera.trailing] : [] }
+    }
+    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#1FFFFFFF" }
+}

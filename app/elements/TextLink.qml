@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Moxel
+
+// A secondary action shown as text.
+Button {
+    id: enlace
+    flat: true
+    font.family: MoxelTheme.body
+    font.pixelSize: 14
+    Accessible.name: text
+    contentItem: Text {
+        text: enlace.text
+        font: enlace.font
+        color: enlace.enabled ? (enlace.hovered ? MoxelTheme.primary : MoxelTheme.textSecondary) : MoxelTheme.textFaint
+        horizontalAlignment: Text.AlignHCenter
+    }
+    background: Item {}
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// The long-lived services built once at start-up by `_armar`. They live for the whole
+// process; services join this record as they are built.
+struct MoxelServicios
+{
+};

@@ -1,0 +1,77 @@
+#include "root_model.h"
+
+#include "services/moxel_controller.h"
+#include "services/vinculo.h"
+
+RootModel::RootModel(QObject *parent) : QObject(parent)
+{
+    usarVinculo(&Vinculo::i());
+}
+
+void RootModel::usarVinculo(Vinculo *v)
+{
+    if (_vinculo)
+        disconnect(_vinculo, nullptr, this, nullptr);
+    _vinculo = v;
+    connect(v, &Vinculo::cambiado, this, &RootModel::reevaluar);
+    reevaluar();
+}
+
+Vinculo &RootModel::vinculo() const { return _vinculo ? *_vinculo : Vinculo::i(); }
+
+void RootModel::setController(MoxelController *c)
+{
+    if (_controller == c)
+        return;
+    if (_controller)
+        disconnect(_controller, nullptr, this, nullptr);
+    _controller = c;
+    if (c)
+        connect(c, &MoxelController::cambiado, this, &RootModel::reevaluar);
+    reevaluar();
+    Q_EMIT cambiado();
+}
+
+RootModel::Pantalla RootModel::pantalla() const
+{
+    const QString id = _controller ? _controller->robotId() : QString();
+    if (id.isEmpty())
+        return Pantalla::Configuracion;
+    if (vinculo().falta(id))
+        return Pantalla::Vinculo;
+    return Pantalla::Conectando;
+}
+
+QString RootModel::clave() const
+{
+    switch (pantalla()) {
+    case Pantalla::Configuracion: return QStringLiteral("configuracion");
+    case Pantalla::Vinculo: return QStringLiteral("vinc-") + _controller->robotId();
+    case Pantalla::Conectando: return QStringLiteral("conectando");
+    }
+    return {};
+}
+
+void RootModel::reevaluar()
+{
+    // Listeners hear only real changes, so a busy flag flipping does not rebuild screens.
+    const Pantalla p = pantalla();
+    const QString c = clave();
+    if (p == _ultima && c == _ultimaClave)
+        return;
+    _ultima = p;
+    _ultimaClave = c;
+    Q_EMIT cambiado();
+}
+
+void RootModel::cancelarVinculo()
+{
+    if (_controller)
+        _controller->elegirRobot(QString());
+}
+
+void RootModel::saltarVinculo()
+{
+    if (_controller)
+        vinculo().saltar(_controller->robotId());
+}

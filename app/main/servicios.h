@@ -1,0 +1,43 @@
+#pragma once
+
+#include "main/moxel_servicios.h"
+#include "services/moxel_controller.h"
+#include "services/vinculo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The application-wide registry from which every screen obtains the long-lived services.
+class Servicios : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(MoxelController *controller READ controller CONSTANT)
+    Q_PROPERTY(Vinculo *vinculo READ vinculo CONSTANT)
+    Q_PROPERTY(QString servicioBase READ servicioBase CONSTANT)
+
+public:
+    Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
+    ~Servicios() override;
+
+    static Servicios *create(QQmlEngine *, QJSEngine *);
+    // The registry the QML engine hands to screens; set once at start-up.
+    static void publicar(Servicios *registro);
+
+    // Created on first use and owned here.
+    [[nodiscard]] MoxelController *controller();
+    [[nodiscard]] Vinculo *vinculo() const;
+    [[nodiscard]] QString servicioBase() const;
+    [[nodiscard]] const MoxelServicios &servicios() const { return _servicios; }
+
+private:
+    MoxelServicios _servicios;
+    QPointer<QSettings> _prefs;
+    MoxelController *_controller = nullptr;
+};

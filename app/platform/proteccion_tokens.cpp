@@ -1,0 +1,160 @@
+#include "proteccion_tokens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sodium.h>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <dpapi.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString kPrefijoSellado = QStringLiteral("moxel-sellado:1:");
+const QByteArray kDatosAsociados = QByteArrayLiteral("vinculo_tokens");
+constexpr auto kLargoLlave = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+constexpr auto kLargoNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr auto kLargoEtiqueta = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+
+#ifndef Q_OS_WIN
+// Creates the key file with owner-only rights from the start, so that there is no
+// moment in which another user could read it.
+bool escribirLlaveNueva(const QString &ruta, const QByteArray &llave)
+{
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    const QByteArray nativa = QFile::encodeName(ruta);
+    const int fd = ::open(nativa.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, llave.constData(), size_t(llave.size())) == llave.size();
+    ::close(fd);
+    if (!ok)
+        QFile::remove(ruta);
+    return ok;
+}
+#endif
+
+} // namespace
+
+ProteccionConLlave::ProteccionConLlave(QString rutaLlave)
+    : _rutaLlave(std::move(rutaLlave))
+{
+}
+
+std::optional<QByteArray> ProteccionConLlave::llave(bool crear)
+{
+    if (!_llave.isEmpty())
+        return _llave;
+    if (sodium_init() < 0)
+        return std::nullopt;
+    QFile archivo(_rutaLlave);
+    if (archivo.open(QIODevice::ReadOnly)) {
+        const QByteArray leida = archivo.read(kLargoLlave + 1);
+        if (leida.size() != qsizetype(kLargoLlave))
+            return std::nullopt;
+        _llave = leida;
+        return _llave;
+    }
+    if (!crear)
+        return std::nullopt;
+#ifdef Q_OS_WIN
+    return std::nullopt;
+#else
+    QByteArray nueva(kLargoLlave, Qt::Uninitialized);
+    crypto_aead_xchacha20poly1305_ietf_keygen(reinterpret_cast<unsigned char *>(nueva.data()));
+    if (!escribirLlaveNueva(_rutaLlave, nueva))
+        return std::nullopt;
+    _llave = nueva;
+    return _llave;
+#endif
+}
+
+std::optional<QString> ProteccionConLlave::proteger(const QByteArray &claro)
+{
+    const auto k = llave(true);
+    if (!k)
+        return std::nullopt;
+    QByteArray salida(qsizetype(kLargoNonce + claro.size() + kLargoEtiqueta), Qt::Uninitialized);
+    auto *nonce = reinterpret_cast<unsigned char *>(salida.data());
+    randombytes_buf(nonce, kLargoNonce);
+    unsigned long long largo = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        nonce + kLargoNonce, &largo, reinterpret_cast<const unsigned char *>(claro.constData()),
+        claro.size(), reinterpret_cast<const unsigned char *>(kDatosAsociados.constData()),
+        kDatosAsociados.size(), nullptr, nonce, reinterpret_cast<const unsigned char *>(k->constData()));
+    salida.resize(qsizetype(kLargoNonce + largo));
+    return kPrefijoSellado + QString::fromLatin1(salida.toBase64());
+}
+
+std::optional<QByteArray> ProteccionConLlave::desproteger(const QString &guardado)
+{
+    if (!guardado.startsWith(kPrefijoSellado))
+        return std::nullopt;
+    const QByteArray datos = QByteArray::fromBase64(guardado.mid(kPrefijoSellado.size()).toLatin1());
+    if (datos.size() < qsizetype(kLargoNonce + kLargoEtiqueta))
+        return std::nullopt;
+    const auto k = llave(false);
+    if (!k)
+        return std::nullopt;
+    const auto *nonce = reinterpret_cast<const unsigned char *>(datos.constData());
+    QByteArray claro(datos.size() - qsizetype(kLargoNonce + kLargoEtiqueta), Qt::Uninitialized);
+    unsigned long long largo = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char *>(claro.data()), &largo, nullptr, nonce + kLargoNonce,
+            datos.size() - kLargoNonce, reinterpret_cast<const unsigned char *>(kDatosAsociados.constData()),
+            kDatosAsociados.size(), nonce, reinterpret_cast<const unsigned char *>(k->constData()))
+        != 0)
+        return std::nullopt;
+    claro.resize(qsizetype(largo));
+    return claro;
+}
+
+#ifdef Q_OS_WIN
+namespace {
+const QString kPrefijoDpapi = QStringLiteral("dpapi:1:");
+}
+
+std::optional<QString> ProteccionDpapi::proteger(const QByteArray &claro)
+{
+    DATA_BLOB entrada{DWORD(claro.size()), reinterpret_cast<BYTE *>(const_cast<char *>(claro.constData()))};
+    DATA_BLOB salida{};
+    if (!CryptProtectData(&entrada, L"Moxel", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &salida))
+        return std::nullopt;
+    const QByteArray bytes(reinterpret_cast<const char *>(salida.pbData), qsizetype(salida.cbData));
+    LocalFree(salida.pbData);
+    return kPrefijoDpapi + QString::fromLatin1(bytes.toBase64());
+}
+
+std::optional<QByteArray> ProteccionDpapi::desproteger(const QString &guardado)
+{
+    if (!guardado.startsWith(kPrefijoDpapi))
+        return std::nullopt;
+    QByteArray datos = QByteArray::fromBase64(guardado.mid(kPrefijoDpapi.size()).toLatin1());
+    DATA_BLOB entrada{DWORD(datos.size()), reinterpret_cast<BYTE *>(datos.data())};
+    DATA_BLOB salida{};
+    if (!CryptUnprotectData(&entrada, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &salida))
+        return std::nullopt;
+    QByteArray claro(reinterpret_cast<const char *>(salida.pbData), qsizetype(salida.cbData));
+    SecureZeroMemory(salida.pbData, salida.cbData);
+    LocalFree(salida.pbData);
+    return claro;
+}
+#endif
+
+std::unique_ptr<ProteccionTokens> proteccionDelSistema()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<ProteccionDpapi>();
+#else
+    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::make_unique<ProteccionConLlave>(carpeta + QStringLiteral("/Moxel/llave-vinculo"));
+#endif
+}

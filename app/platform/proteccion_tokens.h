@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Seals the link tokens before they reach the preferences file, so that copying the
+// file to another account or machine does not hand over access to the robot.
+class ProteccionTokens
+{
+public:
+    virtual ~ProteccionTokens() = default;
+    // The text to store, or nothing when sealing is impossible (then nothing is stored).
+    [[nodiscard]] virtual std::optional<QString> proteger(const QByteArray &claro) = 0;
+    // The original bytes, or nothing when the text is not ours or was tampered with.
+    [[nodiscard]] virtual std::optional<QByteArray> desproteger(const QString &guardado) = 0;
+};
+
+// Linux and other Unix desktops: XChaCha20-Poly1305 with a per-user key kept in a
+// 0600 file beside the preferences.
+class ProteccionConLlave final : public ProteccionTokens
+{
+public:
+    explicit ProteccionConLlave(QString rutaLlave);
+    std::optional<QString> proteger(const QByteArray &claro) override;
+    std::optional<QByteArray> desproteger(const QString &guardado) override;
+
+private:
+    std::optional<QByteArray> llave(bool crear);
+    QString _rutaLlave;
+    QByteArray _llave;
+};
+
+#ifdef Q_OS_WIN
+// Windows: the data-protection API, bound to the current user.
+class ProteccionDpapi final : public ProteccionTokens
+{
+public:
+    std::optional<QString> proteger(const QByteArray &claro) override;
+    std::optional<QByteArray> desproteger(const QString &guardado) override;
+};
+#endif
+
+// The protection this platform uses for the stored tokens.
+[[nodiscard]] std::unique_ptr<ProteccionTokens> proteccionDelSistema();

@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Window
+import Moxel
+
+Window {
+    id: ventana
+    objectName: "ventanaPrincipal"
+    title: "Moxel Workspace"
+    width: 1280
+    height: 720
+    minimumWidth: 720
+    minimumHeight: 520
+    visible: true
+    color: MoxelTheme.background
+
+    Root {
+        anchors.fill: parent
+    }
+}

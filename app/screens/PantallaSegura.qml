@@ -1,0 +1,18 @@
+import QtQuick
+import Moxel
+
+// Loads one screen; if it fails to build, the error view takes its place.
+Item {
+    id: segura
+    property Component pantalla
+    Loader {
+        id: cargador
+        anchors.fill: parent
+        sourceComponent: segura.pantalla
+    }
+    Loader {
+        anchors.fill: parent
+        active: cargador.status === Loader.Error
+        sourceComponent: ErrorView { error: segura.pantalla ? segura.pantalla.errorString() : "" }
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Moxel
+
+// Shows the screen the root model chooses, cross-fading between them.
+Item {
+    id: raiz
+    objectName: "raiz"
+    readonly property alias modelo: modelo
+
+    RootModel {
+        id: modelo
+        controller: Servicios.controller
+        onClaveChanged: pila.mostrar()
+    }
+
+    Component {
+        id: configuracion
+        SetupScreen { controller: Servicios.controller }
+    }
+    Component {
+        id: vinculo
+        VinculoScreen {
+            robotId: Servicios.controller.robotId
+            onCancelado: modelo.cancelarVinculo()
+            onSaltado: modelo.saltarVinculo()
+        }
+    }
+    Component {
+        id: conectando
+        ConnectingScreen { controller: Servicios.controller }
+    }
+
+    StackView {
+        id: pila
+        anchors.fill: parent
+        function componente() {
+            switch (modelo.pantalla) {
+            case RootModel.Configuracion: return configuracion
+            case RootModel.Vinculo: return vinculo
+            default: return conectando
+            }
+        }
+        function mostrar() {
+            const props = { pantalla: componente() }
+            if (depth === 0)
+                push(segura, props, StackView.Immediate)
+            else
+                replace(segura, props)
+        }
+        Component.onCompleted: mostrar()
+
+        Component {
+            id: segura
+            PantallaSegura {}
+        }
+        replaceEnter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 450 } }
+        replaceExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 450 } }
+    }
+}

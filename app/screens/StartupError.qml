@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Window
+
+// Shown instead of the application when start-up failed. It offers no action.
+Window {
+    required property string error
+    required property string traza
+    title: "Moxel Workspace"
+    width: 1280
+    height: 720
+    visible: true
+    color: "#1A1A2E"
+
+    ScrollView {
+        anchors.fill: parent
+        anchors.margins: 32
+        Column {
+            width: parent.width
+            spacing: 16
+            Text { text: "Error de arranque"; color: "#EF5350"; font.pixelSize: 28; font.bold: true }
+            Text { width: parent.width; text: error; color: "white"; font.pixelSize: 16; wrapMode: Text.WrapAnywhere }
+            Text { width: parent.width; text: traza; color: "#99FFFFFF"; font.pixelSize: 12; font.family: "monospace"; wrapMode: Text.WrapAnywhere }
+        }
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <qcorotask.h>
+
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkRequest;
+class QSettings;
+
+// The one REST client of the application: where the service is, which hosts are its
+// own, and when the link token travels with a request.
+namespace moxel_http {
+
+using namespace std::chrono_literals;
+using Cabeceras = QMap<QByteArray, QByteArray>;
+
+struct Ajustes
+{
+    QString servicioBase;      // scheme and host, no trailing slash
+    QString hostConocidoExtra; // one numeric IPv4 address, or empty
+};
+
+// Environment ("MOXEL_SERVICIO_BASE", "MOXEL_HOST_EXTRA") over the settings file
+// ("servicioBase", "hostConocidoExtra") over the build default.
+[[nodiscard]] Ajustes leerAjustes(const QSettings *archivo);
+// Replaces the settings in force (start-up, tests) and rebuilds the known hosts.
+void configurar(const Ajustes &ajustes);
+[[nodiscard]] QString servicioBase();
+[[nodiscard]] QString hostConocidoExtra();
+
+[[nodiscard]] bool esServerMoxel(const QUrl &uri);
+// The caller's headers plus the bearer header, only for the service's own hosts.
+[[nodiscard]] std::optional<Cabeceras> conLlave(const QUrl &uri, const std::optional<Cabeceras> &cabeceras);
+
+struct Respuesta
+{
+    int status = 0;    // 0 when no answer was obtained
+    QByteArray cuerpo;
+    QString error;     // network failure or "timeout"; empty when an answer arrived
+    [[nodiscard]] bool fallo() const { return !error.isEmpty(); }
+};
+
+constexpr std::chrono::milliseconds kPlazo = 20s;
+
+[[nodiscard]] QCoro::Task<Respuesta> get(QUrl uri, std::chrono::milliseconds plazo = kPlazo);
+[[nodiscard]] QCoro::Task<Respuesta> post(QUrl uri, Cabeceras cabeceras, QByteArray cuerpo,
+                                          std::chrono::milliseconds plazo = kPlazo);
+
+// A request exactly as given (no token added), answered within `plazo`. For callers
+// that set their own headers.
+[[nodiscard]] QCoro::Task<Respuesta> enviar(QNetworkRequest pedido, QByteArray verbo, QByteArray cuerpo,
+                                            std::chrono::milliseconds plazo);
+
+[[nodiscard]] QNetworkAccessManager &red();
+
+// Device-scoped pattern. Reading: GET servicioBase + ruta + "?device=" + id (+ "&k=v"...);
+// only 200 with a JSON body counts; failures are logged as "moxel_controller: " + frase
+// + error. An empty id sends nothing.
+using ParesConsulta = QList<std::pair<QString, QString>>;
+[[nodiscard]] QCoro::Task<std::optional<QJsonDocument>> leerDelRobot(QString ruta, QString id, ParesConsulta extra,
+                                                                     QString frase,
+                                                                     std::chrono::milliseconds plazo = kPlazo);
+// Changing: POST servicioBase + ruta with {"device": id, ...miembros}; true only on 200.
+[[nodiscard]] QCoro::Task<bool> cambiarEnRobot(QString ruta, QString id, QJsonObject miembros, QString frase);
+
+// The address of a device-scoped read, with every value percent-encoded.
+[[nodiscard]] QUrl urlDelRobot(const QString &ruta, const QString &id, const ParesConsulta &extra = {});
+
+} // namespace moxel_http

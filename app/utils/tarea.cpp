@@ -1,0 +1,47 @@
+#include "tarea.h"
+
+#include "utils/registro.h"
+
+#include <exception>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tarea {
+namespace {
+
+Manejador &manejador()
+{
+    static Manejador m;
+    return m;
+}
+
+QCoro::Task<> vigilar(QCoro::Task<> t)
+{
+    try {
+        co_await std::move(t);
+    } catch (const std::exception &e) {
+        reportar(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportar(u"excepción desconocida"_s);
+    }
+}
+
+} // namespace
+
+void alFallar(Manejador m) { manejador() = std::move(m); }
+
+void reportar(const QString &error)
+{
+    if (manejador())
+        manejador()(error);
+    else
+        qCWarning(lcMoxel).noquote() << "Unhandled async error: " + error;
+}
+
+void lanzar(QCoro::Task<> t)
+{
+    // The returned task is dropped on purpose: the coroutine runs on and frees itself.
+    [[maybe_unused]] auto vigilada = vigilar(std::move(t));
+}
+
+} // namespace tarea

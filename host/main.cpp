@@ -1,0 +1,65 @@
+#include "main/arranque.h"
+#include "utils/registro.h"
+#include "una_instancia.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickWindow>
+#include <QTimer>
+
+Q_IMPORT_QML_PLUGIN(MoxelPlugin)
+
+namespace {
+
+void traerAlFrente(QQmlApplicationEngine &engine)
+{
+    for (QObject *raiz : engine.rootObjects()) {
+        if (auto *ventana = qobject_cast<QQuickWindow *>(raiz)) {
+            ventana->show();
+            ventana->raise();
+            ventana->requestActivate();
+        }
+    }
+}
+
+// For review screenshots: MOXEL_CAPTURA=file.png writes the window to that file after
+// MOXEL_CAPTURA_MS (default 1500) milliseconds and quits.
+void programarCaptura(QQmlApplicationEngine &engine)
+{
+    const QString destino = qEnvironmentVariable("MOXEL_CAPTURA");
+    if (destino.isEmpty())
+        return;
+    const int espera = qEnvironmentVariableIntValue("MOXEL_CAPTURA_MS");
+    QTimer::singleShot(espera > 0 ? espera : 1500, &engine, [&engine, destino] {
+        for (QObject *raiz : engine.rootObjects()) {
+            if (auto *ventana = qobject_cast<QQuickWindow *>(raiz))
+                ventana->grabWindow().save(destino);
+        }
+        QGuiApplication::quit();
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Moxel Workspace"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Moxel"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(MOXEL_VERSION));
+
+    UnaInstancia instancia(QStringLiteral("MoxelWorkspaceUnaInstancia"));
+    if (!instancia.primera()) {
+        instancia.pedirMostrar();
+        return 0;
+    }
+    registro::instalar();
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(&instancia, &UnaInstancia::mostrar, &engine, [&engine] { traerAlFrente(engine); });
+    arranque::iniciar(engine, QGuiApplication::arguments());
+    programarCaptura(engine);
+    return QGuiApplication::exec();
+}
