@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/proteccion_tokens.h"
 #include "services/vinc_res.h"
 
 #include <QObject>
@@ -11,8 +12,6 @@
 #include <qcorotask.h>
 
 #include <memory>
-
-class ProteccionTokens;
 
 // The PC's link to the user's robots: one access token per robot id, obtained with the
 // owner's PIN and kept sealed in the preferences. One instance per process (`i()`).

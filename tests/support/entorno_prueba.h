@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+
+// Points HOME and the XDG folders at a throw-away directory so that a test never reads
+// or writes the developer's own preferences, keys or logs.
+class EntornoPrueba
+{
+public:
+    EntornoPrueba()
+    {
+        const QString raiz = _dir.path();
+        qputenv("HOME", raiz.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (raiz + QStringLiteral("/config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (raiz + QStringLiteral("/data")).toUtf8());
+        qputenv("XDG_STATE_HOME", (raiz + QStringLiteral("/state")).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (raiz + QStringLiteral("/run")).toUtf8());
+        QDir().mkpath(raiz + QStringLiteral("/run"));
+        qunsetenv("MOXEL_SERVICIO_BASE");
+        qunsetenv("MOXEL_HOST_EXTRA");
+    }
+    [[nodiscard]] QString ruta(const QString &relativa = {}) const
+    {
+        return relativa.isEmpty() ? _dir.path() : _dir.filePath(relativa);
+    }
+
+private:
+    QTemporaryDir _dir;
+};

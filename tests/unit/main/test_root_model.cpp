@@ -1,0 +1,96 @@
+#include "main/root_model.h"
+#include "services/moxel_controller.h"
+#include "services/moxel_http.h"
+#include "services/vinculo.h"
+
+#include "entorno_prueba.h"
+#include "servidor_falso.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+using Pantalla = RootModel::Pantalla;
+
+class TestRootModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void eligeLaPantalla()
+    {
+        EntornoPrueba entorno;
+        ServidorFalso servidor;
+        servidor.responder = [](const ServidorFalso::Pedido &p) {
+            if (p.ruta == "/vinculo/estado")
+                return ServidorFalso::Guion{200, R"({"device":"moxel-00d9b4","dueno":false})"};
+            return ServidorFalso::Guion{200, R"({"token":"t"})"};
+        };
+        moxel_http::configurar({servidor.base(), {}});
+        QSettings prefs(entorno.ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
+        Vinculo vinculo;
+        vinculo.usarAlmacen(&prefs, nullptr);
+        Vinculo::usar(&vinculo);
+        MoxelController controller(&prefs);
+        RootModel root;
+        root.usarVinculo(&vinculo);
+        root.setController(&controller);
+        QCOMPARE(root.pantalla(), Pantalla::Configuracion);
+
+        controller.elegirRobot(QStringLiteral(" d9b4 "));
+        QTRY_COMPARE(controller.robotId(), QStringLiteral("moxel-00d9b4"));
+        QCOMPARE(prefs.value("robotDeviceId").toString(), QStringLiteral("moxel-00d9b4"));
+        // Tokens not loaded yet: no link screen.
+        QCOMPARE(root.pantalla(), Pantalla::Conectando);
+        QSignalSpy cambios(&root, &RootModel::cambiado);
+        vinculo.cargar();
+        QCOMPARE(root.pantalla(), Pantalla::Vinculo);
+        QCOMPARE(root.clave(), QStringLiteral("vinc-moxel-00d9b4"));
+        QCOMPARE(cambios.size(), 1);
+
+        root.saltarVinculo();
+        QCOMPARE(root.pantalla(), Pantalla::Conectando);
+
+        root.cancelarVinculo();
+        QTRY_COMPARE(root.pantalla(), Pantalla::Configuracion);
+        QCOMPARE(prefs.value("robotDeviceId").toString(), QString());
+        Vinculo::usar(nullptr);
+    }
+
+    void tokenGuardadoPasaAConectando()
+    {
+        EntornoPrueba entorno;
+        ServidorFalso servidor;
+        servidor.responder = [](const auto &) { return ServidorFalso::Guion{200, R"({"token":"t"})"}; };
+        moxel_http::configurar({servidor.base(), {}});
+        QSettings prefs(entorno.ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
+        prefs.setValue("robotDeviceId", "moxel-00c0de");
+        Vinculo vinculo;
+        vinculo.cargar();
+        MoxelController controller(&prefs);
+        RootModel root;
+        root.usarVinculo(&vinculo);
+        root.setController(&controller);
+        QCOMPARE(root.pantalla(), Pantalla::Vinculo);
+        QCoro::waitFor(vinculo.entrar(QStringLiteral("moxel-00c0de"), QStringLiteral("481516")));
+        QCOMPARE(root.pantalla(), Pantalla::Conectando);
+    }
+
+    void idGuardadoSinFormaCanonicaSeCorrige()
+    {
+        EntornoPrueba entorno;
+        ServidorFalso servidor;
+        servidor.responder = [](const auto &) { return ServidorFalso::Guion{200, R"({"device":"moxel-00c0de"})"}; };
+        moxel_http::configurar({servidor.base(), {}});
+        QSettings prefs(entorno.ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
+        prefs.setValue("robotDeviceId", "MOXEL-00C0DE");
+        QVERIFY(MoxelController::_idValido(QStringLiteral("MOXEL-00C0DE")));
+        MoxelController controller(&prefs);
+        QCOMPARE(controller.robotId(), QStringLiteral("MOXEL-00C0DE"));
+        QTRY_COMPARE(controller.robotId(), QStringLiteral("moxel-00c0de"));
+        QCOMPARE(servidor.pedidos.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRootModel)
+#include "test_root_model.moc"
