@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <chrono>
+#include <functional>
+
+// Time as the services see it: "now" and one-shot timers. Injected so that back-off,
+// debounces and polls are tested without waiting.
+class Reloj
+{
+public:
+    using Id = quint64;
+    virtual ~Reloj() = default;
+    [[nodiscard]] virtual QDateTime ahora() const = 0;
+    // Runs `accion` once after `espera` on the event loop; 0 is never a valid id.
+    virtual Id despues(std::chrono::milliseconds espera, std::function<void()> accion) = 0;
+    // Cancelling an id that already fired or was cancelled is harmless.
+    virtual void cancelar(Id id) = 0;
+
+    // The process's real clock.
+    [[nodiscard]] static Reloj &real();
+};

@@ -1,0 +1,100 @@
+#include "almacen.h"
+#include "servidor.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHostAddress>
+#include <QStandardPaths>
+
+#include <sodium.h>
+
+#include <cstdio>
+
+namespace {
+
+int fallar(const QString &mensaje)
+{
+    std::fprintf(stderr, "moxel_service: %s\n", mensaje.toUtf8().constData());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // No organisation name: the default data folder is then ~/.local/share/moxel_service.
+    QCoreApplication::setApplicationName(QStringLiteral("moxel_service"));
+
+    QCommandLineParser opciones;
+    opciones.setApplicationDescription(
+        QStringLiteral("Servicio Moxel local: vinculación de robots y su configuración."));
+    opciones.addHelpOption();
+    const QCommandLineOption puerto(QStringLiteral("puerto"),
+                                    QStringLiteral("Puerto TCP (0 elige uno libre)."),
+                                    QStringLiteral("N"), QStringLiteral("8787"));
+    const QCommandLineOption datos(QStringLiteral("datos"),
+                                   QStringLiteral("Carpeta de la base de datos moxel.db."),
+                                   QStringLiteral("DIR"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Crea los robots de demostración si faltan."));
+    const QCommandLineOption direccion(QStringLiteral("direccion"),
+                                       QStringLiteral("Dirección en la que escuchar."),
+                                       QStringLiteral("ADDR"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption venceCodigo(
+        QStringLiteral("vence-codigo"),
+        QStringLiteral("Vida de un código de recuperación, en segundos."),
+        QStringLiteral("SEGUNDOS"), QStringLiteral("900"));
+    opciones.addOptions({puerto, datos, demo, direccion, venceCodigo});
+    opciones.process(app);
+
+    bool ok = false;
+    const uint numeroPuerto = opciones.value(puerto).toUInt(&ok);
+    if (!ok || numeroPuerto > 65535)
+        return fallar(QStringLiteral("puerto no válido: %1").arg(opciones.value(puerto)));
+    const qint64 vida = opciones.value(venceCodigo).toLongLong(&ok);
+    if (!ok || vida < 0)
+        return fallar(QStringLiteral("--vence-codigo no válido: %1").arg(opciones.value(venceCodigo)));
+    const QHostAddress escucha(opciones.value(direccion));
+    if (escucha.isNull())
+        return fallar(QStringLiteral("dirección no válida: %1").arg(opciones.value(direccion)));
+
+    if (sodium_init() < 0)
+        return fallar(QStringLiteral("no se pudo iniciar libsodium"));
+
+    const QString carpeta = opciones.isSet(datos)
+        ? opciones.value(datos)
+        : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!QDir().mkpath(carpeta))
+        return fallar(QStringLiteral("no se pudo crear la carpeta de datos %1").arg(carpeta));
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("moxel.db"));
+
+    Almacen almacen;
+    QString error;
+    if (!almacen.abrir(ruta, &error))
+        return fallar(QStringLiteral("no se pudo abrir la base de datos %1: %2").arg(ruta, error));
+
+    Vinculacion::Opciones deVinculacion;
+    deVinculacion.vidaCodigo = vida;
+    Servidor servidor(almacen, deVinculacion);
+    if (opciones.isSet(demo) && !servidor.vinculacion().sembrarDemo())
+        return fallar(QStringLiteral("no se pudieron crear los robots de demostración: %1")
+                          .arg(almacen.ultimoError()));
+
+    const quint16 enUso = servidor.escuchar(escucha, static_cast<quint16>(numeroPuerto));
+    if (enUso == 0)
+        return fallar(QStringLiteral("no se pudo escuchar en %1:%2")
+                          .arg(escucha.toString())
+                          .arg(numeroPuerto));
+
+    const QString anfitrion = escucha.protocol() == QAbstractSocket::IPv6Protocol
+        ? QStringLiteral("[%1]").arg(escucha.toString())
+        : escucha.toString();
+    // Tests and scripts read the port from this line, so it must reach them right away.
+    std::printf("moxel_service: escuchando en http://%s:%u\n", anfitrion.toUtf8().constData(),
+                static_cast<unsigned>(enUso));
+    std::fflush(stdout);
+
+    return app.exec();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Runs the real moxel_service on a free loopback port with its own data folder, for
+// end-to-end tests. Everything it logs is kept so tests can read it (recovery codes).
+class ServicioLocal
+{
+public:
+    explicit ServicioLocal(QStringList extra = {})
+    {
+        _proceso.setProgram(QStringLiteral(MOXEL_SERVICE_BIN));
+        _proceso.setArguments(QStringList{QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--demo"),
+                                          QStringLiteral("--datos"), _datos.path()}
+                              + extra);
+        QObject::connect(&_proceso, &QProcess::readyReadStandardError,
+                         [this] { _registro += QString::fromUtf8(_proceso.readAllStandardError()); });
+        _proceso.start();
+        static const QRegularExpression listo(QStringLiteral("escuchando en (http://127\\.0\\.0\\.1:\\d+)"));
+        QString salida;
+        while (_base.isEmpty() && _proceso.waitForReadyRead(10000)) {
+            salida += QString::fromUtf8(_proceso.readAllStandardOutput());
+            const auto m = listo.match(salida);
+            if (m.hasMatch())
+                _base = m.captured(1);
+        }
+    }
+    ~ServicioLocal()
+    {
+        _proceso.terminate();
+        if (!_proceso.waitForFinished(3000))
+            _proceso.kill();
+    }
+
+    [[nodiscard]] QString base() const { return _base; }
+    [[nodiscard]] bool listo() const { return !_base.isEmpty(); }
+
+    // The last recovery code the service logged for `robot`.
+    [[nodiscard]] QString ultimoCodigo(const QString &robot)
+    {
+        _registro += QString::fromUtf8(_proceso.readAllStandardError());
+        const QRegularExpression patron(QStringLiteral("código de recuperación para %1: (\\d{6})")
+                                            .arg(QRegularExpression::escape(robot)));
+        QString codigo;
+        auto it = patron.globalMatch(_registro);
+        while (it.hasNext())
+            codigo = it.next().captured(1);
+        return codigo;
+    }
+
+private:
+    QTemporaryDir _datos;
+    QProcess _proceso;
+    QString _base;
+    QString _registro;
+};
