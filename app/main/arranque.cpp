@@ -3,7 +3,11 @@
 #include "main/moxel_servicios.h"
 #include "main/servicios.h"
 #include "platform/proteccion_tokens.h"
+#include "services/desktop_nav.h"
 #include "services/moxel_http.h"
+#include "services/pc_actions.h"
+#include "services/pc_link_service.h"
+#include "services/server_moxel_device.h"
 #include "services/vinculo.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
@@ -15,6 +19,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlError>
 #include <QSettings>
+#include <QWindow>
 
 #include <stdexcept>
 #include <typeinfo>
@@ -66,14 +71,43 @@ QSettings *abrirPreferencias(QObject *parent)
     return prefs;
 }
 
-MoxelServicios _armar(QSettings *prefs)
+namespace {
+
+void mostrarVentanaPrincipal()
 {
-    Q_UNUSED(prefs);
-    return MoxelServicios{};
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (w->objectName() == u"ventanaPrincipal") {
+            w->show();
+            w->raise();
+            w->requestActivate();
+        }
+    }
 }
 
-bool iniciar(QQmlApplicationEngine &engine, const QStringList &args)
+QCoro::Task<> abrirPantalla(QString pantalla, QVariantMap args)
 {
+    DesktopNav::instancia().abrir(pantalla, args);
+    mostrarVentanaPrincipal();
+    co_return;
+}
+
+} // namespace
+
+MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
+{
+    QObject *app = QCoreApplication::instance();
+    const QString robotId = prefs->value(QStringLiteral("robotDeviceId")).toString();
+    // The executor lives as long as the process, like the link that owns it.
+    static PcActions acciones;
+    acciones.onAbrirPantalla = abrirPantalla;
+    auto *link = new PcLinkService(acciones, canal, Reloj::real(), app);
+    auto *device = new ServerMoxelDevice(robotId, *link, app);
+    return MoxelServicios{device, link};
+}
+
+bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)
+{
+    static CanalVacio sinCanal;
     Q_UNUSED(args);
     tarea::alFallar([&engine](const QString &error) {
         qCWarning(lcMoxel).noquote() << "Unhandled async error: " + error;
@@ -90,7 +124,7 @@ bool iniciar(QQmlApplicationEngine &engine, const QStringList &args)
             for (const QQmlError &e : errores)
                 qCWarning(lcMoxel).noquote() << "qml: " + e.toString();
         });
-        Servicios::publicar(new Servicios(_armar(prefs), prefs, QCoreApplication::instance()));
+        Servicios::publicar(new Servicios(_armar(prefs, canal ? *canal : sinCanal), prefs, QCoreApplication::instance()));
         engine.load(kRaiz);
         if (engine.rootObjects().isEmpty())
             throw std::runtime_error("la ventana principal no se pudo construir");

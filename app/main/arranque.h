@@ -6,15 +6,17 @@ class QObject;
 class QQmlApplicationEngine;
 class QSettings;
 struct MoxelServicios;
+class WorkspaceChannel;
 
 namespace arranque {
 
 // Starts the application module in the documented order; on failure shows
 // "Error de arranque" instead. Returns false when the start-up error screen is shown.
-bool iniciar(QQmlApplicationEngine &engine, const QStringList &args);
+// `canal` is the host's native channel; none means every native method answers nothing.
+bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal = nullptr);
 
 // Builds the long-lived services once from the opened preferences.
-[[nodiscard]] MoxelServicios _armar(QSettings *prefs);
+[[nodiscard]] MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal);
 
 // The preferences store: "Moxel/preferencias.ini" in the user's config folder.
 [[nodiscard]] QSettings *abrirPreferencias(QObject *parent);

@@ -32,7 +32,7 @@ void Servicios::publicar(Servicios *registro) { g_registro = registro; }
 MoxelController *Servicios::controller()
 {
     if (!_controller)
-        _controller = new MoxelController(_prefs, this);
+        _controller = new MoxelController(_servicios.device, _prefs, Reloj::real(), this);
     return _controller;
 }
 

@@ -68,7 +68,7 @@ private Q_SLOTS:
     {
         arrancar();
         Pc pc(_entorno->ruta());
-        MoxelController controller(&pc.prefs);
+        MoxelController controller(nullptr, &pc.prefs);
         QCoro::waitFor(controller.setRobotId(QStringLiteral(" D9B4 ")));
         QCOMPARE(controller.robotId(), QStringLiteral("moxel-00d9b4"));
 

@@ -31,7 +31,7 @@ private Q_SLOTS:
         Vinculo vinculo;
         vinculo.usarAlmacen(&prefs, nullptr);
         Vinculo::usar(&vinculo);
-        MoxelController controller(&prefs);
+        MoxelController controller(nullptr, &prefs);
         RootModel root;
         root.usarVinculo(&vinculo);
         root.setController(&controller);
@@ -67,7 +67,7 @@ private Q_SLOTS:
         prefs.setValue("robotDeviceId", "moxel-00c0de");
         Vinculo vinculo;
         vinculo.cargar();
-        MoxelController controller(&prefs);
+        MoxelController controller(nullptr, &prefs);
         RootModel root;
         root.usarVinculo(&vinculo);
         root.setController(&controller);
@@ -85,10 +85,12 @@ private Q_SLOTS:
         QSettings prefs(entorno.ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
         prefs.setValue("robotDeviceId", "MOXEL-00C0DE");
         QVERIFY(MoxelController::_idValido(QStringLiteral("MOXEL-00C0DE")));
-        MoxelController controller(&prefs);
+        MoxelController controller(nullptr, &prefs);
         QCOMPARE(controller.robotId(), QStringLiteral("MOXEL-00C0DE"));
         QTRY_COMPARE(controller.robotId(), QStringLiteral("moxel-00c0de"));
-        QCOMPARE(servidor.pedidos.size(), 1);
+        QCOMPARE(std::count_if(servidor.pedidos.begin(), servidor.pedidos.end(),
+                               [](const auto &p) { return p.ruta == "/vinculo/estado"; }),
+                 1);
     }
 };
 

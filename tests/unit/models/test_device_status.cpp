@@ -156,7 +156,10 @@ private Q_SLOTS:
         const ConversionEstado r = DeviceStatus::fromJson(informe, previo());
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(*r.estado, esperado);
-        QCOMPARE(r.estado->reportedAt->timeSpec(), Qt::LocalTime);
+        // Local wall-clock time: an ISO text without a zone suffix.
+        QCOMPARE(r.estado->reportedAt->toString(Qt::ISODate),
+                 QDateTime::fromSecsSinceEpoch(1'700'000'200).toLocalTime().toString(Qt::ISODate));
+        QVERIFY(!r.estado->reportedAt->toString(Qt::ISODate).endsWith(u'Z'));
     }
 
     void fromJson_rechaza_data()
