@@ -39,6 +39,8 @@ RootModel::Pantalla RootModel::pantalla() const
         return Pantalla::Configuracion;
     if (vinculo().falta(id))
         return Pantalla::Vinculo;
+    if (_controller->status().conn == moxel::ConnState::Connected)
+        return Pantalla::Escritorio;
     return Pantalla::Conectando;
 }
 
@@ -48,6 +50,7 @@ QString RootModel::clave() const
     case Pantalla::Configuracion: return QStringLiteral("configuracion");
     case Pantalla::Vinculo: return QStringLiteral("vinc-") + _controller->robotId();
     case Pantalla::Conectando: return QStringLiteral("conectando");
+    case Pantalla::Escritorio: return QStringLiteral("escritorio");
     }
     return {};
 }

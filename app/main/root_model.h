@@ -20,7 +20,7 @@ class RootModel : public QObject
     Q_PROPERTY(QString clave READ clave NOTIFY cambiado)
 
 public:
-    enum class Pantalla { Configuracion, Vinculo, Conectando };
+    enum class Pantalla { Configuracion, Vinculo, Conectando, Escritorio };
     Q_ENUM(Pantalla)
 
     explicit RootModel(QObject *parent = nullptr);

@@ -7,17 +7,31 @@ Rectangle {
     id: pantalla
     objectName: "pantallaConectando"
     required property MoxelController controller
-    readonly property string nombre: controller.deviceId !== "" ? controller.deviceId : "tu Moxel"
     color: MoxelTheme.background
+
+    ConnectingScreenModel {
+        id: modelo
+        controller: pantalla.controller
+        Component.onCompleted: alMostrar()
+    }
 
     ColumnLayout {
         anchors.centerIn: parent
         width: Math.min(460, pantalla.width - 48)
         spacing: 14
-        RobotFigure { Layout.alignment: Qt.AlignHCenter; size: 150; pulsando: true }
-        Text {
+        RobotFigure {
             Layout.alignment: Qt.AlignHCenter
-            text: "Conectando…"
+            size: 150
+            colorName: pantalla.controller.status.color
+            pulsando: modelo.animando
+            opacity: modelo.animando ? 1 : 0.55
+        }
+        Text {
+            objectName: "tituloConectando"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: modelo.titulo
             color: MoxelTheme.text
             font.family: MoxelTheme.display
             font.pixelSize: 24
@@ -27,17 +41,17 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: "Manteniendo el enlace con tu robot."
+            text: modelo.subtitulo
             color: MoxelTheme.textSecondary
             font.family: MoxelTheme.body
             font.pixelSize: 15
         }
-        Text {
+        GoldButton {
+            visible: modelo.mostrarReintentar
             Layout.alignment: Qt.AlignHCenter
-            text: pantalla.nombre
-            color: MoxelTheme.textFaint
-            font.family: MoxelTheme.body
-            font.pixelSize: 13
+            Layout.preferredWidth: 200
+            text: "Reintentar"
+            onClicked: modelo.reintentar()
         }
     }
 }

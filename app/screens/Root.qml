@@ -30,6 +30,10 @@ Item {
         id: conectando
         ConnectingScreen { controller: Servicios.controller }
     }
+    Component {
+        id: escritorio
+        EscritorioProvisional { controller: Servicios.controller }
+    }
 
     StackView {
         id: pila
@@ -38,6 +42,7 @@ Item {
             switch (modelo.pantalla) {
             case RootModel.Configuracion: return configuracion
             case RootModel.Vinculo: return vinculo
+            case RootModel.Escritorio: return escritorio
             default: return conectando
             }
         }

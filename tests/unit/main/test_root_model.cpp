@@ -3,6 +3,7 @@
 #include "services/moxel_http.h"
 #include "services/vinculo.h"
 
+#include "dispositivo_falso.h"
 #include "entorno_prueba.h"
 #include "servidor_falso.h"
 
@@ -73,6 +74,29 @@ private Q_SLOTS:
         root.setController(&controller);
         QCOMPARE(root.pantalla(), Pantalla::Vinculo);
         QCoro::waitFor(vinculo.entrar(QStringLiteral("moxel-00c0de"), QStringLiteral("481516")));
+        QCOMPARE(root.pantalla(), Pantalla::Conectando);
+    }
+
+    void conectadoMuestraElEscritorio()
+    {
+        EntornoPrueba entorno;
+        QSettings prefs(entorno.ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
+        prefs.setValue("robotDeviceId", "moxel-00c0de");
+        Vinculo vinculo;
+        vinculo.cargar();
+        vinculo.saltar(QStringLiteral("moxel-00c0de"));
+        DispositivoFalso device;
+        MoxelController controller(&device, &prefs);
+        RootModel root;
+        root.usarVinculo(&vinculo);
+        root.setController(&controller);
+        QCOMPARE(root.pantalla(), Pantalla::Conectando);
+        DeviceStatus s;
+        s.conn = moxel::ConnState::Connected;
+        device.publicar(s);
+        QCOMPARE(root.pantalla(), Pantalla::Escritorio);
+        s.conn = moxel::ConnState::Connecting;
+        device.publicar(s);
         QCOMPARE(root.pantalla(), Pantalla::Conectando);
     }
 

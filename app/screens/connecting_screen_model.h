@@ -1,0 +1,49 @@
+#pragma once
+
+#include "services/moxel_controller.h"
+#include "utils/reloj.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+// The screen shown while the PC reaches the robot through the service, with its
+// "Reintentar" guard against repeated presses.
+class ConnectingScreenModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY cambiado)
+    Q_PROPERTY(QString nombre READ nombre NOTIFY cambiado)
+    Q_PROPERTY(QString titulo READ titulo NOTIFY cambiado)
+    Q_PROPERTY(QString subtitulo READ subtitulo NOTIFY cambiado)
+    Q_PROPERTY(bool animando READ animando NOTIFY cambiado)
+    Q_PROPERTY(bool mostrarReintentar READ mostrarReintentar NOTIFY cambiado)
+
+public:
+    explicit ConnectingScreenModel(QObject *parent = nullptr);
+    void usarReloj(Reloj &reloj) { _reloj = &reloj; }
+
+    [[nodiscard]] MoxelController *controller() const { return _controller; }
+    void setController(MoxelController *c);
+    [[nodiscard]] QString nombre() const;
+    [[nodiscard]] QString titulo() const;
+    [[nodiscard]] QString subtitulo() const;
+    [[nodiscard]] bool animando() const;
+    [[nodiscard]] bool mostrarReintentar() const;
+
+    // First display: a link that is down is retried once by itself.
+    Q_INVOKABLE void alMostrar();
+    // Ignored within 2 whole seconds of the previous accepted press.
+    Q_INVOKABLE void reintentar();
+
+Q_SIGNALS:
+    void cambiado();
+
+private:
+    [[nodiscard]] moxel::ConnState conn() const;
+
+    QPointer<MoxelController> _controller;
+    Reloj *_reloj = &Reloj::real();
+    std::optional<QDateTime> _ultimoReintento;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "models/device_status.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The texts that tell how the robot is, shared by the dashboard and the sidebar.
+namespace estado_robot {
+
+[[nodiscard]] QString saludo(const QString &owner);
+[[nodiscard]] QString etiquetaAnimo(moxel::Mood mood);
+
+enum class Frescura { Sincronizado, SinReportar, SinConexion };
+[[nodiscard]] Frescura frescura(const DeviceStatus &s, const QDateTime &ahora);
+[[nodiscard]] QString textoFrescura(Frescura f);
+
+// How long ago the robot last reported ("Moxel reportó hace 5 min").
+[[nodiscard]] QString _ultimoReporte(const DeviceStatus &s, const QDateTime &ahora);
+
+} // namespace estado_robot
