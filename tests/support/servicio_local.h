@@ -5,17 +5,20 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 // Runs the real moxel_service on a free loopback port with its own data folder, for
 // end-to-end tests. Everything it logs is kept so tests can read it (recovery codes).
 class ServicioLocal
 {
 public:
-    explicit ServicioLocal(QStringList extra = {})
+    // `datos` empty: a fresh folder of its own; `puerto` 0: a free port.
+    explicit ServicioLocal(QStringList extra = {}, const QString &datos = {}, quint16 puerto = 0)
+        : _carpeta(datos.isEmpty() ? _datos.path() : datos)
     {
         _proceso.setProgram(QStringLiteral(MOXEL_SERVICE_BIN));
-        _proceso.setArguments(QStringList{QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--demo"),
-                                          QStringLiteral("--datos"), _datos.path()}
+        _proceso.setArguments(QStringList{QStringLiteral("--puerto"), QString::number(puerto), QStringLiteral("--demo"),
+                                          QStringLiteral("--datos"), _carpeta}
                               + extra);
         QObject::connect(&_proceso, &QProcess::readyReadStandardError,
                          [this] { _registro += QString::fromUtf8(_proceso.readAllStandardError()); });
@@ -37,6 +40,8 @@ public:
     }
 
     [[nodiscard]] QString base() const { return _base; }
+    [[nodiscard]] quint16 puerto() const { return quint16(QUrl(_base).port()); }
+    [[nodiscard]] QString datos() const { return _carpeta; }
     [[nodiscard]] bool listo() const { return !_base.isEmpty(); }
 
     // The last recovery code the service logged for `robot`.
@@ -54,6 +59,7 @@ public:
 
 private:
     QTemporaryDir _datos;
+    QString _carpeta;
     QProcess _proceso;
     QString _base;
     QString _registro;
