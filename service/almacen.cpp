@@ -196,19 +196,6 @@ bool Almacen::tokenVivo(const QByteArray &hash, const QString &robot) const
         && q.next();
 }
 
-Almacen::Config Almacen::config(const QString &robot) const
-{
-    Config c;
-    QSqlQuery q(QSqlDatabase::database(m_conexion));
-    if (ejecutar(q, QStringLiteral("SELECT city, country FROM config WHERE robot = ?"), {robot},
-                 m_error)
-        && q.next()) {
-        c.city = q.value(0).toString();
-        c.country = q.value(1).toString();
-    }
-    return c;
-}
-
 bool Almacen::empezar()
 {
     return QSqlDatabase::database(m_conexion).transaction();
@@ -222,4 +209,32 @@ bool Almacen::confirmar()
 void Almacen::deshacer()
 {
     QSqlDatabase::database(m_conexion).rollback();
+}
+
+QString Almacen::nombreRobot(const QString &id) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_conexion));
+    if (!ejecutar(q, QStringLiteral("SELECT nombre FROM robots WHERE id = ?"), {id}, m_error)
+        || !q.next())
+        return {};
+    return q.value(0).toString();
+}
+
+QString Almacen::nombreDueno(const QString &robot) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_conexion));
+    if (!ejecutar(q, QStringLiteral("SELECT nombre FROM nombres_dueno WHERE robot = ?"), {robot},
+                  m_error)
+        || !q.next())
+        return {};
+    return q.value(0).toString();
+}
+
+bool Almacen::guardarNombreDueno(const QString &robot, const QString &nombre)
+{
+    QSqlQuery q(QSqlDatabase::database(m_conexion));
+    return ejecutar(q,
+                    QStringLiteral("INSERT OR REPLACE INTO nombres_dueno(robot, nombre)"
+                                   " VALUES(?, ?)"),
+                    {robot, nombre}, m_error);
 }

@@ -33,6 +33,15 @@ public:
         QString country = QStringLiteral("colombia");
     };
 
+    struct ModoNino
+    {
+        bool activo = false;
+        QString nombre;
+        int edad = 0;
+    };
+
+    static constexpr int kAvisoMinDefecto = 10;
+
     Almacen();
     ~Almacen();
     Almacen(const Almacen &) = delete;
@@ -60,7 +69,27 @@ public:
     bool revocarTokens(const QString &robot);
     [[nodiscard]] bool tokenVivo(const QByteArray &hash, const QString &robot) const;
 
+    [[nodiscard]] QString nombreRobot(const QString &id) const;
+    // "" when nobody gave the owner a name; linking asks for an e-mail, not a name.
+    [[nodiscard]] QString nombreDueno(const QString &robot) const;
+    bool guardarNombreDueno(const QString &robot, const QString &nombre);
+
+    // Per-robot settings the PC reads and writes (almacen_ajustes.cpp). Each getter
+    // answers the default when nothing was stored.
     [[nodiscard]] Config config(const QString &robot) const;
+    // An absent `city` keeps the stored one: the PC only sends it when it has one.
+    bool guardarConfig(const QString &robot, const QString &country,
+                       const std::optional<QString> &city);
+    [[nodiscard]] QStringList temas(const QString &robot) const;
+    bool guardarTemas(const QString &robot, const QStringList &temas);
+    [[nodiscard]] ModoNino modoNino(const QString &robot) const;
+    bool guardarModoNino(const QString &robot, const ModoNino &modo);
+    // Puts `robots` together in a new group, taking each out of any earlier one.
+    bool guardarGrupo(const QStringList &robots);
+    // The robots grouped with `robot` (itself included), sorted; empty when none.
+    [[nodiscard]] QStringList grupo(const QString &robot) const;
+    [[nodiscard]] int avisoMin(const QString &robot) const;
+    bool guardarAvisoMin(const QString &robot, int minutos);
 
     bool empezar();
     bool confirmar();

@@ -10,19 +10,31 @@ class Almacen;
 class Vinculacion;
 
 // Endpoints about one robot that only a linked PC may use; each call carries the
-// PC's bearer tokens.
+// PC's bearer tokens. Reads answer stored values or their defaults.
 class Dispositivo
 {
 public:
+    // Long enough for any real place name, short enough that nobody stores a novel.
+    static constexpr int kMaxTexto = 100;
+    static constexpr int kMaxGrupo = 16;
+    static constexpr int kMaxAvisoMin = 24 * 60;
+
     Dispositivo(Almacen &almacen, const Vinculacion &vinculacion);
 
     [[nodiscard]] Respuesta leerConfig(const QString &device, const Cabeceras &cabeceras) const;
+    [[nodiscard]] Respuesta guardarConfig(const QJsonObject &cuerpo, const Cabeceras &cabeceras);
+    [[nodiscard]] Respuesta temas(const QString &device, const Cabeceras &cabeceras) const;
+    [[nodiscard]] Respuesta modoNino(const QString &device, const Cabeceras &cabeceras) const;
+    [[nodiscard]] Respuesta leerAviso(const QString &device, const Cabeceras &cabeceras) const;
+    [[nodiscard]] Respuesta guardarAviso(const QJsonObject &cuerpo, const Cabeceras &cabeceras);
+    // The group keeps only the listed robots these tokens open: a PC cannot pull a
+    // robot it was never linked to into its group.
+    [[nodiscard]] Respuesta grupo(const QJsonObject &cuerpo, const Cabeceras &cabeceras);
 
 private:
     // A usable device field, a stored robot and a live token for it, in that order.
     [[nodiscard]] std::optional<Respuesta> admitir(const QString &device,
-                                                   const Cabeceras &cabeceras,
-                                                   QString &id) const;
+                                                   const Cabeceras &cabeceras, QString &id) const;
 
     Almacen &m_almacen;
     const Vinculacion &m_vinculacion;

@@ -1,11 +1,14 @@
+#include "admin.h"
 #include "almacen.h"
+#include "orden_cli.h"
 #include "servidor.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHostAddress>
-#include <QStandardPaths>
+#include <QTimer>
 
 #include <sodium.h>
 
@@ -27,15 +30,24 @@ int main(int argc, char *argv[])
     // No organisation name: the default data folder is then ~/.local/share/moxel_service.
     QCoreApplication::setApplicationName(QStringLiteral("moxel_service"));
 
+    QStringList argumentos = QCoreApplication::arguments();
+    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("orden")) {
+        argumentos.removeAt(1);
+        return ejecutarOrden(argumentos);
+    }
+
     QCommandLineParser opciones;
     opciones.setApplicationDescription(
-        QStringLiteral("Servicio Moxel local: vinculación de robots y su configuración."));
+        QStringLiteral("Servicio Moxel local: vinculación de robots, su configuración y el "
+                       "enlace con el PC.\n\nTambién: moxel_service orden [--puerto N] "
+                       "[--datos DIR] [--robot ID] ACCION [ARGS-JSON] "
+                       "(ver moxel_service orden --help)."));
     opciones.addHelpOption();
     const QCommandLineOption puerto(QStringLiteral("puerto"),
                                     QStringLiteral("Puerto TCP (0 elige uno libre)."),
                                     QStringLiteral("N"), QStringLiteral("8787"));
     const QCommandLineOption datos(QStringLiteral("datos"),
-                                   QStringLiteral("Carpeta de la base de datos moxel.db."),
+                                   QStringLiteral("Carpeta de datos (moxel.db y admin-secreto)."),
                                    QStringLiteral("DIR"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Crea los robots de demostración si faltan."));
@@ -46,7 +58,16 @@ int main(int argc, char *argv[])
         QStringLiteral("vence-codigo"),
         QStringLiteral("Vida de un código de recuperación, en segundos."),
         QStringLiteral("SEGUNDOS"), QStringLiteral("900"));
-    opciones.addOptions({puerto, datos, demo, direccion, venceCodigo});
+    const QCommandLineOption intervaloEstado(
+        QStringLiteral("intervalo-estado"),
+        QStringLiteral("Cada cuántos segundos se envía el estado del robot al PC."),
+        QStringLiteral("S"), QStringLiteral("5"));
+    const QCommandLineOption esperaOrden(
+        QStringLiteral("espera-orden"),
+        QStringLiteral("Segundos que /admin/orden espera la respuesta del PC (máx. 600)."),
+        QStringLiteral("S"), QStringLiteral("30"));
+    opciones.addOptions(
+        {puerto, datos, demo, direccion, venceCodigo, intervaloEstado, esperaOrden});
     opciones.process(app);
 
     bool ok = false;
@@ -56,6 +77,14 @@ int main(int argc, char *argv[])
     const qint64 vida = opciones.value(venceCodigo).toLongLong(&ok);
     if (!ok || vida < 0)
         return fallar(QStringLiteral("--vence-codigo no válido: %1").arg(opciones.value(venceCodigo)));
+    const int intervalo = opciones.value(intervaloEstado).toInt(&ok);
+    if (!ok || intervalo < 1 || intervalo > 3600)
+        return fallar(QStringLiteral("--intervalo-estado no válido: %1")
+                          .arg(opciones.value(intervaloEstado)));
+    const double espera = opciones.value(esperaOrden).toDouble(&ok);
+    if (!ok || !(espera > 0) || espera > 600)
+        return fallar(
+            QStringLiteral("--espera-orden no válido: %1").arg(opciones.value(esperaOrden)));
     const QHostAddress escucha(opciones.value(direccion));
     if (escucha.isNull())
         return fallar(QStringLiteral("dirección no válida: %1").arg(opciones.value(direccion)));
@@ -63,9 +92,8 @@ int main(int argc, char *argv[])
     if (sodium_init() < 0)
         return fallar(QStringLiteral("no se pudo iniciar libsodium"));
 
-    const QString carpeta = opciones.isSet(datos)
-        ? opciones.value(datos)
-        : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString carpeta =
+        opciones.isSet(datos) ? opciones.value(datos) : Admin::carpetaPorDefecto();
     if (!QDir().mkpath(carpeta))
         return fallar(QStringLiteral("no se pudo crear la carpeta de datos %1").arg(carpeta));
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("moxel.db"));
@@ -75,9 +103,14 @@ int main(int argc, char *argv[])
     if (!almacen.abrir(ruta, &error))
         return fallar(QStringLiteral("no se pudo abrir la base de datos %1: %2").arg(ruta, error));
 
-    Vinculacion::Opciones deVinculacion;
-    deVinculacion.vidaCodigo = vida;
-    Servidor servidor(almacen, deVinculacion);
+    Servidor::Opciones deServidor;
+    deServidor.vinculacion.vidaCodigo = vida;
+    deServidor.intervaloEstado = intervalo;
+    deServidor.esperaOrden = std::chrono::milliseconds(qRound64(espera * 1000));
+    deServidor.secretoAdmin = Admin::prepararSecreto(carpeta, &error);
+    if (deServidor.secretoAdmin.isEmpty())
+        return fallar(error);
+    Servidor servidor(almacen, deServidor);
     if (opciones.isSet(demo) && !servidor.vinculacion().sembrarDemo())
         return fallar(QStringLiteral("no se pudieron crear los robots de demostración: %1")
                           .arg(almacen.ultimoError()));
@@ -95,6 +128,19 @@ int main(int argc, char *argv[])
     std::printf("moxel_service: escuchando en http://%s:%u\n", anfitrion.toUtf8().constData(),
                 static_cast<unsigned>(enUso));
     std::fflush(stdout);
+
+    // The robots live on wall-clock time: each tick moves them by the whole seconds
+    // that really passed, so a late tick loses nothing.
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 contados = 0;
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, [&] {
+        const qint64 ahora = reloj.elapsed() / 1000;
+        servidor.simulacion().avanzar(ahora - contados);
+        contados = ahora;
+    });
+    tic.start(1000);
 
     return app.exec();
 }

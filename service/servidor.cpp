@@ -1,10 +1,15 @@
 #include "servidor.h"
 
+#include "servidor_tcp.h"
+
 #include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QTcpServer>
+#include <QWebSocket>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,9 +29,41 @@ QString texto(const QJsonObject &o, const char *clave)
     return o.value(QLatin1String(clave)).toString();
 }
 
+QString consulta(const QHttpServerRequest &req, const char *clave)
+{
+    return req.query().queryItemValue(QString::fromLatin1(clave), QUrl::FullyDecoded);
+}
+
+// Without an upgrade nothing would ever answer a plain GET that the route let through.
+bool pideWebSocket(const Cabeceras &cabeceras)
+{
+    return std::any_of(cabeceras.begin(), cabeceras.end(), [](const auto &c) {
+        return c.first.compare("upgrade", Qt::CaseInsensitive) == 0
+            && c.second.trimmed().compare("websocket", Qt::CaseInsensitive) == 0;
+    });
+}
+
 QHttpServerResponse aHttp(const Respuesta &r)
 {
     return QHttpServerResponse(r.cuerpo, static_cast<QHttpServerResponse::StatusCode>(r.estado));
+}
+
+void escribir(QHttpServerResponder &responder, const Respuesta &r)
+{
+    responder.write(QJsonDocument(r.cuerpo),
+                    static_cast<QHttpServerResponder::StatusCode>(r.estado));
+}
+
+Servidor::Opciones conVinculacion(Vinculacion::Opciones deVinculacion)
+{
+    Servidor::Opciones o;
+    o.vinculacion = std::move(deVinculacion);
+    return o;
+}
+
+QDateTime inicioDe(const QDateTime &inicio)
+{
+    return inicio.isValid() ? inicio : QDateTime::currentDateTime();
 }
 
 } // namespace
@@ -37,38 +74,68 @@ void Servidor::rutaPost(const char *ruta, Manejador manejador)
     m_http.route(QString::fromLatin1(ruta), QHttpServerRequest::Method::Post,
                  [manejador](const QHttpServerRequest &req) {
                      const auto cuerpo = objetoJson(req.body());
-                     return aHttp(cuerpo ? manejador(*cuerpo) : fallo(400, "json"));
+                     return aHttp(cuerpo ? manejador(*cuerpo, req.headers()) : fallo(400, "json"));
                  });
 }
 
-Servidor::Servidor(Almacen &almacen) : Servidor(almacen, Vinculacion::Opciones{}) {}
+template<typename Manejador>
+void Servidor::rutaGet(const char *ruta, Manejador manejador)
+{
+    m_http.route(QString::fromLatin1(ruta), QHttpServerRequest::Method::Get,
+                 [manejador](const QHttpServerRequest &req) {
+                     return aHttp(manejador(consulta(req, "device"), req.headers()));
+                 });
+}
+
+Servidor::Servidor(Almacen &almacen) : Servidor(almacen, Opciones{}) {}
 
 Servidor::Servidor(Almacen &almacen, Vinculacion::Opciones opciones)
-    : m_vinculacion(almacen, std::move(opciones)), m_dispositivo(almacen, m_vinculacion)
+    : Servidor(almacen, conVinculacion(std::move(opciones)))
 {
-    rutaPost("/vinculo/estado",
-             [this](const QJsonObject &o) { return m_vinculacion.estado(texto(o, "device")); });
-    rutaPost("/vinculo/reclamar", [this](const QJsonObject &o) {
+}
+
+Servidor::Servidor(Almacen &almacen, Opciones opciones)
+    : m_vinculacion(almacen, std::move(opciones.vinculacion)),
+      m_dispositivo(almacen, m_vinculacion), m_enlace(m_vinculacion),
+      m_ordenes(m_enlace, opciones.esperaOrden),
+      m_simulacion(almacen, m_enlace, inicioDe(opciones.inicio), opciones.intervaloEstado),
+      m_admin(std::move(opciones.secretoAdmin), m_vinculacion, m_enlace, m_ordenes)
+{
+    rutaPost("/vinculo/estado", [this](const QJsonObject &o, const Cabeceras &) {
+        return m_vinculacion.estado(texto(o, "device"));
+    });
+    rutaPost("/vinculo/reclamar", [this](const QJsonObject &o, const Cabeceras &) {
         return m_vinculacion.reclamar(texto(o, "device"), texto(o, "pin"), texto(o, "email"),
                                       texto(o, "telefono"));
     });
-    rutaPost("/vinculo/entrar", [this](const QJsonObject &o) {
+    rutaPost("/vinculo/entrar", [this](const QJsonObject &o, const Cabeceras &) {
         return m_vinculacion.entrar(texto(o, "device"), texto(o, "pin"), texto(o, "telefono"));
     });
-    rutaPost("/vinculo/recuperar",
-             [this](const QJsonObject &o) { return m_vinculacion.recuperar(texto(o, "device")); });
-    rutaPost("/vinculo/restablecer", [this](const QJsonObject &o) {
+    rutaPost("/vinculo/recuperar", [this](const QJsonObject &o, const Cabeceras &) {
+        return m_vinculacion.recuperar(texto(o, "device"));
+    });
+    rutaPost("/vinculo/restablecer", [this](const QJsonObject &o, const Cabeceras &) {
         return m_vinculacion.restablecer(texto(o, "device"), texto(o, "codigo"), texto(o, "pin"),
                                          texto(o, "telefono"));
     });
 
-    m_http.route("/device/config", QHttpServerRequest::Method::Get,
-                 [this](const QHttpServerRequest &req) {
-                     return aHttp(m_dispositivo.leerConfig(
-                         req.query().queryItemValue(QStringLiteral("device"),
-                                                    QUrl::FullyDecoded),
-                         req.headers()));
-                 });
+    Dispositivo &d = m_dispositivo;
+    rutaGet("/device/config",
+            [&d](const QString &id, const Cabeceras &c) { return d.leerConfig(id, c); });
+    rutaPost("/device/config",
+             [&d](const QJsonObject &o, const Cabeceras &c) { return d.guardarConfig(o, c); });
+    rutaGet("/device/proactivo",
+            [&d](const QString &id, const Cabeceras &c) { return d.temas(id, c); });
+    rutaGet("/device/nino",
+            [&d](const QString &id, const Cabeceras &c) { return d.modoNino(id, c); });
+    rutaPost("/grupo", [&d](const QJsonObject &o, const Cabeceras &c) { return d.grupo(o, c); });
+    rutaGet("/reminders/aviso",
+            [&d](const QString &id, const Cabeceras &c) { return d.leerAviso(id, c); });
+    rutaPost("/reminders/aviso",
+             [&d](const QJsonObject &o, const Cabeceras &c) { return d.guardarAviso(o, c); });
+
+    rutaEnlace();
+    rutasAdmin();
 
     // Clients parse every answer as JSON, unknown paths included.
     m_http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
@@ -78,7 +145,70 @@ Servidor::Servidor(Almacen &almacen, Vinculacion::Opciones opciones)
     });
 }
 
+std::optional<Respuesta> Servidor::rechazoEnlace(const QHttpServerRequest &req) const
+{
+    const QString device = consulta(req, "device");
+    if (device.trimmed().isEmpty())
+        return fallo(400, "device");
+    const auto robot = m_vinculacion.buscarRobot(device);
+    if (!robot)
+        return fallo(404, "no_existe");
+    if (!m_vinculacion.autorizado(req.headers(), *robot))
+        return fallo(401, "token");
+    if (!pideWebSocket(req.headers()))
+        return fallo(426, "websocket");
+    return std::nullopt;
+}
+
+void Servidor::rutaEnlace()
+{
+    // QtHttpServer 6.4 upgrades a WebSocket only after a route took the request: the
+    // route writes nothing for a good one, and an error that ends it otherwise.
+    m_http.route("/pc/link", QHttpServerRequest::Method::Get,
+                 [this](const QHttpServerRequest &req, QHttpServerResponder &&responder) {
+                     if (const auto rechazo = rechazoEnlace(req))
+                         escribir(responder, *rechazo);
+                 });
+    QObject::connect(&m_http, &QHttpServer::newWebSocketConnection, &m_http, [this] {
+        while (m_http.hasPendingWebSocketConnections()) {
+            if (auto socket = m_http.nextPendingWebSocketConnection())
+                m_enlace.adoptar(socket.release());
+        }
+    });
+}
+
+void Servidor::rutasAdmin()
+{
+    m_http.route("/admin/orden", QHttpServerRequest::Method::Post,
+                 [this](const QHttpServerRequest &req, QHttpServerResponder &&responder) {
+                     if (!m_admin.permitido(req.remoteAddress(), req.headers()))
+                         return escribir(responder, fallo(403, "admin"));
+                     const auto cuerpo = objetoJson(req.body());
+                     if (!cuerpo)
+                         return escribir(responder, fallo(400, "json"));
+                     // The answer may come long after this handler returns.
+                     auto pendiente = std::make_shared<QHttpServerResponder>(std::move(responder));
+                     const QPointer<QTcpSocket> cliente = m_leyendo;
+                     m_admin.orden(*cuerpo, [pendiente, cliente](const Respuesta &r) {
+                         if (cliente && cliente->state() == QAbstractSocket::ConnectedState)
+                             escribir(*pendiente, r);
+                     });
+                 });
+    m_http.route("/admin/media", QHttpServerRequest::Method::Get,
+                 [this](const QHttpServerRequest &req) {
+                     if (!m_admin.permitido(req.remoteAddress(), req.headers()))
+                         return aHttp(fallo(403, "admin"));
+                     return aHttp(m_admin.media(consulta(req, "robot")));
+                 });
+}
+
 quint16 Servidor::escuchar(const QHostAddress &direccion, quint16 puerto)
 {
-    return m_http.listen(direccion, puerto);
+    auto *tcp = new ServidorTcp(m_leyendo, &m_http);
+    if (!tcp->listen(direccion, puerto)) {
+        delete tcp;
+        return 0;
+    }
+    m_http.bind(tcp);
+    return tcp->serverPort();
 }

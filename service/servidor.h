@@ -1,31 +1,64 @@
 #pragma once
 
+#include "admin.h"
 #include "dispositivo.h"
+#include "enlace_pc.h"
+#include "ordenes.h"
+#include "simulacion.h"
 #include "vinculacion.h"
 
+#include <QDateTime>
 #include <QHostAddress>
 #include <QHttpServer>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <chrono>
 
 class Almacen;
 
-// The HTTP face of the service: turns requests into calls on the link and device
-// logic and their answers into JSON responses. No rule lives here.
+// The HTTP face of the service: turns requests into calls on the link, device and
+// admin logic and their answers into JSON responses, and upgrades "/pc/link" to the
+// PC's WebSocket. No rule lives here.
 class Servidor
 {
 public:
+    struct Opciones
+    {
+        Vinculacion::Opciones vinculacion;
+        QByteArray secretoAdmin; // empty: every admin request is refused
+        std::chrono::milliseconds esperaOrden{30'000};
+        int intervaloEstado = 5;
+        QDateTime inicio; // start of the simulated robots' clock; invalid: now
+    };
+
     explicit Servidor(Almacen &almacen);
     Servidor(Almacen &almacen, Vinculacion::Opciones opciones);
+    Servidor(Almacen &almacen, Opciones opciones);
 
     // The port actually bound (useful with 0), or 0 when nothing could be bound.
     [[nodiscard]] quint16 escuchar(const QHostAddress &direccion, quint16 puerto);
 
     [[nodiscard]] Vinculacion &vinculacion() { return m_vinculacion; }
+    [[nodiscard]] EnlacePc &enlace() { return m_enlace; }
+    [[nodiscard]] Simulacion &simulacion() { return m_simulacion; }
+    [[nodiscard]] Ordenes &ordenes() { return m_ordenes; }
 
 private:
     template<typename Manejador>
     void rutaPost(const char *ruta, Manejador manejador);
+    template<typename Manejador>
+    void rutaGet(const char *ruta, Manejador manejador);
+    void rutasAdmin();
+    void rutaEnlace();
+    [[nodiscard]] std::optional<Respuesta> rechazoEnlace(const QHttpServerRequest &req) const;
 
     Vinculacion m_vinculacion;
     Dispositivo m_dispositivo;
+    EnlacePc m_enlace;
+    Ordenes m_ordenes;
+    Simulacion m_simulacion;
+    Admin m_admin;
+    QPointer<QTcpSocket> m_leyendo; // see ServidorTcp
     QHttpServer m_http;
 };

@@ -277,7 +277,7 @@ bool Vinculacion::sembrarDemo()
         const QString hashPin = hashSecreto(QStringLiteral("481516"), m_opciones.hashRapido);
         ok = m_almacen.agregarRobot(ana, QStringLiteral("Moxel de Ana"))
             && m_almacen.crearDueno(ana, {hashPin, QStringLiteral("ana@example.com"), 0, 0})
-            && ok;
+            && m_almacen.guardarNombreDueno(ana, QStringLiteral("Ana")) && ok;
     }
     return ok;
 }

@@ -105,10 +105,14 @@ public:
         base = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(puerto));
         tokenAna = enviar("POST", QStringLiteral("vinculo/entrar"),
                           R"({"device":"moxel-00c0de","pin":"481516"})")
-                       .cuerpo.value("token").toString().toLatin1();
+                       .cuerpo.value("token")
+                       .toString()
+                       .toLatin1();
         tokenBea = enviar("POST", QStringLiteral("vinculo/reclamar"),
                           R"({"device":"moxel-00d9b4","pin":"246813","email":"bea@example.com"})")
-                       .cuerpo.value("token").toString().toLatin1();
+                       .cuerpo.value("token")
+                       .toString()
+                       .toLatin1();
         listo = listo && !tokenAna.isEmpty() && !tokenBea.isEmpty();
     }
     ServicioPrueba() : ServicioPrueba(Servidor::Opciones{}) {}

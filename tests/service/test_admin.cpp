@@ -29,7 +29,9 @@ private:
         QObject::connect(&pc.socket, &QWebSocket::textMessageReceived, [&pc](const QString &t) {
             const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
             if (o.value("t") == QStringLiteral("orden"))
-                pc.enviar({{"id", o.value("id")}, {"ok", true}, {"voz", o.value("accion")},
+                pc.enviar({{"id", o.value("id")},
+                           {"ok", true},
+                           {"voz", o.value("accion")},
                            {"clips", QJsonArray{"listo"}}});
         });
     }
@@ -44,7 +46,8 @@ private slots:
         QTest::addColumn<QByteArray>("valor");
         QTest::addColumn<bool>("pasa");
         QTest::newRow("sin-cabecera") << QByteArray("X-Otra") << kSecreto << false;
-        QTest::newRow("secreto-malo") << QByteArray("X-Moxel-Admin") << QByteArray(64, 'b') << false;
+        QTest::newRow("secreto-malo")
+            << QByteArray("X-Moxel-Admin") << QByteArray(64, 'b') << false;
         QTest::newRow("secreto-corto") << QByteArray("X-Moxel-Admin") << kSecreto.left(63) << false;
         QTest::newRow("secreto-largo") << QByteArray("X-Moxel-Admin") << kSecreto + "a" << false;
         QTest::newRow("bueno") << QByteArray("X-Moxel-Admin") << kSecreto << true;
@@ -58,8 +61,8 @@ private slots:
         QFETCH(bool, pasa);
         const Recibido orden = m_s->enviar("POST", QStringLiteral("admin/orden"),
                                            R"({"accion":"hola"})", {{cabecera, valor}});
-        const Recibido media = m_s->enviar("GET", QStringLiteral("admin/media?robot=c0de"), {},
-                                           {{cabecera, valor}});
+        const Recibido media
+            = m_s->enviar("GET", QStringLiteral("admin/media?robot=c0de"), {}, {{cabecera, valor}});
         QCOMPARE(orden.estado, pasa ? 404 : 403);
         QCOMPARE(media.estado, pasa ? 200 : 403);
         if (!pasa)
@@ -98,12 +101,13 @@ private slots:
         QTest::newRow("sin-accion") << QByteArray("{}") << 400 << "accion";
         QTest::newRow("accion-vacia") << QByteArray(R"({"accion":" "})") << 400 << "accion";
         QTest::newRow("args-lista") << QByteArray(R"({"accion":"a","args":[]})") << 400 << "args";
-        QTest::newRow("robot-numero") << QByteArray(R"({"accion":"a","robot":5})") << 400 << "robot";
+        QTest::newRow("robot-numero")
+            << QByteArray(R"({"accion":"a","robot":5})") << 400 << "robot";
         QTest::newRow("robot-desconocido")
             << QByteArray(R"({"accion":"a","robot":"moxel-abcdef"})") << 404 << "no_existe";
         QTest::newRow("sin-pc") << QByteArray(R"({"accion":"a"})") << 404 << "sin_pc";
-        QTest::newRow("sin-pc-nombrado") << QByteArray(R"({"accion":"a","robot":"c0de"})") << 404
-                                         << "sin_pc";
+        QTest::newRow("sin-pc-nombrado")
+            << QByteArray(R"({"accion":"a","robot":"c0de"})") << 404 << "sin_pc";
     }
 
     void ordenMalFormada()
@@ -121,14 +125,18 @@ private slots:
     {
         PcPrueba pc(m_s->base, kAna, m_s->tokenAna);
         responderSiempre(pc);
-        const Recibido r = m_s->orden({{"accion", "abrir"}, {"args", QJsonObject{{"que", "notas"}}}});
+        const Recibido r
+            = m_s->orden({{"accion", "abrir"}, {"args", QJsonObject{{"que", "notas"}}}});
         QCOMPARE(r.estado, 200);
         const QJsonObject orden = pc.recibidos.value(1);
         QCOMPARE(orden.value("t").toString(), QStringLiteral("orden"));
         QCOMPARE(orden.value("args").toObject(), (QJsonObject{{"que", "notas"}}));
         QVERIFY(!orden.value("id").toString().isEmpty());
-        QCOMPARE(r.cuerpo, (QJsonObject{{"id", orden.value("id")}, {"ok", true}, {"voz", "abrir"},
-                                        {"clips", QJsonArray{"listo"}}}));
+        QCOMPARE(r.cuerpo,
+                 (QJsonObject{{"id", orden.value("id")},
+                              {"ok", true},
+                              {"voz", "abrir"},
+                              {"clips", QJsonArray{"listo"}}}));
 
         // Without "args" the PC still gets an object.
         QCOMPARE(m_s->orden({{"accion", "hora"}, {"robot", "moxel-00C0DE"}}).estado, 200);
@@ -140,8 +148,8 @@ private slots:
         arrancar(200ms);
         PcPrueba ana(m_s->base, kAna, m_s->tokenAna);
         PcPrueba bea(m_s->base, kBea, m_s->tokenBea);
-        QNetworkReply *pendiente = m_s->empezar(QStringLiteral("admin/orden"),
-                                                {{"accion", "hola"}, {"robot", kAna}});
+        QNetworkReply *pendiente
+            = m_s->empezar(QStringLiteral("admin/orden"), {{"accion", "hola"}, {"robot", kAna}});
         const QString id = ana.mensaje(1).value("id").toString();
         QVERIFY(!id.isEmpty());
         bea.enviar({{"id", id}, {"ok", true}});
@@ -165,7 +173,8 @@ private slots:
     void pcQueSeVaNoHaceEsperar()
     {
         auto pc = std::make_unique<PcPrueba>(m_s->base, kAna, m_s->tokenAna);
-        QNetworkReply *pendiente = m_s->empezar(QStringLiteral("admin/orden"), {{"accion", "hola"}});
+        QNetworkReply *pendiente
+            = m_s->empezar(QStringLiteral("admin/orden"), {{"accion", "hola"}});
         QVERIFY(!pc->mensaje(1).isEmpty());
         pc.reset();
         QCOMPARE(ServicioPrueba::terminar(pendiente).estado, 504);
@@ -183,6 +192,8 @@ private slots:
                       + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
         const QString id = pc.mensaje(1).value("id").toString();
         cliente.abort();
+        // Time for the service to see the hang-up and free that connection, so the
+        // answer below finds its client gone (the crash this guards against).
         QTest::qWait(50);
         pc.enviar({{"id", id}, {"ok", true}});
         responderSiempre(pc);
@@ -209,21 +220,33 @@ private slots:
         };
         QCOMPARE(media().cuerpo, QJsonObject{});
         auto pc = std::make_unique<PcPrueba>(m_s->base, kAna, m_s->tokenAna);
-        const QJsonObject informe{{"t", "media"}, {"sonando", true}, {"reunion", false},
-                                  {"clase", "musica"}, {"app", "Spotify"}};
+        const QJsonObject informe{{"t", "media"},
+                                  {"sonando", true},
+                                  {"reunion", false},
+                                  {"clase", "musica"},
+                                  {"app", "Spotify"}};
         pc->enviar(informe);
         QTRY_COMPARE(media().cuerpo.value("app").toString(), QStringLiteral("Spotify"));
         // Only the last report counts, and only its four known members.
-        pc->enviar({{"t", "media"}, {"sonando", true}, {"reunion", true}, {"clase", "video"},
-                    {"app", "VLC"}, {"extra", 1}});
-        QTRY_COMPARE(media().cuerpo, (QJsonObject{{"sonando", true}, {"reunion", true},
-                                                  {"clase", "video"}, {"app", "VLC"}}));
+        pc->enviar({{"t", "media"},
+                    {"sonando", true},
+                    {"reunion", true},
+                    {"clase", "video"},
+                    {"app", "VLC"},
+                    {"extra", 1}});
+        QTRY_COMPARE(
+            media().cuerpo,
+            (QJsonObject{
+                {"sonando", true}, {"reunion", true}, {"clase", "video"}, {"app", "VLC"}}));
         QCOMPARE(m_s->enviar("GET", QStringLiteral("admin/media?robot=d9b4"), {},
-                             {{"X-Moxel-Admin", kSecreto}}).cuerpo,
+                             {{"X-Moxel-Admin", kSecreto}})
+                     .cuerpo,
                  QJsonObject{});
-        QCOMPARE(m_s->enviar("GET", QStringLiteral("admin/media"), {}, {{"X-Moxel-Admin", kSecreto}})
-                     .cuerpo.value("error").toString(),
-                 QStringLiteral("robot"));
+        QCOMPARE(
+            m_s->enviar("GET", QStringLiteral("admin/media"), {}, {{"X-Moxel-Admin", kSecreto}})
+                .cuerpo.value("error")
+                .toString(),
+            QStringLiteral("robot"));
         pc.reset();
         QTRY_COMPARE(media().cuerpo, QJsonObject{});
     }
@@ -234,12 +257,14 @@ private slots:
         QString error;
         const QByteArray secreto = Admin::prepararSecreto(dir.path(), &error);
         QVERIFY2(!secreto.isEmpty(), qPrintable(error));
-        QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(QString::fromLatin1(secreto)).hasMatch());
+        QVERIFY(
+            QRegularExpression("^[0-9a-f]{64}$").match(QString::fromLatin1(secreto)).hasMatch());
         QFile archivo(dir.filePath("admin-secreto"));
         const QFileDevice::Permissions p = archivo.permissions();
         QVERIFY(p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner));
-        QVERIFY(!(p & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                       | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther)));
+        QVERIFY(!(p
+                  & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther)));
         QCOMPARE(Admin::prepararSecreto(dir.path(), &error), secreto);
         QCOMPARE(Admin::leerSecreto(dir.path(), &error), secreto);
 

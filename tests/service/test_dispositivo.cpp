@@ -73,7 +73,8 @@ private slots:
         QCOMPARE(comoAna("GET", ruta).cuerpo,
                  (QJsonObject{{"ok", true}, {"city", "Valparaíso"}, {"country", "chile"}}));
         // Without "city" the stored city stays.
-        QCOMPARE(comoAna("POST", "device/config", R"({"device":"c0de","country":"peru"})").estado, 200);
+        QCOMPARE(comoAna("POST", "device/config", R"({"device":"c0de","country":"peru"})").estado,
+                 200);
         QCOMPARE(comoAna("GET", ruta).cuerpo,
                  (QJsonObject{{"ok", true}, {"city", "Valparaíso"}, {"country", "peru"}}));
         for (const char *malo : {R"({"device":"c0de"})", R"({"device":"c0de","country":""})",
@@ -81,7 +82,8 @@ private slots:
             QCOMPARE(comoAna("POST", "device/config", malo).cuerpo.value("error").toString(),
                      QStringLiteral("country"));
         QCOMPARE(comoAna("POST", "device/config", R"({"device":"c0de","country":"peru","city":1})")
-                     .cuerpo.value("error").toString(),
+                     .cuerpo.value("error")
+                     .toString(),
                  QStringLiteral("city"));
     }
 
@@ -102,9 +104,10 @@ private slots:
     void grupo()
     {
         const auto bearer = ServicioPrueba::bearer(m_s->tokenAna + "," + m_s->tokenBea);
-        QCOMPARE(m_s->enviar("POST", "grupo", R"({"devices":["c0de","d9b4","moxel-abcdef"]})", bearer)
-                     .cuerpo,
-                 (QJsonObject{{"ok", true}}));
+        QCOMPARE(
+            m_s->enviar("POST", "grupo", R"({"devices":["c0de","d9b4","moxel-abcdef"]})", bearer)
+                .cuerpo,
+            (QJsonObject{{"ok", true}}));
         QCOMPARE(m_s->almacen.grupo(kAna), (QStringList{kAna, kBea}));
         // Only the robots these tokens open join: Ana alone cannot pull Bea's robot in.
         QCOMPARE(comoAna("POST", "grupo", R"({"devices":["d9b4","c0de"]})").estado, 200);
@@ -141,8 +144,8 @@ private slots:
             : R"({"device":"c0de","aviso_min":)" + valor + "}";
         const Recibido r = comoAna("POST", "reminders/aviso", cuerpo);
         QCOMPARE(r.estado, estado);
-        const QJsonObject esperado = estado == 200 ? QJsonObject{{"ok", true}}
-                                                   : QJsonObject{{"error", "aviso_min"}};
+        const QJsonObject esperado
+            = estado == 200 ? QJsonObject{{"ok", true}} : QJsonObject{{"error", "aviso_min"}};
         QCOMPARE(r.cuerpo, esperado);
         QCOMPARE(comoAna("GET", ruta).cuerpo.value("aviso_min").toInt(),
                  estado == 200 ? valor.toInt() : 10);

@@ -30,10 +30,13 @@ private slots:
         QTest::newRow("sin-token") << kAna << "" << 401;
         QTest::newRow("token-inventado") << kAna << "inventado" << 401;
         QTest::newRow("token-de-otro-robot") << kAna << "bea" << 401;
-        QTest::newRow("robot-desconocido") << "moxel-abcdef" << "ana" << 404;
-        QTest::newRow("sin-device") << "" << "ana" << 400;
+        QTest::newRow("robot-desconocido") << "moxel-abcdef"
+                                           << "ana" << 404;
+        QTest::newRow("sin-device") << ""
+                                    << "ana" << 400;
         QTest::newRow("token-propio") << kAna << "ana" << 0;
-        QTest::newRow("id-corto-y-varios-tokens") << "C0DE" << "bea,ana" << 0;
+        QTest::newRow("id-corto-y-varios-tokens") << "C0DE"
+                                                  << "bea,ana" << 0;
     }
 
     void quienConecta()
@@ -41,9 +44,8 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, token);
         QFETCH(int, estado);
-        const QByteArray t = token.toLatin1()
-                                 .replace("ana", m_s->tokenAna)
-                                 .replace("bea", m_s->tokenBea);
+        const QByteArray t
+            = token.toLatin1().replace("ana", m_s->tokenAna).replace("bea", m_s->tokenBea);
         PcPrueba pc(m_s->base, device, t);
         if (estado != 0) {
             QTRY_VERIFY(pc.cerrado);
@@ -90,9 +92,9 @@ private slots:
         QCOMPARE(m.value("updated_at").toInteger(),
                  QDateTime(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC).toSecsSinceEpoch());
         const QJsonObject e = m.value("estado").toObject();
-        const QStringList claves{"dev", "name", "owner", "batt", "chg", "mood", "e",    "b",
-                                 "s",   "x",    "wifi",  "wrssi", "place", "home", "fw", "color",
-                                 "ancs", "next", "slp", "up"};
+        const QStringList claves{"dev", "name",  "owner", "batt", "chg",   "mood",  "e",
+                                 "b",   "s",     "x",     "wifi", "wrssi", "place", "home",
+                                 "fw",  "color", "ancs",  "next", "slp",   "up"};
         const QStringList recibidas = e.keys();
         QCOMPARE(QSet<QString>(recibidas.begin(), recibidas.end()),
                  QSet<QString>(claves.begin(), claves.end()));
