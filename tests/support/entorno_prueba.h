@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 // Points HOME and the XDG folders at a throw-away directory so that a test never reads
@@ -17,6 +18,8 @@ public:
         qputenv("XDG_STATE_HOME", (raiz + QStringLiteral("/state")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", (raiz + QStringLiteral("/run")).toUtf8());
         QDir().mkpath(raiz + QStringLiteral("/run"));
+        // Qt only trusts a runtime folder that is private to the user.
+        QFile::setPermissions(raiz + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qunsetenv("MOXEL_SERVICIO_BASE");
         qunsetenv("MOXEL_HOST_EXTRA");
     }
