@@ -32,7 +32,7 @@ Item {
     }
     Component {
         id: escritorio
-        EscritorioProvisional { controller: Servicios.controller }
+        DesktopShell { controller: Servicios.controller }
     }
 
     StackView {

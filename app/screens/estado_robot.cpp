@@ -1,5 +1,7 @@
 #include "estado_robot.h"
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 using moxel::ConnState;
 using moxel::Mood;
@@ -42,6 +44,24 @@ QString textoFrescura(Frescura f)
     case Frescura::SinConexion: return u"Sin conexión"_s;
     }
     return {};
+}
+
+int porcentaje(double fraccion) { return int(std::lround(std::clamp(fraccion, 0.0, 1.0) * 100)); }
+
+QList<std::pair<QString, QString>> fichas(const DeviceStatus &s)
+{
+    const auto unDecimal = [](double v) { return QString::number(v, 'f', 1); };
+    const QString lugar = s.atHome ? u"Casa"_s : (s.place.isEmpty() ? u"—"_s : s.place);
+    return {
+        {u"ID del robot"_s, s.deviceId.isEmpty() ? u"—"_s : s.deviceId},
+        {u"Brillo"_s, QString::number(s.brightness) + u'%'},
+        {u"Ánimo"_s, etiquetaAnimo(s.mood)},
+        {u"RAM libre"_s, unDecimal(s.ram / 1024.0 / 1024.0) + u" MB"_s},
+        {u"Lugar"_s, lugar},
+        {u"Encendido"_s, unDecimal(s.uptime / 3600.0) + u" h"_s},
+        {u"Volumen"_s, QString::number(s.volume) + u'%'},
+        {u"Firmware"_s, s.firmware.isEmpty() ? u"—"_s : s.firmware},
+    };
 }
 
 QString _ultimoReporte(const DeviceStatus &s, const QDateTime &ahora)

@@ -15,6 +15,12 @@ enum class Frescura { Sincronizado, SinReportar, SinConexion };
 [[nodiscard]] Frescura frescura(const DeviceStatus &s, const QDateTime &ahora);
 [[nodiscard]] QString textoFrescura(Frescura f);
 
+// A need as a whole percentage: the fraction clamped to 0–1, times 100, rounded.
+[[nodiscard]] int porcentaje(double fraccion);
+
+// The state card's eight tiles, as (label, value) in display order.
+[[nodiscard]] QList<std::pair<QString, QString>> fichas(const DeviceStatus &s);
+
 // How long ago the robot last reported ("Moxel reportó hace 5 min").
 [[nodiscard]] QString _ultimoReporte(const DeviceStatus &s, const QDateTime &ahora);
 

@@ -25,6 +25,8 @@ class ResumenModel : public QObject
     Q_PROPERTY(QString frescura READ frescura NOTIFY cambiado)
     Q_PROPERTY(int nivelFrescura READ nivelFrescura NOTIFY cambiado)
     Q_PROPERTY(QString ultimoReporte READ ultimoReporte NOTIFY cambiado)
+    Q_PROPERTY(QVariantList necesidades READ necesidades NOTIFY cambiado)
+    Q_PROPERTY(QVariantList fichas READ fichas NOTIFY cambiado)
 
 public:
     explicit ResumenModel(QObject *parent = nullptr);
@@ -45,6 +47,10 @@ public:
     // 0 synchronised, 1 not reporting, 2 no connection: the tag's colour.
     [[nodiscard]] int nivelFrescura() const;
     [[nodiscard]] QString ultimoReporte() const;
+    // Each: {etiqueta, icono, porcentaje, fraccion, color}.
+    [[nodiscard]] QVariantList necesidades() const;
+    // Each: {etiqueta, valor}.
+    [[nodiscard]] QVariantList fichas() const;
 
 Q_SIGNALS:
     void cambiado();

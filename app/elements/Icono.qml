@@ -1,0 +1,13 @@
+import QtQuick
+import Moxel
+
+// A Material icon by name, tinted like text.
+Text {
+    property string nombre: ""
+    property int tamano: 20
+    text: nombre
+    font.family: "Material Icons"
+    font.pixelSize: tamano
+    color: MoxelTheme.text
+    renderType: Text.QtRendering
+}

@@ -1,0 +1,90 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// "Resumen": how the robot is today.
+Item {
+    id: tablero
+    objectName: "dashboard"
+    required property MoxelController controller
+    readonly property bool ancho: width >= 860
+
+    ResumenModel {
+        id: resumen
+        controller: tablero.controller
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: parent.width
+            spacing: 20
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 32
+                Layout.bottomMargin: 0
+                PageHeader {
+                    Layout.fillWidth: true
+                    title: resumen.saludo
+                    subtitle: "Así está Moxel hoy"
+                    hint: "Su ánimo, sus necesidades, lo que viene y lo último que tocaste"
+                }
+                Pill {
+                    objectName: "frescura"
+                    Layout.alignment: Qt.AlignTop
+                    label: resumen.frescura
+                    icono: ""
+                    tint: resumen.nivelFrescura === 0 ? MoxelTheme.primary
+                        : (resumen.nivelFrescura === 1 ? MoxelTheme.warning : MoxelTheme.textFaint)
+                }
+            }
+
+            GridLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 32
+                Layout.rightMargin: 32
+                columns: tablero.ancho ? 2 : 1
+                columnSpacing: 20
+                rowSpacing: 20
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 5
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 20
+                    TarjetaNecesidades { Layout.fillWidth: true; filas: resumen.necesidades }
+                    TarjetaEstado { Layout.fillWidth: true; fichas: resumen.fichas }
+                }
+                MoxelCard {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 4
+                    Layout.alignment: Qt.AlignTop
+                    Layout.preferredHeight: tablero.ancho ? Math.max(360, Math.min(640, tablero.height - 180)) : 440
+                    ColumnLayout {
+                        width: parent.width
+                        SectionHeader { Layout.fillWidth: true; title: "Archivos recientes"; subtitle: "Tu carpeta de trabajo de Moxel" }
+                        Text { Layout.topMargin: 24; text: "Próximamente"; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 32
+                Text { text: "Moxel Workspace v1.0.3"; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "ultimoReporte"
+                    text: resumen.ultimoReporte
+                    color: resumen.nivelFrescura === 1 ? MoxelTheme.warning : MoxelTheme.textFaint
+                    font.family: MoxelTheme.body
+                    font.pixelSize: 12
+                }
+            }
+        }
+    }
+}

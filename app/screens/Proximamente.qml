@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Layouts
+import Moxel
+
+// A section that is not available in this version yet.
+Item {
+    property string titulo: ""
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 40
+        PageHeader { Layout.fillWidth: true; title: parent.parent.titulo }
+        Item { Layout.fillHeight: true; Layout.fillWidth: true
+            Text {
+                anchors.centerIn: parent
+                text: "Próximamente"
+                color: MoxelTheme.textFaint
+                font.family: MoxelTheme.display
+                font.pixelSize: 22
+            }
+        }
+    }
+}

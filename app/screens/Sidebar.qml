@@ -1,0 +1,156 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Moxel
+
+// The shell's left column: the robot, its state, the sections and the footer.
+Rectangle {
+    id: barra
+    required property ShellModel modelo
+    readonly property var iconos: ["dashboard", "event_note", "mail", "account_balance_wallet", "lightbulb",
+                                   "folder", "library_music", "storefront", "settings"]
+    color: MoxelTheme.sidebar
+
+    function tono(nombre: string): color {
+        switch (nombre) {
+        case "verde": return MoxelTheme.success
+        case "rojo": return MoxelTheme.error
+        case "gris": return MoxelTheme.textFaint
+        default: return MoxelTheme.primary
+        }
+    }
+
+    Flickable {
+        id: desplazable
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: pie.top; margins: 20; bottomMargin: 8 }
+        contentHeight: columna.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+    ColumnLayout {
+        id: columna
+        width: desplazable.width
+        spacing: 8
+
+        RobotFigure {
+            readonly property int alto: barra.modelo.alturaFigura(barra.height)
+            visible: alto > 0
+            Layout.alignment: Qt.AlignHCenter
+            size: alto
+            mood: barra.modelo.caraFigura
+            colorName: barra.modelo.color
+        }
+        Text {
+            objectName: "nombreRobot"
+            Layout.alignment: Qt.AlignHCenter
+            text: barra.modelo.nombre
+            color: MoxelTheme.text
+            font.family: MoxelTheme.display
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+        }
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 6
+            readonly property color tinte: barra.modelo.nivelEnlace === 0 ? MoxelTheme.primary
+                                         : (barra.modelo.nivelEnlace === 1 ? MoxelTheme.warning : MoxelTheme.textFaint)
+            Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 8; height: 8; radius: 4; color: parent.tinte }
+            Text { objectName: "estadoEnlace"; text: barra.modelo.enlace; color: parent.tinte; font.family: MoxelTheme.body; font.pixelSize: 13 }
+        }
+        Flow {
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            spacing: 6
+            Repeater {
+                model: barra.modelo.chips
+                delegate: Rectangle {
+                    id: chip
+                    required property var modelData
+                    readonly property color tinte: barra.tono(modelData.tono)
+                    radius: 12
+                    height: 26
+                    width: fila.implicitWidth + 16
+                    color: Qt.rgba(tinte.r, tinte.g, tinte.b, 0.12)
+                    Row {
+                        id: fila
+                        anchors.centerIn: parent
+                        spacing: 4
+                        Icono {
+                            anchors.verticalCenter: parent.verticalCenter
+                            nombre: ({ wifi: "wifi", wifi_off: "wifi_off", bluetooth: "bluetooth",
+                                       bluetooth_off: "bluetooth_disabled", casa: "home", lugar_off: "location_off",
+                                       rayo: "bolt", bateria: "battery_full", bateria_alerta: "battery_alert" })[chip.modelData.icono]
+                            tamano: 15
+                            color: chip.tinte
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: chip.modelData.etiqueta
+                            font.strikeout: chip.modelData.tachado
+                            color: chip.tinte
+                            font.family: MoxelTheme.body
+                            font.pixelSize: 12
+                        }
+                    }
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; Layout.topMargin: 6; implicitHeight: 1; color: "#14FFFFFF" }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+        Repeater {
+            model: barra.modelo.secciones
+            delegate: Rectangle {
+                id: entrada
+                required property string modelData
+                required property int index
+                readonly property bool elegida: barra.modelo.seleccion === index
+                Layout.fillWidth: true
+                implicitHeight: 36
+                radius: 10
+                color: elegida ? "#24C6A15B" : (zona.hovered ? "#0DFFFFFF" : "transparent")
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    spacing: 12
+                    Icono { nombre: barra.iconos[entrada.index]; color: entrada.elegida ? MoxelTheme.primary : MoxelTheme.textSecondary }
+                    Text {
+                        text: entrada.modelData
+                        color: entrada.elegida ? MoxelTheme.primary : MoxelTheme.textSecondary
+                        font.family: MoxelTheme.body
+                        font.pixelSize: 14
+                        font.weight: entrada.elegida ? Font.DemiBold : Font.Normal
+                    }
+                    Rectangle { visible: entrada.index === barra.modelo.conPunto; width: 6; height: 6; radius: 3; color: MoxelTheme.primary }
+                    Item { Layout.fillWidth: true }
+                }
+                HoverHandler { id: zona }
+                TapHandler { onTapped: barra.modelo.seleccion = entrada.index }
+            }
+        }
+        }
+    }
+    }
+
+    ColumnLayout {
+        id: pie
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: 20; topMargin: 0 }
+        spacing: 4
+        Rectangle { Layout.fillWidth: true; Layout.bottomMargin: 6; implicitHeight: 1; color: "#14FFFFFF" }
+        RowLayout {
+            spacing: 8
+            Text { text: barra.modelo.firmware; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+            Pill { visible: barra.modelo.versionNueva !== ""; label: barra.modelo.versionNueva; tint: MoxelTheme.success }
+        }
+        Text { text: barra.modelo.estadoFirmware; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 11 }
+        Row {
+            spacing: 14
+            TextLink { text: "Soporte"; onClicked: Qt.openUrlExternally(Servicios.servicioBase + "/soporte") }
+            TextLink { text: "Novedades"; onClicked: Qt.openUrlExternally(Servicios.servicioBase + "/novedades") }
+        }
+    }
+}

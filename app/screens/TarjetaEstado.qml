@@ -1,0 +1,39 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Moxel
+
+// The robot's general information as tiles.
+MoxelCard {
+    id: tarjeta
+    property var fichas: []
+    ColumnLayout {
+        width: parent.width
+        spacing: 14
+        SectionHeader { Layout.fillWidth: true; title: "Estado de Moxel"; subtitle: "Información general del robot" }
+        GridLayout {
+            Layout.fillWidth: true
+            columns: tarjeta.width >= 380 ? 2 : 1
+            columnSpacing: 12
+            rowSpacing: 12
+            Repeater {
+                model: tarjeta.fichas
+                delegate: Rectangle {
+                    id: ficha
+                    required property var modelData
+                    Layout.fillWidth: true
+                    implicitHeight: 58
+                    radius: 12
+                    color: "#0AFFFFFF"
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 14
+                        spacing: 3
+                        Text { text: ficha.modelData.etiqueta; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                        Text { text: ficha.modelData.valor; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15; font.weight: Font.DemiBold }
+                    }
+                }
+            }
+        }
+    }
+}

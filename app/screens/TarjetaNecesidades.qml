@@ -1,0 +1,41 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Moxel
+
+// Rest, fun, social and calm as bars.
+MoxelCard {
+    id: tarjeta
+    property var filas: []
+    ColumnLayout {
+        width: parent.width
+        spacing: 14
+        RowLayout {
+            Layout.fillWidth: true
+            SectionHeader { Layout.fillWidth: true; title: "Necesidades de Moxel"; subtitle: "Así se siente y funciona" }
+            TextLink { text: "Detalles" }
+        }
+        Repeater {
+            model: tarjeta.filas
+            delegate: ColumnLayout {
+                id: fila
+                required property var modelData
+                Layout.fillWidth: true
+                spacing: 6
+                RowLayout {
+                    Layout.fillWidth: true
+                    Icono { nombre: fila.modelData.icono; tamano: 18; color: fila.modelData.color }
+                    Text { Layout.fillWidth: true; text: fila.modelData.etiqueta; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                    Text { text: fila.modelData.porcentaje + "%"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 6
+                    radius: 3
+                    color: "#14FFFFFF"
+                    Rectangle { width: parent.width * fila.modelData.fraccion; height: parent.height; radius: 3; color: fila.modelData.color }
+                }
+            }
+        }
+    }
+}
