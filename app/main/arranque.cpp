@@ -3,7 +3,12 @@
 #include "main/moxel_servicios.h"
 #include "main/servicios.h"
 #include "platform/proteccion_tokens.h"
+#include "platform/process_runner.h"
+#include "services/correo_web.h"
 #include "services/desktop_nav.h"
+#include "services/mail_service.h"
+#include "services/pc_organizer.h"
+#include "services/workspace_service.h"
 #include "services/moxel_http.h"
 #include "services/pc_actions.h"
 #include "services/pc_link_service.h"
@@ -84,6 +89,21 @@ void mostrarVentanaPrincipal()
     }
 }
 
+// The link asks the native side through the workspace service, which turns a missing
+// method or an error into an absent answer.
+class CanalDelWorkspace final : public WorkspaceChannel
+{
+public:
+    explicit CanalDelWorkspace(WorkspaceService &ws) : _ws(ws) {}
+    std::optional<QVariant> invocar(const QString &metodo, const QVariantMap &args) override
+    {
+        return _ws.invocarCanal(metodo, args);
+    }
+
+private:
+    WorkspaceService &_ws;
+};
+
 QCoro::Task<> abrirPantalla(QString pantalla, QVariantMap args)
 {
     DesktopNav::instancia().abrir(pantalla, args);
@@ -96,13 +116,28 @@ QCoro::Task<> abrirPantalla(QString pantalla, QVariantMap args)
 MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
 {
     QObject *app = QCoreApplication::instance();
+    ProcessRunner &runner = ProcessRunner::real();
+    auto *workspace = new WorkspaceService(prefs, canal, runner, Reloj::real(), app);
+    tarea::lanzar(workspace->init());
     const QString robotId = prefs->value(QStringLiteral("robotDeviceId")).toString();
-    // The executor lives as long as the process, like the link that owns it.
-    static PcActions acciones;
+
+    auto *organizador = new PcOrganizer(Reloj::real(), app);
+    if (workspace->plataforma() == Plataforma::Windows)
+        organizador->buscarCarpetas = [&runner](QString raiz, QString nombre) -> QCoro::Task<QStringList> {
+            const ResultadoProceso r = co_await WorkspaceService::buscarEnIndiceWindows(runner, raiz, nombre, true);
+            co_return r.ok() ? QString::fromUtf8(r.salida).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+        };
+    auto *correo = new CorreoWeb(prefs, CorreoWeb::abrirUrlReal(), app);
+    correo->init();
+    static MailService mail(runner);
+
+    // The executor and the channel seen through the workspace live as long as the process.
+    static PcActions acciones(PcActions::puertosDe(*workspace, *correo, mail, *organizador, prefs));
     acciones.onAbrirPantalla = abrirPantalla;
-    auto *link = new PcLinkService(acciones, canal, Reloj::real(), app);
+    static CanalDelWorkspace canalDelLink(*workspace);
+    auto *link = new PcLinkService(acciones, canalDelLink, Reloj::real(), app);
     auto *device = new ServerMoxelDevice(robotId, *link, app);
-    return MoxelServicios{device, link};
+    return MoxelServicios{device, workspace, link, organizador, correo};
 }
 
 bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)

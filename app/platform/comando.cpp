@@ -1,0 +1,10 @@
+#include "comando.h"
+
+QCoro::Task<ResultadoProceso> correrComando(ProcessRunner &runner, Comando c, std::chrono::milliseconds limite)
+{
+    if (c.suelto) {
+        const bool iniciado = runner.iniciarSuelto(c.programa, c.args);
+        co_return ResultadoProceso{iniciado, false, iniciado ? 0 : -1, {}, {}};
+    }
+    co_return co_await runner.correr(c.programa, c.args, limite);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/process_runner.h"
+
+#include <QStringList>
+
+#include <chrono>
+
+// One program start as the platform command builders describe it: never a shell line,
+// always a program and its separate arguments.
+struct Comando
+{
+    QString programa;
+    QStringList args;
+    // Start and do not wait (a desktop program started by name on Linux, which would
+    // otherwise keep the caller waiting until the user closes it).
+    bool suelto = false;
+
+    friend bool operator==(const Comando &, const Comando &) = default;
+};
+
+enum class Plataforma { Windows, Linux };
+
+[[nodiscard]] constexpr Plataforma plataformaActual()
+{
+#ifdef Q_OS_WIN
+    return Plataforma::Windows;
+#else
+    return Plataforma::Linux;
+#endif
+}
+
+// Runs `c` through `runner`. A detached start has no exit code: it counts as finished
+// with code 0 when it started, so callers read every command the same way.
+[[nodiscard]] QCoro::Task<ResultadoProceso> correrComando(ProcessRunner &runner, Comando c,
+                                                          std::chrono::milliseconds limite);

@@ -1,0 +1,176 @@
+#include "comandos_linux.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace comandos_linux {
+
+namespace {
+
+bool esControl(QChar c)
+{
+    return c.category() == QChar::Other_Control || c == u'\u2028' || c == u'\u2029';
+}
+
+bool nombreAceptable(const QString &n)
+{
+    return !n.isEmpty() && !n.startsWith(u'-') && !n.startsWith(u'.') && !n.contains(u'/')
+           && std::none_of(n.begin(), n.end(), esControl);
+}
+
+// What a Windows application alias means on a Linux desktop: desktop ids and program
+// names, the common ones of GNOME, KDE and the lighter desktops.
+QStringList equivalentes(const QString &nombre)
+{
+    static const QHash<QString, QStringList> tabla = {
+        {u"calc"_s, {u"org.gnome.Calculator"_s, u"gnome-calculator"_s, u"org.kde.kcalc"_s, u"kcalc"_s,
+                     u"galculator"_s, u"mate-calc"_s, u"xcalc"_s}},
+        {u"notepad"_s, {u"org.gnome.TextEditor"_s, u"gnome-text-editor"_s, u"org.gnome.gedit"_s, u"gedit"_s,
+                        u"org.kde.kate"_s, u"kate"_s, u"org.kde.kwrite"_s, u"kwrite"_s, u"mousepad"_s, u"xed"_s,
+                        u"pluma"_s}},
+        {u"explorer"_s, {u"org.gnome.Nautilus"_s, u"nautilus"_s, u"org.kde.dolphin"_s, u"dolphin"_s, u"thunar"_s,
+                         u"nemo"_s, u"pcmanfm"_s, u"caja"_s}},
+        {u"msedge"_s, {u"microsoft-edge"_s, u"x-www-browser"_s, u"firefox-esr"_s, u"firefox"_s, u"chromium"_s,
+                       u"google-chrome"_s}},
+        {u"wt"_s, {u"x-terminal-emulator"_s, u"org.gnome.Console"_s, u"kgx"_s, u"org.gnome.Terminal"_s,
+                   u"gnome-terminal"_s, u"org.kde.konsole"_s, u"konsole"_s, u"xfce4-terminal"_s, u"xterm"_s}},
+        {u"ms-settings:"_s, {u"gnome-control-center"_s, u"systemsettings"_s, u"xfce4-settings-manager"_s}},
+    };
+    return tabla.value(nombre);
+}
+
+// Programs that shut the PC down or restart it as soon as they start with no arguments.
+// Started by name they would skip the confirmation that precedes every shut-down.
+bool apagaAlIniciar(const QString &programa)
+{
+    static const QStringList lista = {u"reboot"_s, u"poweroff"_s, u"halt"_s, u"shutdown"_s,
+                                      u"init"_s, u"telinit"_s, u"kexec"_s};
+    return lista.contains(programa);
+}
+
+QStringList candidatos(const QString &nombre)
+{
+    QStringList r{nombre};
+    if (nombre.toLower() != nombre)
+        r << nombre.toLower();
+    r << equivalentes(nombre.toLower());
+    return r;
+}
+
+std::optional<Comando> lanzarEntrada(const QString &id, const QString &archivo, const EntornoLinux &e)
+{
+    if (const QString gtk = e.programa(u"gtk-launch"_s); !gtk.isEmpty())
+        return Comando{gtk, {id}};
+    if (const QString gio = e.programa(u"gio"_s); !gio.isEmpty())
+        return Comando{gio, {u"launch"_s, archivo}};
+    return std::nullopt;
+}
+
+} // namespace
+
+EntornoLinux EntornoLinux::actual()
+{
+    EntornoLinux e;
+    e.datos = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    const QString path = qEnvironmentVariable("PATH");
+    // An empty PATH entry would mean the current folder: never look there.
+    e.path = path.split(u':', Qt::SkipEmptyParts);
+    return e;
+}
+
+QString EntornoLinux::programa(const QString &nombre) const
+{
+    if (!nombreAceptable(nombre))
+        return {};
+    for (const QString &dir : path) {
+        const QFileInfo f(QDir(dir).filePath(nombre));
+        if (QDir::isAbsolutePath(dir) && f.isFile() && f.isExecutable())
+            return f.absoluteFilePath();
+    }
+    return {};
+}
+
+QString EntornoLinux::entradaEscritorio(const QString &id) const
+{
+    if (!nombreAceptable(id))
+        return {};
+    for (const QString &dir : datos) {
+        const QFileInfo f(QDir(dir).filePath(u"applications/"_s + id + u".desktop"_s));
+        if (f.isFile())
+            return f.absoluteFilePath();
+    }
+    return {};
+}
+
+std::optional<Comando> iniciar(const QString &nombre, const EntornoLinux &e)
+{
+    const QString limpio = nombre.trimmed();
+    if (!nombreAceptable(limpio))
+        return std::nullopt;
+    const QStringList ids = candidatos(limpio);
+    for (const QString &id : ids)
+        if (const QString archivo = e.entradaEscritorio(id); !archivo.isEmpty())
+            if (auto c = lanzarEntrada(id, archivo, e))
+                return c;
+    for (const QString &id : ids)
+        if (const QString programa = e.programa(id); !programa.isEmpty() && !apagaAlIniciar(id))
+            return Comando{programa, {}, true};
+    return std::nullopt;
+}
+
+Comando apagar(bool reiniciar)
+{
+    return {u"systemctl"_s, {reiniciar ? u"reboot"_s : u"poweroff"_s}};
+}
+
+std::optional<Comando> abrir(const QString &objetivo, const EntornoLinux &e)
+{
+    if (objetivo.isEmpty() || objetivo.startsWith(u'-'))
+        return std::nullopt;
+    if (const QString gio = e.programa(u"gio"_s); !gio.isEmpty())
+        return Comando{gio, {u"open"_s, objetivo}};
+    if (const QString xdg = e.programa(u"xdg-open"_s); !xdg.isEmpty())
+        return Comando{xdg, {objetivo}};
+    return std::nullopt;
+}
+
+std::optional<Comando> teclaMedia(int vk, const EntornoLinux &e)
+{
+    static const QHash<int, QString> reproductor = {{179, u"play-pause"_s}, {176, u"next"_s}, {177, u"previous"_s}};
+    if (reproductor.contains(vk)) {
+        const QString playerctl = e.programa(u"playerctl"_s);
+        return playerctl.isEmpty() ? std::nullopt : std::optional(Comando{playerctl, {reproductor.value(vk)}});
+    }
+    if (vk < 173 || vk > 175)
+        return std::nullopt;
+    if (const QString wpctl = e.programa(u"wpctl"_s); !wpctl.isEmpty()) {
+        if (vk == 173)
+            return Comando{wpctl, {u"set-mute"_s, u"@DEFAULT_AUDIO_SINK@"_s, u"toggle"_s}};
+        // "-l 1.0" stops at 100 %, as the Windows volume key does.
+        return Comando{wpctl, {u"set-volume"_s, u"-l"_s, u"1.0"_s, u"@DEFAULT_AUDIO_SINK@"_s,
+                               vk == 175 ? u"2%+"_s : u"2%-"_s}};
+    }
+    if (const QString pactl = e.programa(u"pactl"_s); !pactl.isEmpty()) {
+        if (vk == 173)
+            return Comando{pactl, {u"set-sink-mute"_s, u"@DEFAULT_SINK@"_s, u"toggle"_s}};
+        return Comando{pactl, {u"set-sink-volume"_s, u"@DEFAULT_SINK@"_s, vk == 175 ? u"+2%"_s : u"-2%"_s}};
+    }
+    return std::nullopt;
+}
+
+std::optional<Comando> buscarContacto(const QString &nombre, const EntornoLinux &e)
+{
+    const QString khard = e.programa(u"khard"_s);
+    if (khard.isEmpty())
+        return std::nullopt;
+    // "--" so that a name starting with "-" is a search term, not an option.
+    return Comando{khard, {u"email"_s, u"--parsable"_s, u"--"_s, nombre}};
+}
+
+} // namespace comandos_linux
