@@ -1,6 +1,10 @@
 #include "main/arranque.h"
 #include "utils/registro.h"
 #include "una_instancia.h"
+#ifdef MOXEL_CANAL_LINUX
+#include "linux/canal_linux.h"
+#include "platform/process_runner.h"
+#endif
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -59,7 +63,12 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&instancia, &UnaInstancia::mostrar, &engine, [&engine] { traerAlFrente(engine); });
+#ifdef MOXEL_CANAL_LINUX
+    static CanalLinux canal(ProcessRunner::real());
+    arranque::iniciar(engine, QGuiApplication::arguments(), &canal);
+#else
     arranque::iniciar(engine, QGuiApplication::arguments());
+#endif
     programarCaptura(engine);
     return QGuiApplication::exec();
 }

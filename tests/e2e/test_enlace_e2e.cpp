@@ -11,7 +11,6 @@
 #include "servicio_local.h"
 
 #include <QJsonDocument>
-#include <QProcess>
 #include <QSettings>
 #include <QTest>
 
@@ -23,25 +22,6 @@ using namespace std::chrono_literals;
 class TestEnlaceE2e : public QObject
 {
     Q_OBJECT
-
-    struct Orden
-    {
-        int salida = -1;
-        QJsonObject respuesta;
-        QString error;
-    };
-
-    static Orden orden(const ServicioLocal &servicio, const QString &accion, const QString &args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(MOXEL_SERVICE_BIN), {QStringLiteral("orden"), QStringLiteral("--puerto"),
-                                                    QString::number(servicio.puerto()), QStringLiteral("--datos"),
-                                                    servicio.datos(), accion, args});
-        // The PC answers on this event loop, so wait without blocking it.
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 40000); }();
-        return {p.exitCode(), QJsonDocument::fromJson(p.readAllStandardOutput()).object(),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
 
 private Q_SLOTS:
     void enlaceOrdenYReconexion()
@@ -60,7 +40,7 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(vinculo.entrar(QStringLiteral("moxel-00c0de"), QStringLiteral("481516"))).status, 200);
 
         // No PC yet: the command says so.
-        QCOMPARE(orden(*servicio, QStringLiteral("abrir_pantalla"), QStringLiteral("{}")).salida, 2);
+        QCOMPARE(servicio->orden(QStringLiteral("abrir_pantalla"), QStringLiteral("{}")).salida, 2);
 
         RelojFalso reloj;
         CanalFalso canal;
@@ -81,11 +61,11 @@ private Q_SLOTS:
         QVERIFY(controller.status().battery > 0);
         QVERIFY(controller.status().reportedAt.has_value());
 
-        const Orden r = orden(*servicio, QStringLiteral("abrir_pantalla"), QStringLiteral(R"({"pantalla":"Resumen"})"));
+        const auto r = servicio->orden(QStringLiteral("abrir_pantalla"), QStringLiteral(R"({"pantalla":"Resumen"})"));
         QCOMPARE(r.salida, 0);
         QCOMPARE(r.respuesta.value("ok"), QJsonValue(true));
         QCOMPARE(pantallas, QStringList{QStringLiteral("Resumen")});
-        const Orden w = orden(*servicio, QStringLiteral("whatsapp"), QStringLiteral(R"({"para":"Ana"})"));
+        const auto w = servicio->orden(QStringLiteral("whatsapp"), QStringLiteral(R"({"para":"Ana"})"));
         QCOMPARE(w.respuesta.value("voz").toString(), QStringLiteral("No pude hacerlo."));
 
         // The service goes away and comes back on the same port: the link returns by itself.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -43,6 +45,23 @@ public:
     [[nodiscard]] quint16 puerto() const { return quint16(QUrl(_base).port()); }
     [[nodiscard]] QString datos() const { return _carpeta; }
     [[nodiscard]] bool listo() const { return !_base.isEmpty(); }
+
+    struct Orden
+    {
+        int salida = -1;
+        QJsonObject respuesta;
+    };
+    // `moxel_service orden ACCION ARGS` against this service, waited for without blocking
+    // the event loop (the PC under test answers on it).
+    [[nodiscard]] Orden orden(const QString &accion, const QString &args) const
+    {
+        QProcess p;
+        p.start(QStringLiteral(MOXEL_SERVICE_BIN), {QStringLiteral("orden"), QStringLiteral("--puerto"),
+                                                    QString::number(puerto()), QStringLiteral("--datos"), datos(),
+                                                    accion, args});
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 40000); }();
+        return {p.exitCode(), QJsonDocument::fromJson(p.readAllStandardOutput()).object()};
+    }
 
     // The last recovery code the service logged for `robot`.
     [[nodiscard]] QString ultimoCodigo(const QString &robot)
