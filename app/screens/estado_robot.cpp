@@ -29,6 +29,20 @@ QString etiquetaAnimo(Mood mood)
     return {};
 }
 
+QString cara(const DeviceStatus &s)
+{
+    if (s.durmiendo)
+        return u"sleepy"_s;
+    switch (s.mood) {
+    case Mood::Happy:
+    case Mood::Content: return u"happy"_s;
+    case Mood::Love: return u"love"_s;
+    case Mood::Sad:
+    case Mood::Cry: return u"sad"_s;
+    default: return u"neutral"_s;
+    }
+}
+
 Frescura frescura(const DeviceStatus &s, const QDateTime &ahora)
 {
     if (s.conn != ConnState::Connected)

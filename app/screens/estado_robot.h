@@ -10,6 +10,8 @@ namespace estado_robot {
 
 [[nodiscard]] QString saludo(const QString &owner);
 [[nodiscard]] QString etiquetaAnimo(moxel::Mood mood);
+// The face the robot figure shows: asleep wins; a reported "sleepy" while awake is neutral.
+[[nodiscard]] QString cara(const DeviceStatus &s);
 
 enum class Frescura { Sincronizado, SinReportar, SinConexion };
 [[nodiscard]] Frescura frescura(const DeviceStatus &s, const QDateTime &ahora);

@@ -37,20 +37,7 @@ QString ResumenModel::bateria() const { return QString::number(status().battery)
 bool ResumenModel::cargando() const { return status().charging; }
 QString ResumenModel::animo() const { return estado_robot::etiquetaAnimo(status().mood); }
 
-QString ResumenModel::cara() const
-{
-    const DeviceStatus s = status();
-    if (s.durmiendo)
-        return u"sleepy"_s;
-    switch (s.mood) {
-    case moxel::Mood::Happy:
-    case moxel::Mood::Content: return u"happy"_s;
-    case moxel::Mood::Love: return u"love"_s;
-    case moxel::Mood::Sad:
-    case moxel::Mood::Cry: return u"sad"_s;
-    default: return u"neutral"_s;
-    }
-}
+QString ResumenModel::cara() const { return estado_robot::cara(status()); }
 
 QString ResumenModel::color() const { return status().color; }
 

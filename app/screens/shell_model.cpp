@@ -1,5 +1,6 @@
 #include "shell_model.h"
 
+#include "screens/estado_robot.h"
 #include "services/desktop_nav.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -87,20 +88,7 @@ QString ShellModel::enlace() const
     }
 }
 
-QString ShellModel::caraFigura() const
-{
-    const DeviceStatus s = status();
-    if (s.durmiendo)
-        return u"sleepy"_s;
-    switch (s.mood) {
-    case moxel::Mood::Happy:
-    case moxel::Mood::Content: return u"happy"_s;
-    case moxel::Mood::Love: return u"love"_s;
-    case moxel::Mood::Sad:
-    case moxel::Mood::Cry: return u"sad"_s;
-    default: return u"neutral"_s; // a reported "sleepy" while awake shows as neutral
-    }
-}
+QString ShellModel::caraFigura() const { return estado_robot::cara(status()); }
 
 QString ShellModel::color() const { return status().color; }
 
