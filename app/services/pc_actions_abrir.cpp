@@ -147,8 +147,10 @@ QCoro::Task<PcResultado> PcActions::buscar(QString q)
     QList<WsFile> r;
     if (_p.buscarEnWorkspace)
         r = co_await _p.buscarEnWorkspace(q);
-    if (r.isEmpty() && _p.buscarTolerante)
-        r = co_await _p.buscarTolerante(q, {});
+    if (r.isEmpty() && _p.buscarTolerante) {
+        const std::function<bool(const WsFile &)> todos;
+        r = co_await _p.buscarTolerante(q, todos);
+    }
     if (r.isEmpty())
         co_return PcResultado::listo(u"No encontré nada."_s, {u"no_encontre_nada"_s});
     if (onResultados)

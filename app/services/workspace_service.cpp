@@ -101,7 +101,7 @@ QString WorkspaceService::crearEstructura() const
 
 void WorkspaceService::aplicarIcono()
 {
-    if (_prefs && _prefs->value(u"workspaceIcono"_s).toString() == u"true")
+    if (_prefs && _prefs->value(u"workspaceIcono"_s).toBool())
         return;
     // Anything but a plain true leaves the preference unset, so the next start retries.
     if (esVerdadero(invocarCanal(u"setFolderIcon"_s, conRuta(_root))) && _prefs)
