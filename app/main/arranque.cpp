@@ -4,6 +4,7 @@
 #include "main/servicios.h"
 #include "platform/proteccion_tokens.h"
 #include "platform/process_runner.h"
+#include "screens/aviso_apagado.h"
 #include "services/correo_web.h"
 #include "services/desktop_nav.h"
 #include "services/mail_service.h"
@@ -132,12 +133,19 @@ MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
     static MailService mail(runner);
 
     // The executor and the channel seen through the workspace live as long as the process.
-    static PcActions acciones(PcActions::puertosDe(*workspace, *correo, mail, *organizador, prefs));
+    auto *aviso = new AvisoApagado(Reloj::real(), app);
+    PuertosPc puertos = PcActions::puertosDe(*workspace, *correo, mail, *organizador, prefs);
+    puertos.confirmarApagado = [aviso](bool reiniciar) -> QCoro::Task<int> {
+        mostrarVentanaPrincipal();
+        const int respuesta = co_await aviso->preguntar(reiniciar);
+        co_return respuesta;
+    };
+    static PcActions acciones(std::move(puertos));
     acciones.onAbrirPantalla = abrirPantalla;
     static CanalDelWorkspace canalDelLink(*workspace);
     auto *link = new PcLinkService(acciones, canalDelLink, Reloj::real(), app);
     auto *device = new ServerMoxelDevice(robotId, *link, app);
-    return MoxelServicios{device, workspace, link, organizador, correo};
+    return MoxelServicios{device, workspace, link, organizador, correo, aviso};
 }
 
 bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+class AvisoApagado;
 class CorreoWeb;
 class MoxelDevice;
 class PcLinkService;
@@ -17,4 +18,5 @@ struct MoxelServicios
     QPointer<PcLinkService> link;
     QPointer<PcOrganizer> organizador;
     QPointer<CorreoWeb> correo;
+    QPointer<AvisoApagado> avisoApagado;
 };

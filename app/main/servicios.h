@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/moxel_servicios.h"
+#include "screens/aviso_apagado.h"
 #include "services/moxel_controller.h"
 #include "services/vinculo.h"
 
@@ -21,6 +22,7 @@ class Servicios : public QObject
     Q_PROPERTY(MoxelController *controller READ controller CONSTANT)
     Q_PROPERTY(Vinculo *vinculo READ vinculo CONSTANT)
     Q_PROPERTY(QString servicioBase READ servicioBase CONSTANT)
+    Q_PROPERTY(AvisoApagado *avisoApagado READ avisoApagado CONSTANT)
 
 public:
     Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
@@ -35,6 +37,7 @@ public:
     [[nodiscard]] Vinculo *vinculo() const;
     [[nodiscard]] QString servicioBase() const;
     [[nodiscard]] const MoxelServicios &servicios() const { return _servicios; }
+    [[nodiscard]] AvisoApagado *avisoApagado() const { return _servicios.avisoApagado; }
 
 private:
     MoxelServicios _servicios;

@@ -16,4 +16,8 @@ Window {
     Root {
         anchors.fill: parent
     }
+    AvisoApagadoVista {
+        anchors.fill: parent
+        aviso: Servicios.avisoApagado
+    }
 }
