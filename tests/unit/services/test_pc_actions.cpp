@@ -1,3 +1,4 @@
+#include "models/opcion_borrar.h"
 #include "services/pc_actions.h"
 
 #include "runner_falso.h"
@@ -171,6 +172,11 @@ private Q_SLOTS:
                  PcResultado::silencio());
         QCOMPARE(vistas.size(), 1);
         QCOMPARE(titulo, QStringLiteral("¿Cuál borro?"));
+        // What the panel will show of each option.
+        const OpcionBorrar o = OpcionBorrar::fromJson(QJsonObject::fromVariantMap(vistas[0]));
+        QCOMPARE(o, (OpcionBorrar{QStringLiteral("7"), QStringLiteral("fin"), QString(), QString()}));
+        QCOMPARE(OpcionBorrar::fromJson({{"id", 12}, {"label", QJsonValue::Null}, {"cuando", "mañana"}}),
+                 (OpcionBorrar{QStringLiteral("12"), QString(), QString(), QStringLiteral("mañana")}));
     }
 
     void buscarArchivos()
