@@ -48,6 +48,12 @@ void programarCaptura(QQmlApplicationEngine &engine)
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_LINUX
+    // Without TZ the C library re-reads /etc/localtime for every local time it makes;
+    // naming the file once lets it cache the zone (listing and status reports use it a lot).
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Moxel Workspace"));
     QGuiApplication::setOrganizationName(QStringLiteral("Moxel"));

@@ -28,9 +28,14 @@ void recorrer(const QString &carpeta, int profundidad, QList<WsFile> &lista)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        if (seOculta(info.fileName()) || !info.exists())
+        if (seOculta(info.fileName()))
             continue;
-        const bool carpetaReal = info.isDir() && !info.isSymLink();
+        // The directory entry already says what it is; only a link needs a second look
+        // (a broken one is skipped).
+        const bool enlace = info.isSymLink();
+        if (enlace && !info.exists())
+            continue;
+        const bool carpetaReal = info.isDir() && !enlace;
         lista.append(WsFile{info.filePath(), info.isDir(), info.isDir() ? 0 : info.size(), info.lastModified(), true});
         // Links are listed but not followed, so a link to "/" cannot flood the listing.
         if (carpetaReal)
