@@ -2,6 +2,7 @@
 
 #include "main/moxel_servicios.h"
 #include "screens/aviso_apagado.h"
+#include "services/workspace_service.h"
 #include "services/moxel_controller.h"
 #include "services/vinculo.h"
 
@@ -23,6 +24,7 @@ class Servicios : public QObject
     Q_PROPERTY(Vinculo *vinculo READ vinculo CONSTANT)
     Q_PROPERTY(QString servicioBase READ servicioBase CONSTANT)
     Q_PROPERTY(AvisoApagado *avisoApagado READ avisoApagado CONSTANT)
+    Q_PROPERTY(WorkspaceService *workspace READ workspace CONSTANT)
 
 public:
     Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
@@ -38,6 +40,7 @@ public:
     [[nodiscard]] QString servicioBase() const;
     [[nodiscard]] const MoxelServicios &servicios() const { return _servicios; }
     [[nodiscard]] AvisoApagado *avisoApagado() const { return _servicios.avisoApagado; }
+    [[nodiscard]] WorkspaceService *workspace() const { return _servicios.workspace; }
 
 private:
     MoxelServicios _servicios;

@@ -59,16 +59,11 @@ Item {
                     TarjetaNecesidades { Layout.fillWidth: true; filas: resumen.necesidades }
                     TarjetaEstado { Layout.fillWidth: true; fichas: resumen.fichas }
                 }
-                MoxelCard {
+                TarjetaArchivos {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 4
                     Layout.alignment: Qt.AlignTop
                     Layout.preferredHeight: tablero.ancho ? Math.max(360, Math.min(640, tablero.height - 180)) : 440
-                    ColumnLayout {
-                        width: parent.width
-                        SectionHeader { Layout.fillWidth: true; title: "Archivos recientes"; subtitle: "Tu carpeta de trabajo de Moxel" }
-                        Text { Layout.topMargin: 24; text: "Próximamente"; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 14 }
-                    }
                 }
             }
 

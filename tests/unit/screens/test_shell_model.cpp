@@ -1,4 +1,5 @@
 #include "screens/estado_robot.h"
+#include "screens/recientes_model.h"
 #include "screens/shell_model.h"
 #include "services/desktop_nav.h"
 
@@ -103,6 +104,23 @@ private Q_SLOTS:
         QCOMPARE(_shell->caraFigura(), QStringLiteral("sleepy"));
         QCOMPARE(_shell->firmware(), QStringLiteral("Moxel —"));
         QCOMPARE(_shell->estadoFirmware(), QStringLiteral("Firmware al día"));
+    }
+
+    void cuandoCambioUnArchivo_data()
+    {
+        QTest::addColumn<QDateTime>("modificado");
+        QTest::addColumn<QString>("texto");
+        const QDate hoy(2026, 12, 15);
+        QTest::newRow("today") << QDateTime(hoy, QTime(9, 5)) << "Hoy 09:05";
+        QTest::newRow("yesterday, late") << QDateTime(hoy.addDays(-1), QTime(23, 59)) << "Ayer 23:59";
+        QTest::newRow("older") << QDateTime(hoy.addDays(-30), QTime(8, 0)) << "15/11/2026";
+    }
+    void cuandoCambioUnArchivo()
+    {
+        QFETCH(QDateTime, modificado);
+        QFETCH(QString, texto);
+        QCOMPARE(RecientesModel::cuando(modificado, QDateTime(QDate(2026, 12, 15), QTime(10, 0))), texto);
+        QCOMPARE(RecientesModel::icono(WsKind::Pdf), QStringLiteral("picture_as_pdf"));
     }
 
     void fichasDelEstado()
