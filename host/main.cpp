@@ -28,13 +28,21 @@ void traerAlFrente(QQmlApplicationEngine &engine)
 }
 
 // For review screenshots: MOXEL_CAPTURA=file.png writes the window to that file after
-// MOXEL_CAPTURA_MS (default 1500) milliseconds and quits.
+// MOXEL_CAPTURA_MS (default 1500) milliseconds and quits; MOXEL_CAPTURA_TAMANO=WxH sets
+// the window's size first.
 void programarCaptura(QQmlApplicationEngine &engine)
 {
     const QString destino = qEnvironmentVariable("MOXEL_CAPTURA");
     if (destino.isEmpty())
         return;
     const int espera = qEnvironmentVariableIntValue("MOXEL_CAPTURA_MS");
+    const QStringList tamano = qEnvironmentVariable("MOXEL_CAPTURA_TAMANO").split(u'x');
+    if (tamano.size() == 2) {
+        for (QObject *raiz : engine.rootObjects()) {
+            if (auto *ventana = qobject_cast<QQuickWindow *>(raiz))
+                ventana->resize(tamano[0].toInt(), tamano[1].toInt());
+        }
+    }
     QTimer::singleShot(espera > 0 ? espera : 1500, &engine, [&engine, destino] {
         for (QObject *raiz : engine.rootObjects()) {
             if (auto *ventana = qobject_cast<QQuickWindow *>(raiz))
