@@ -2,10 +2,10 @@
 #include "pc_actions.h"
 
 #include "platform/comandos_windows.h"
+#include "utils/carpetas_usuario.h"
 #include "utils/registro.h"
 #include "utils/texto_plano.h"
 
-#include <QFile>
 #include <QHash>
 #include <QSettings>
 
@@ -71,22 +71,10 @@ const QHash<QString, QString> &alias()
     return t;
 }
 
-// The folder a "user-dirs.dirs" file names for `clave` ("DOWNLOAD", ...), or empty.
+// The folder the user's "user-dirs.dirs" names for `clave` ("DOWNLOAD", ...), or empty.
 QString carpetaXdg(const QString &home, const QString &clave)
 {
-    QFile f(home + u"/.config/user-dirs.dirs"_s);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    const QString prefijo = u"XDG_"_s + clave + u"_DIR="_s;
-    for (const QString &linea : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        const QString l = linea.trimmed();
-        if (!l.startsWith(prefijo))
-            continue;
-        QString valor = l.mid(prefijo.size()).remove(u'"');
-        valor.replace(u"$HOME"_s, home);
-        return valor == home ? QString() : valor;
-    }
-    return {};
+    return carpetas_usuario::leer(home, carpetas_usuario::texto(home)).value(u"XDG_"_s + clave + u"_DIR"_s);
 }
 
 bool esExacto(const WsFile &f, const QString &qPlano) { return formaPlana(nombreSinExtension(f.name())) == qPlano; }

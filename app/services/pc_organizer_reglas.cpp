@@ -1,5 +1,7 @@
 #include "pc_organizer_reglas.h"
 
+#include "utils/carpetas_usuario.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -32,22 +34,6 @@ QString extension(const QString &nombre)
 {
     const auto punto = nombre.lastIndexOf(u'.');
     return punto > 0 ? nombre.mid(punto + 1).toLower() : QString();
-}
-
-bool esDesdeHome(const QString &valor) { return valor == u"$HOME" || valor.startsWith(u"$HOME/"); }
-
-// One "XDG_..._DIR=value" line as a path, or empty when the value is not usable.
-QString rutaXdg(const QString &home, QString valor)
-{
-    valor = valor.trimmed();
-    if (valor.size() >= 2 && valor.startsWith(u'"') && valor.endsWith(u'"'))
-        valor = valor.mid(1, valor.size() - 2);
-    if (esDesdeHome(valor))
-        valor = home + valor.mid(5);
-    else if (!QDir::isAbsolutePath(valor))
-        return {};
-    const QString limpia = QDir::cleanPath(valor);
-    return limpia == QDir::cleanPath(home) ? QString() : limpia;
 }
 
 } // namespace
@@ -127,24 +113,14 @@ QString carpetaPersonalDelEntorno()
 CarpetasConocidas carpetasConocidasDesde(const QString &home, const QString &userDirs)
 {
     const QDir h(home);
-    CarpetasConocidas r{h.filePath(u"Downloads"_s), h.filePath(u"Desktop"_s), h.filePath(u"Documents"_s)};
-    const auto lineas = userDirs.split(u'\n');
-    for (const QString &linea : lineas) {
-        const auto igual = linea.indexOf(u'=');
-        if (linea.trimmed().startsWith(u'#') || igual < 0)
-            continue;
-        const QString clave = linea.left(igual).trimmed();
-        const QString ruta = rutaXdg(home, linea.mid(igual + 1));
-        if (ruta.isEmpty())
-            continue;
-        if (clave == u"XDG_DOWNLOAD_DIR")
-            r.descargas = ruta;
-        else if (clave == u"XDG_DESKTOP_DIR")
-            r.escritorio = ruta;
-        else if (clave == u"XDG_DOCUMENTS_DIR")
-            r.documentos = ruta;
-    }
-    return r;
+    const QHash<QString, QString> xdg = carpetas_usuario::leer(home, userDirs);
+    // A folder "not in use" falls back to the English name, never to the home folder.
+    const auto carpeta = [&](const QString &clave, const QString &ingles) {
+        const QString r = xdg.value(clave);
+        return r.isEmpty() ? h.filePath(ingles) : r;
+    };
+    return {carpeta(u"XDG_DOWNLOAD_DIR"_s, u"Downloads"_s), carpeta(u"XDG_DESKTOP_DIR"_s, u"Desktop"_s),
+            carpeta(u"XDG_DOCUMENTS_DIR"_s, u"Documents"_s)};
 }
 
 CarpetasConocidas carpetasConocidas(const QString &home)
@@ -152,14 +128,7 @@ CarpetasConocidas carpetasConocidas(const QString &home)
 #ifdef Q_OS_WIN
     return carpetasConocidasDesde(home, {});
 #else
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!QDir::isAbsolutePath(config))
-        config = QDir(home).filePath(u".config"_s);
-    QFile archivo(QDir(config).filePath(u"user-dirs.dirs"_s));
-    QString texto;
-    if (archivo.open(QIODevice::ReadOnly))
-        texto = QString::fromUtf8(archivo.read(qint64(64) * 1024));
-    return carpetasConocidasDesde(home, texto);
+    return carpetasConocidasDesde(home, carpetas_usuario::texto(home));
 #endif
 }
 

@@ -3,6 +3,7 @@
 #include "models/ws_file.h"
 #include "services/workspace_service_rutas.h"
 #include "services/workspace_service_usuario.h"
+#include "utils/carpetas_usuario.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -67,38 +68,18 @@ QStringList carpetasDeUsuario(const QString &home, const QString &userDirs)
         {u"XDG_DOWNLOAD_DIR"_s, u"Downloads"_s},  {u"XDG_MUSIC_DIR"_s, u"Music"_s},
         {u"XDG_PICTURES_DIR"_s, u"Pictures"_s},   {u"XDG_VIDEOS_DIR"_s, u"Videos"_s},
         {u"XDG_PUBLICSHARE_DIR"_s, u"Public"_s},  {u"XDG_TEMPLATES_DIR"_s, u"Templates"_s}};
-    QHash<QString, QString> leidas;
-    for (const QString &linea : userDirs.split(u'\n')) {
-        const QString t = linea.trimmed();
-        const qsizetype igual = t.indexOf(u'=');
-        if (t.startsWith(u'#') || igual <= 0)
-            continue;
-        QString valor = t.mid(igual + 1).trimmed();
-        if (valor.size() >= 2 && valor.startsWith(u'"') && valor.endsWith(u'"'))
-            valor = valor.mid(1, valor.size() - 2).replace(u"\\\""_s, u"\""_s);
-        if (valor.startsWith(u"$HOME"_s))
-            valor = home + valor.mid(5);
-        leidas.insert(t.left(igual).trimmed(), valor);
-    }
+    const QHash<QString, QString> leidas = carpetas_usuario::leer(home, userDirs);
     QStringList r;
-    const QString casa = QDir::cleanPath(home);
     for (const auto &[clave, defecto] : claves) {
-        const QString ruta = QDir::cleanPath(leidas.value(clave, home + u'/' + defecto));
-        // A folder set to the home folder itself means "not used".
-        if (ruta != casa && ruta.startsWith(u'/') && !r.contains(ruta))
+        // Present but empty: the file says the folder is not in use.
+        const QString ruta = leidas.value(clave, QDir::cleanPath(home + u'/' + defecto));
+        if (!ruta.isEmpty() && !r.contains(ruta))
             r << ruta;
     }
     return r;
 }
 
-QString leerUserDirs(const QString &home)
-{
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty())
-        config = home + u"/.config"_s;
-    QFile archivo(config + u"/user-dirs.dirs"_s);
-    return archivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(archivo.readAll()) : QString();
-}
+QString leerUserDirs(const QString &home) { return carpetas_usuario::texto(home); }
 
 namespace {
 
