@@ -1,12 +1,14 @@
 #include "main/arranque.h"
 #include "utils/registro.h"
+#include "bandeja_qt.h"
+#include "platform/process_runner.h"
 #include "una_instancia.h"
 #ifdef MOXEL_CANAL_LINUX
 #include "linux/canal_linux.h"
 #include "platform/process_runner.h"
 #endif
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
@@ -62,7 +64,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
 #endif
-    QGuiApplication app(argc, argv);
+    // Widgets only for the tray icon's menu; the window itself is Qt Quick.
+    QApplication app(argc, argv);
+
     QGuiApplication::setApplicationName(QStringLiteral("Moxel Workspace"));
     QGuiApplication::setOrganizationName(QStringLiteral("Moxel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(MOXEL_VERSION));
@@ -79,10 +83,18 @@ int main(int argc, char *argv[])
     QObject::connect(&instancia, &UnaInstancia::mostrar, &engine, [&engine] { traerAlFrente(engine); });
 #ifdef MOXEL_CANAL_LINUX
     static CanalLinux canal(ProcessRunner::real());
-    arranque::iniciar(engine, QGuiApplication::arguments(), &canal);
+    const bool arrancada = arranque::iniciar(engine, QGuiApplication::arguments(), &canal);
 #else
-    arranque::iniciar(engine, QGuiApplication::arguments());
+    const bool arrancada = arranque::iniciar(engine, QGuiApplication::arguments());
 #endif
+    // The start-up error screen is a plain window that closes for good.
+    auto *ventana = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (arrancada && ventana) {
+        // Hiding the window to the tray must not end the program.
+        QApplication::setQuitOnLastWindowClosed(false);
+        static WindowsEscritorio escritorio(std::make_unique<BandejaQt>(), ProcessRunner::real());
+        escritorio.iniciar(QGuiApplication::arguments(), ventana);
+    }
     programarCaptura(engine);
     return QGuiApplication::exec();
 }
