@@ -3,23 +3,11 @@
 using namespace Qt::Literals::StringLiterals;
 using moxel::ConnState;
 
-ConnectingScreenModel::ConnectingScreenModel(QObject *parent) : QObject(parent) {}
-
-void ConnectingScreenModel::setController(MoxelController *c)
-{
-    if (_controller == c)
-        return;
-    if (_controller)
-        disconnect(_controller, nullptr, this, nullptr);
-    _controller = c;
-    if (c)
-        connect(c, &MoxelController::cambiado, this, &ConnectingScreenModel::cambiado);
-    Q_EMIT cambiado();
-}
+ConnectingScreenModel::ConnectingScreenModel(QObject *parent) : ModeloDelRobot(parent) {}
 
 ConnState ConnectingScreenModel::conn() const
 {
-    return _controller ? _controller->status().conn : ConnState::Disconnected;
+    return status().conn;
 }
 
 QString ConnectingScreenModel::nombre() const
@@ -62,10 +50,10 @@ void ConnectingScreenModel::alMostrar()
 
 void ConnectingScreenModel::reintentar()
 {
-    const QDateTime ahora = _reloj->ahora();
-    if (_ultimoReintento && _ultimoReintento->secsTo(ahora) < 2)
+    const QDateTime momento = ahora();
+    if (_ultimoReintento && _ultimoReintento->secsTo(momento) < 2)
         return;
-    _ultimoReintento = ahora;
+    _ultimoReintento = momento;
     if (_controller)
         _controller->reconectar();
 }

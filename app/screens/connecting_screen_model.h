@@ -1,7 +1,6 @@
 #pragma once
 
-#include "services/moxel_controller.h"
-#include "utils/reloj.h"
+#include "screens/modelo_del_robot.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,11 +8,10 @@
 
 // The screen shown while the PC reaches the robot through the service, with its
 // "Reintentar" guard against repeated presses.
-class ConnectingScreenModel : public QObject
+class ConnectingScreenModel : public ModeloDelRobot
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY cambiado)
     Q_PROPERTY(QString nombre READ nombre NOTIFY cambiado)
     Q_PROPERTY(QString titulo READ titulo NOTIFY cambiado)
     Q_PROPERTY(QString subtitulo READ subtitulo NOTIFY cambiado)
@@ -22,10 +20,7 @@ class ConnectingScreenModel : public QObject
 
 public:
     explicit ConnectingScreenModel(QObject *parent = nullptr);
-    void usarReloj(Reloj &reloj) { _reloj = &reloj; }
 
-    [[nodiscard]] MoxelController *controller() const { return _controller; }
-    void setController(MoxelController *c);
     [[nodiscard]] QString nombre() const;
     [[nodiscard]] QString titulo() const;
     [[nodiscard]] QString subtitulo() const;
@@ -37,13 +32,8 @@ public:
     // Ignored within 2 whole seconds of the previous accepted press.
     Q_INVOKABLE void reintentar();
 
-Q_SIGNALS:
-    void cambiado();
-
 private:
     [[nodiscard]] moxel::ConnState conn() const;
 
-    QPointer<MoxelController> _controller;
-    Reloj *_reloj = &Reloj::real();
     std::optional<QDateTime> _ultimoReintento;
 };

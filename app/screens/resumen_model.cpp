@@ -4,26 +4,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-ResumenModel::ResumenModel(QObject *parent) : QObject(parent)
+ResumenModel::ResumenModel(QObject *parent) : ModeloDelRobot(parent)
 {
     _refresco.setInterval(30000);
     connect(&_refresco, &QTimer::timeout, this, &ResumenModel::cambiado);
     _refresco.start();
 }
-
-void ResumenModel::setController(MoxelController *c)
-{
-    if (_controller == c)
-        return;
-    if (_controller)
-        disconnect(_controller, nullptr, this, nullptr);
-    _controller = c;
-    if (c)
-        connect(c, &MoxelController::cambiado, this, &ResumenModel::cambiado);
-    Q_EMIT cambiado();
-}
-
-DeviceStatus ResumenModel::status() const { return _controller ? _controller->status() : DeviceStatus{}; }
 
 QString ResumenModel::saludo() const { return estado_robot::saludo(status().owner); }
 
@@ -43,12 +29,12 @@ QString ResumenModel::color() const { return status().color; }
 
 QString ResumenModel::frescura() const
 {
-    return estado_robot::textoFrescura(estado_robot::frescura(status(), _reloj->ahora()));
+    return estado_robot::textoFrescura(estado_robot::frescura(status(), ahora()));
 }
 
-int ResumenModel::nivelFrescura() const { return int(estado_robot::frescura(status(), _reloj->ahora())); }
+int ResumenModel::nivelFrescura() const { return int(estado_robot::frescura(status(), ahora())); }
 
-QString ResumenModel::ultimoReporte() const { return estado_robot::_ultimoReporte(status(), _reloj->ahora()); }
+QString ResumenModel::ultimoReporte() const { return estado_robot::_ultimoReporte(status(), ahora()); }
 
 QVariantList ResumenModel::necesidades() const
 {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "services/moxel_controller.h"
-#include "utils/reloj.h"
+#include "screens/modelo_del_robot.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,11 +9,10 @@
 
 // What the dashboard header says about the robot right now. Ages are read against the
 // clock, so the texts are refreshed every half minute as well as on every new status.
-class ResumenModel : public QObject
+class ResumenModel : public ModeloDelRobot
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY cambiado)
     Q_PROPERTY(QString saludo READ saludo NOTIFY cambiado)
     Q_PROPERTY(QString nombre READ nombre NOTIFY cambiado)
     Q_PROPERTY(QString bateria READ bateria NOTIFY cambiado)
@@ -30,10 +28,7 @@ class ResumenModel : public QObject
 
 public:
     explicit ResumenModel(QObject *parent = nullptr);
-    void usarReloj(Reloj &reloj) { _reloj = &reloj; }
 
-    [[nodiscard]] MoxelController *controller() const { return _controller; }
-    void setController(MoxelController *c);
 
     [[nodiscard]] QString saludo() const;
     [[nodiscard]] QString nombre() const;
@@ -52,13 +47,6 @@ public:
     // Each: {etiqueta, valor}.
     [[nodiscard]] QVariantList fichas() const;
 
-Q_SIGNALS:
-    void cambiado();
-
 private:
-    [[nodiscard]] DeviceStatus status() const;
-
-    QPointer<MoxelController> _controller;
-    Reloj *_reloj = &Reloj::real();
     QTimer _refresco;
 };

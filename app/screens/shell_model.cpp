@@ -6,22 +6,10 @@
 using namespace Qt::Literals::StringLiterals;
 using moxel::ConnState;
 
-ShellModel::ShellModel(QObject *parent) : QObject(parent)
+ShellModel::ShellModel(QObject *parent) : ModeloDelRobot(parent)
 {
     connect(&DesktopNav::instancia(), &DesktopNav::pedidosChanged, this,
             [this] { _pedidoDeAfuera(DesktopNav::instancia().pantalla()); });
-}
-
-void ShellModel::setController(MoxelController *c)
-{
-    if (_controller == c)
-        return;
-    if (_controller)
-        disconnect(_controller, nullptr, this, nullptr);
-    _controller = c;
-    if (c)
-        connect(c, &MoxelController::cambiado, this, &ShellModel::estadoChanged);
-    Q_EMIT estadoChanged();
 }
 
 void ShellModel::setSeleccion(int i)
@@ -63,8 +51,6 @@ int ShellModel::alturaFigura(int alturaBarra)
     return alturaBarra >= 520 ? 120 : 0;
 }
 
-DeviceStatus ShellModel::status() const { return _controller ? _controller->status() : DeviceStatus{}; }
-
 QString ShellModel::nombre() const
 {
     const QString n = status().name;
@@ -76,7 +62,7 @@ int ShellModel::nivelEnlace() const
     const DeviceStatus s = status();
     if (s.conn != ConnState::Connected)
         return 2;
-    return s.datoViejo(_reloj->ahora()) ? 1 : 0;
+    return s.datoViejo(ahora()) ? 1 : 0;
 }
 
 QString ShellModel::enlace() const

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "services/moxel_controller.h"
-#include "utils/reloj.h"
+#include "screens/modelo_del_robot.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,30 +10,26 @@
 
 // The desktop shell's state: the selected section, requests from outside (a remote
 // command, a dashboard card), and what the sidebar says about the robot.
-class ShellModel : public QObject
+class ShellModel : public ModeloDelRobot
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY estadoChanged)
     Q_PROPERTY(int seleccion READ seleccion WRITE setSeleccion NOTIFY seleccionChanged)
     Q_PROPERTY(QStringList secciones READ secciones CONSTANT)
     Q_PROPERTY(int conPunto READ conPunto CONSTANT)
-    Q_PROPERTY(QString nombre READ nombre NOTIFY estadoChanged)
-    Q_PROPERTY(QString enlace READ enlace NOTIFY estadoChanged)
-    Q_PROPERTY(int nivelEnlace READ nivelEnlace NOTIFY estadoChanged)
-    Q_PROPERTY(QString caraFigura READ caraFigura NOTIFY estadoChanged)
-    Q_PROPERTY(QString color READ color NOTIFY estadoChanged)
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY estadoChanged)
-    Q_PROPERTY(QString firmware READ firmware NOTIFY estadoChanged)
-    Q_PROPERTY(QString versionNueva READ versionNueva NOTIFY estadoChanged)
-    Q_PROPERTY(QString estadoFirmware READ estadoFirmware NOTIFY estadoChanged)
+    Q_PROPERTY(QString nombre READ nombre NOTIFY cambiado)
+    Q_PROPERTY(QString enlace READ enlace NOTIFY cambiado)
+    Q_PROPERTY(int nivelEnlace READ nivelEnlace NOTIFY cambiado)
+    Q_PROPERTY(QString caraFigura READ caraFigura NOTIFY cambiado)
+    Q_PROPERTY(QString color READ color NOTIFY cambiado)
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY cambiado)
+    Q_PROPERTY(QString firmware READ firmware NOTIFY cambiado)
+    Q_PROPERTY(QString versionNueva READ versionNueva NOTIFY cambiado)
+    Q_PROPERTY(QString estadoFirmware READ estadoFirmware NOTIFY cambiado)
 
 public:
     explicit ShellModel(QObject *parent = nullptr);
-    void usarReloj(Reloj &reloj) { _reloj = &reloj; }
 
-    [[nodiscard]] MoxelController *controller() const { return _controller; }
-    void setController(MoxelController *c);
     [[nodiscard]] int seleccion() const { return _seleccion; }
     void setSeleccion(int i);
     [[nodiscard]] static QStringList secciones();
@@ -61,12 +56,8 @@ public:
 
 Q_SIGNALS:
     void seleccionChanged();
-    void estadoChanged();
 
 private:
-    [[nodiscard]] DeviceStatus status() const;
 
-    QPointer<MoxelController> _controller;
-    Reloj *_reloj = &Reloj::real();
     int _seleccion = 0;
 };
