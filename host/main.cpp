@@ -5,7 +5,11 @@
 #include "una_instancia.h"
 #ifdef MOXEL_CANAL_LINUX
 #include "linux/canal_linux.h"
-#include "platform/process_runner.h"
+#endif
+#ifdef MOXEL_CANAL_WINDOWS
+#include "canal_nucleo.h"
+#include "canal_win.h"
+#include "windows/ventana_win_qt.h"
 #endif
 
 #include <QApplication>
@@ -64,6 +68,12 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
 #endif
+#ifdef MOXEL_CANAL_WINDOWS
+    // Before anything else exists, so that a second copy costs nothing.
+    if (ventana_win::entregarAPrimeraCopia())
+        return 0;
+    ventana_win::adjuntarConsola();
+#endif
     // Widgets only for the tray icon's menu; the window itself is Qt Quick.
     QApplication app(argc, argv);
 
@@ -84,12 +94,18 @@ int main(int argc, char *argv[])
 #ifdef MOXEL_CANAL_LINUX
     static CanalLinux canal(ProcessRunner::real());
     const bool arrancada = arranque::iniciar(engine, QGuiApplication::arguments(), &canal);
+#elif defined(MOXEL_CANAL_WINDOWS)
+    static CanalNucleo canal(win::invocar);
+    const bool arrancada = arranque::iniciar(engine, QGuiApplication::arguments(), &canal);
 #else
     const bool arrancada = arranque::iniciar(engine, QGuiApplication::arguments());
 #endif
     // The start-up error screen is a plain window that closes for good.
     auto *ventana = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (arrancada && ventana) {
+#ifdef MOXEL_CANAL_WINDOWS
+        ventana_win::prepararVentana(ventana);
+#endif
         // Hiding the window to the tray must not end the program.
         QApplication::setQuitOnLastWindowClosed(false);
         static WindowsEscritorio escritorio(std::make_unique<BandejaQt>(), ProcessRunner::real());
