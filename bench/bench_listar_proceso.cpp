@@ -1,6 +1,7 @@
-// A whole process around `WorkspaceService::listar`, so that `listado_vs_find.sh` can
-// time it against a whole `find` process: both sides then pay for start-up and output.
-#include "services/workspace_service.h"
+// A whole process around the workspace listing (what `WorkspaceService::listar` runs), so
+// that `listado_vs_find.sh` can time it against a whole `find` process: both sides then
+// pay for start-up and output.
+#include "services/workspace_listado.h"
 
 #include <cstdio>
 
@@ -13,7 +14,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "uso: %s RAIZ\n", argv[0]);
         return 2;
     }
-    const QList<WsFile> lista = WorkspaceService::listar(QString::fromLocal8Bit(argv[1]));
+    const QList<WsFile> lista = ws_listado::listar(QString::fromLocal8Bit(argv[1]), ws_listado::kProfundidadMax,
+                                                       ws_listado::kMaxEntradas);
     // One write instead of one per line, as `find` buffers its own output.
     QByteArray salida;
     for (const WsFile &f : lista)

@@ -4,6 +4,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -78,6 +80,21 @@ bool WsFile::editableEnLaApp() const
 
 void ordenarRecientesPrimero(QList<WsFile> &lista)
 {
-    std::stable_sort(lista.begin(), lista.end(),
-                     [](const WsFile &a, const WsFile &b) { return a.modified > b.modified; });
+    // Comparing local-time QDateTimes converts both sides on every comparison: the
+    // instants are taken once and the entries moved once.
+    struct Clave
+    {
+        qint64 ms;
+        qsizetype i;
+    };
+    std::vector<Clave> claves;
+    claves.reserve(size_t(lista.size()));
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        claves.push_back({lista[i].modified.isValid() ? lista[i].modified.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i});
+    std::stable_sort(claves.begin(), claves.end(), [](const Clave &a, const Clave &b) { return a.ms > b.ms; });
+    QList<WsFile> ordenada;
+    ordenada.reserve(lista.size());
+    for (const Clave &c : claves)
+        ordenada.append(std::move(lista[c.i]));
+    lista = std::move(ordenada);
 }

@@ -4,6 +4,7 @@
 #include "platform/comando.h"
 #include "platform/process_runner.h"
 #include "platform/workspace_channel.h"
+#include "services/workspace_listado.h"
 #include "utils/reloj.h"
 
 #include <QHash>
@@ -55,8 +56,8 @@ public:
                      Reloj &reloj = Reloj::real(), QObject *parent = nullptr);
     ~WorkspaceService() override;
 
-    static constexpr int kMaxListado = 2000;
-    static constexpr int kProfundidadMax = 4;
+    static constexpr int kMaxListado = ws_listado::kMaxEntradas;
+    static constexpr int kProfundidadMax = ws_listado::kProfundidadMax;
     static constexpr int kMaxResultados = 200;
     static constexpr std::chrono::milliseconds kEsperaRefresco{400};
     static constexpr std::chrono::milliseconds kPlazoIndice{8000};

@@ -1,58 +1,19 @@
 // The listing of the workspace and the watch that keeps it current.
 #include "workspace_service.h"
 
+#include "services/workspace_listado.h"
 #include "services/workspace_service_hilo.h"
 #include "utils/tarea.h"
 
-#include <QDirIterator>
 #include <QFileSystemWatcher>
 
 #include <qcorofuture.h>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Finder's folder-icon file ("Icon\r") and dot files are never the user's documents.
-bool seOculta(const QString &nombre)
-{
-    return nombre.startsWith(u'.') || nombre == u"Icon" || nombre == u"Icon\r";
-}
-
-void recorrer(const QString &carpeta, int profundidad, QList<WsFile> &lista)
-{
-    // Checked only on entering a folder, so a listing may end a little over the bound.
-    if (profundidad > WorkspaceService::kProfundidadMax || lista.size() > WorkspaceService::kMaxListado)
-        return;
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (seOculta(info.fileName()))
-            continue;
-        // The directory entry already says what it is; only a link needs a second look
-        // (a broken one is skipped).
-        const bool enlace = info.isSymLink();
-        if (enlace && !info.exists())
-            continue;
-        const bool carpetaReal = info.isDir() && !enlace;
-        lista.append(WsFile{info.filePath(), info.isDir(), info.isDir() ? 0 : info.size(), info.lastModified(), true});
-        // Links are listed but not followed, so a link to "/" cannot flood the listing.
-        if (carpetaReal)
-            recorrer(info.filePath(), profundidad + 1, lista);
-    }
-}
-
-} // namespace
-
 QList<WsFile> WorkspaceService::listar(const QString &raiz)
 {
-    QList<WsFile> lista;
-    if (raiz.isEmpty() || !QFileInfo(raiz).isDir())
-        return lista;
-    recorrer(raiz, 0, lista);
-    ordenarRecientesPrimero(lista);
-    return lista;
+    return ws_listado::listar(raiz, kProfundidadMax, kMaxListado);
 }
 
 QCoro::Task<> WorkspaceService::refrescar()
