@@ -13,10 +13,13 @@
 #endif
 
 #include <QApplication>
+#include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(MoxelPlugin)
 
@@ -55,6 +58,28 @@ void programarCaptura(QQmlApplicationEngine &engine)
                 ventana->grabWindow().save(destino);
         }
         QGuiApplication::quit();
+    });
+}
+
+// For the start-up benchmark: MOXEL_MEDIR_ARRANQUE=1 ends the program once the first
+// frame showing the desktop shell is on screen, printing the resident memory then.
+void programarMedicion(QQuickWindow *ventana)
+{
+    if (!ventana || qEnvironmentVariableIntValue("MOXEL_MEDIR_ARRANQUE") != 1)
+        return;
+    QObject::connect(ventana, &QQuickWindow::frameSwapped, ventana, [ventana] {
+        if (!ventana->findChild<QObject *>(QStringLiteral("pantallaEscritorio")))
+            return;
+        QFile estado(QStringLiteral("/proc/self/status"));
+        QByteArray rss = "?";
+        if (estado.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &linea : estado.readAll().split('\n')) {
+                if (linea.startsWith("VmRSS:"))
+                    rss = linea.mid(6).trimmed();
+            }
+        }
+        std::fprintf(stderr, "primer cuadro del escritorio; memoria residente %s\n", rss.constData());
+        QGuiApplication::exit(0);
     });
 }
 
@@ -112,5 +137,6 @@ int main(int argc, char *argv[])
         escritorio.iniciar(QGuiApplication::arguments(), ventana);
     }
     programarCaptura(engine);
+    programarMedicion(ventana);
     return QGuiApplication::exec();
 }
