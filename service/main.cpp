@@ -1,6 +1,7 @@
 #include "admin.h"
 #include "almacen.h"
 #include "orden_cli.h"
+#include "publicar_cli.h"
 #include "servidor.h"
 
 #include <QCommandLineParser>
@@ -35,13 +36,19 @@ int main(int argc, char *argv[])
         argumentos.removeAt(1);
         return ejecutarOrden(argumentos);
     }
+    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("publicar")) {
+        argumentos.removeAt(1);
+        return ejecutarPublicar(argumentos);
+    }
 
     QCommandLineParser opciones;
     opciones.setApplicationDescription(
         QStringLiteral("Servicio Moxel local: vinculación de robots, su configuración y el "
                        "enlace con el PC.\n\nTambién: moxel_service orden [--puerto N] "
                        "[--datos DIR] [--robot ID] ACCION [ARGS-JSON] "
-                       "(ver moxel_service orden --help)."));
+                       "(ver moxel_service orden --help).\n"
+                       "Y: moxel_service publicar [--datos DIR] [--plataforma windows|linux] "
+                       "VERSION ARCHIVO (ver moxel_service publicar --help)."));
     opciones.addHelpOption();
     const QCommandLineOption puerto(QStringLiteral("puerto"),
                                     QStringLiteral("Puerto TCP (0 elige uno libre)."),
@@ -108,6 +115,7 @@ int main(int argc, char *argv[])
     deServidor.intervaloEstado = intervalo;
     deServidor.esperaOrden = std::chrono::milliseconds(qRound64(espera * 1000));
     deServidor.secretoAdmin = Admin::prepararSecreto(carpeta, &error);
+    deServidor.carpetaDatos = carpeta;
     if (deServidor.secretoAdmin.isEmpty())
         return fallar(error);
     Servidor servidor(almacen, deServidor);

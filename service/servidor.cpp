@@ -1,7 +1,9 @@
 #include "servidor.h"
 
+#include "descargas.h"
 #include "servidor_tcp.h"
 
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
@@ -136,6 +138,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
 
     rutaEnlace();
     rutasAdmin();
+    rutaDescargas(opciones.carpetaDatos);
 
     // Clients parse every answer as JSON, unknown paths included.
     m_http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
@@ -200,6 +203,20 @@ void Servidor::rutasAdmin()
                          return aHttp(fallo(403, "admin"));
                      return aHttp(m_admin.media(consulta(req, "robot")));
                  });
+}
+
+void Servidor::rutaDescargas(const QString &carpetaDatos)
+{
+    // Public, like the real service's downloads: the app checks the digest, not who asks.
+    m_http.route("/descargas/<arg>", QHttpServerRequest::Method::Get, [carpetaDatos](const QString &nombre) {
+        const QString ruta = carpetaDatos.isEmpty() ? QString() : descargas::archivo(carpetaDatos, nombre);
+        QFile archivo(ruta);
+        if (ruta.isEmpty() || !archivo.open(QIODevice::ReadOnly))
+            return aHttp(fallo(404, "no_existe"));
+        const QByteArray tipo = nombre.endsWith(QLatin1String(".json")) ? QByteArrayLiteral("application/json")
+                                                                          : QByteArrayLiteral("application/octet-stream");
+        return QHttpServerResponse(tipo, archivo.readAll());
+    });
 }
 
 quint16 Servidor::escuchar(const QHostAddress &direccion, quint16 puerto)

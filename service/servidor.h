@@ -30,6 +30,7 @@ public:
         std::chrono::milliseconds esperaOrden{30'000};
         int intervaloEstado = 5;
         QDateTime inicio; // start of the simulated robots' clock; invalid: now
+        QString carpetaDatos; // where "descargas/" lives; empty: nothing is published
     };
 
     explicit Servidor(Almacen &almacen);
@@ -51,6 +52,7 @@ private:
     void rutaGet(const char *ruta, Manejador manejador);
     void rutasAdmin();
     void rutaEnlace();
+    void rutaDescargas(const QString &carpetaDatos);
     [[nodiscard]] std::optional<Respuesta> rechazoEnlace(const QHttpServerRequest &req) const;
 
     Vinculacion m_vinculacion;

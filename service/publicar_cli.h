@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+// `moxel_service publicar [--datos DIR] [--plataforma windows|linux] [--puerto N | --base URL]
+// VERSION ARCHIVO`: publishes a build of the app for the updater. Copies ARCHIVO into
+// DIR/descargas and writes the platform's manifest, whose url points at the service's own
+// base (http://127.0.0.1:N by default). Prints the manifest; exit 0 on success, 1 otherwise.
+// `argumentos` is the command line without the word "publicar".
+[[nodiscard]] int ejecutarPublicar(const QStringList &argumentos);

@@ -1,0 +1,140 @@
+#include "descargas.h"
+#include "servicio_prueba.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+// Publishing a build of the app and serving it to the updater.
+class TestDescargas : public QObject
+{
+    Q_OBJECT
+
+    static bool escribir(const QString &ruta, const QByteArray &contenido)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write(contenido) == contenido.size();
+    }
+    static QByteArray leer(const QString &ruta)
+    {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    struct Bajado
+    {
+        int estado = 0;
+        QByteArray cuerpo;
+    };
+    static Bajado bajar(ServicioPrueba &s, const QString &ruta)
+    {
+        QNetworkRequest pedido(s.base.resolved(QUrl(ruta, QUrl::StrictMode)));
+        std::unique_ptr<QNetworkReply> r(s.red.get(pedido));
+        if (!esperarHasta([&] { return r->isFinished(); }))
+            return {};
+        return {r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), r->readAll()};
+    }
+
+private Q_SLOTS:
+    void publicaManifiestoYCopia_data()
+    {
+        QTest::addColumn<QString>("plataforma");
+        QTest::addColumn<QString>("manifiesto");
+        QTest::addColumn<QString>("instalador");
+        QTest::newRow("windows") << "windows" << "workspace-windows.json" << "MoxelWorkspace-Setup-1.0.4.exe";
+        QTest::newRow("linux") << "linux" << "workspace-linux.json" << "MoxelWorkspace-Setup-1.0.4.deb";
+    }
+    void publicaManifiestoYCopia()
+    {
+        QFETCH(QString, plataforma);
+        QFETCH(QString, manifiesto);
+        QFETCH(QString, instalador);
+        QTemporaryDir datos;
+        const QByteArray build = QByteArray("build ").repeated(1000);
+        QVERIFY(escribir(datos.filePath(QStringLiteral("build.bin")), build));
+        QCOMPARE(descargas::publicar(datos.path(), {QStringLiteral("1.0.4"), plataforma, datos.filePath(QStringLiteral("build.bin")),
+                                                    QStringLiteral("http://127.0.0.1:9000/")}),
+                 QString());
+        const QJsonObject m = QJsonDocument::fromJson(leer(descargas::archivo(datos.path(), manifiesto))).object();
+        QCOMPARE(m.value(QStringLiteral("version")).toString(), QStringLiteral("1.0.4"));
+        QCOMPARE(m.value(QStringLiteral("url")).toString(), QStringLiteral("http://127.0.0.1:9000/descargas/") + instalador);
+        QCOMPARE(m.value(QStringLiteral("sha256")).toString(),
+                 QString::fromLatin1(QCryptographicHash::hash(build, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(leer(descargas::archivo(datos.path(), instalador)), build);
+    }
+
+    void rechazaLoQueNoSePuedePublicar_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("plataforma");
+        QTest::addColumn<QString>("origen");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("error");
+        const QString base = QStringLiteral("http://127.0.0.1:9000");
+        QTest::newRow("two parts") << "1.0" << "windows" << "build.bin" << base << "versión no válida";
+        QTest::newRow("a path in the version") << "1.0.4/../../x" << "windows" << "build.bin" << base << "versión no válida";
+        QTest::newRow("unknown platform") << "1.0.4" << "mac" << "build.bin" << base << "plataforma no válida";
+        QTest::newRow("not http") << "1.0.4" << "windows" << "build.bin" << "ftp://127.0.0.1" << "base no válida";
+        QTest::newRow("missing build") << "1.0.4" << "windows" << "nada.bin" << base << "no se pudo leer";
+    }
+    void rechazaLoQueNoSePuedePublicar()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, plataforma);
+        QFETCH(QString, origen);
+        QFETCH(QString, base);
+        QFETCH(QString, error);
+        QTemporaryDir datos;
+        QVERIFY(escribir(datos.filePath(QStringLiteral("build.bin")), "x"));
+        const QString obtenido = descargas::publicar(datos.path(), {version, plataforma, datos.filePath(origen), base});
+        QVERIFY2(obtenido.startsWith(error), qPrintable(obtenido));
+        QVERIFY(!QDir(datos.filePath(QStringLiteral("descargas"))).exists()
+                || QDir(datos.filePath(QStringLiteral("descargas"))).isEmpty());
+    }
+
+    void sirveSoloLoPublicado_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<int>("estado");
+        QTest::newRow("manifest") << "descargas/workspace-windows.json" << 200;
+        QTest::newRow("installer") << "descargas/MoxelWorkspace-Setup-1.0.4.exe" << 200;
+        QTest::newRow("not published") << "descargas/MoxelWorkspace-Setup-9.9.9.exe" << 404;
+        QTest::newRow("linux manifest not published") << "descargas/workspace-linux.json" << 404;
+        QTest::newRow("database beside it") << "descargas/moxel.db" << 404;
+        QTest::newRow("escaped climb") << "descargas/%2E%2E%2Fmoxel.db" << 404;
+        QTest::newRow("admin secret") << "descargas/..%2Fadmin-secreto" << 404;
+        QTest::newRow("hidden name") << "descargas/.oculto" << 404;
+    }
+    void sirveSoloLoPublicado()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(int, estado);
+        QTemporaryDir datos;
+        QVERIFY(escribir(datos.filePath(QStringLiteral("moxel.db")), "secreto"));
+        QVERIFY(escribir(datos.filePath(QStringLiteral("build.bin")), "MZ build"));
+        QVERIFY(QDir().mkpath(datos.filePath(QStringLiteral("descargas"))));
+        QVERIFY(escribir(datos.filePath(QStringLiteral("descargas/.oculto")), "no"));
+        QCOMPARE(descargas::publicar(datos.path(), {QStringLiteral("1.0.4"), QStringLiteral("windows"),
+                                                    datos.filePath(QStringLiteral("build.bin")), QStringLiteral("http://x")}),
+                 QString());
+        Servidor::Opciones opciones;
+        opciones.carpetaDatos = datos.path();
+        ServicioPrueba s(opciones);
+        QVERIFY(s.listo);
+        const Bajado b = bajar(s, ruta);
+        QCOMPARE(b.estado, estado);
+        QVERIFY(!b.cuerpo.contains("secreto"));
+        if (ruta.endsWith(QLatin1String(".exe")) && estado == 200)
+            QCOMPARE(b.cuerpo, QByteArray("MZ build"));
+    }
+
+    void sinCarpetaNoHayDescargas()
+    {
+        ServicioPrueba s;
+        QVERIFY(s.listo);
+        QCOMPARE(bajar(s, QStringLiteral("descargas/workspace-windows.json")).estado, 404);
+    }
+};
+
+QTEST_MAIN(TestDescargas)
+#include "test_descargas.moc"
