@@ -24,6 +24,7 @@ public:
         int status = 200;
         QByteArray cuerpo = "{}";
         bool callar = false; // keep the connection open and never answer
+        bool cortar = false; // answer, announce one byte more than the body and keep the connection open
     };
 
     ServidorFalso()
@@ -70,9 +71,10 @@ private:
         if (g.callar)
             return;
         s->write("HTTP/1.1 " + QByteArray::number(g.status) + " X\r\nContent-Type: application/json\r\n"
-                 "Connection: close\r\nContent-Length: " + QByteArray::number(g.cuerpo.size()) + "\r\n\r\n"
-                 + g.cuerpo);
-        s->disconnectFromHost();
+                 "Connection: close\r\nContent-Length: " + QByteArray::number(g.cuerpo.size() + (g.cortar ? 1 : 0))
+                 + "\r\n\r\n" + g.cuerpo);
+        if (!g.cortar)
+            s->disconnectFromHost();
     }
 
     QTcpServer _servidor;
