@@ -5,6 +5,7 @@
 #include "platform/proteccion_tokens.h"
 #include "platform/process_runner.h"
 #include "screens/aviso_apagado.h"
+#include "services/actualizador_windows.h"
 #include "services/correo_web.h"
 #include "services/desktop_nav.h"
 #include "services/mail_service.h"
@@ -145,7 +146,8 @@ MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
     static CanalDelWorkspace canalDelLink(*workspace);
     auto *link = new PcLinkService(acciones, canalDelLink, Reloj::real(), app);
     auto *device = new ServerMoxelDevice(robotId, *link, app);
-    return MoxelServicios{device, workspace, link, organizador, correo, aviso};
+    auto *actualizador = new ActualizadorWindows(prefs, runner, Reloj::real(), plataformaActual(), app);
+    return MoxelServicios{device, workspace, link, organizador, correo, aviso, actualizador};
 }
 
 bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)
@@ -167,7 +169,11 @@ bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceCh
             for (const QQmlError &e : errores)
                 qCWarning(lcMoxel).noquote() << "qml: " + e.toString();
         });
-        Servicios::publicar(new Servicios(_armar(prefs, canal ? *canal : sinCanal), prefs, QCoreApplication::instance()));
+        const MoxelServicios servicios = _armar(prefs, canal ? *canal : sinCanal);
+        Servicios::publicar(new Servicios(servicios, prefs, QCoreApplication::instance()));
+        // Not waited for: the first check runs half a minute later.
+        if (servicios.actualizador)
+            servicios.actualizador->iniciar();
         engine.load(kRaiz);
         if (engine.rootObjects().isEmpty())
             throw std::runtime_error("la ventana principal no se pudo construir");

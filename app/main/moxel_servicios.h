@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+class ActualizadorWindows;
 class AvisoApagado;
 class CorreoWeb;
 class MoxelDevice;
@@ -19,4 +20,5 @@ struct MoxelServicios
     QPointer<PcOrganizer> organizador;
     QPointer<CorreoWeb> correo;
     QPointer<AvisoApagado> avisoApagado;
+    QPointer<ActualizadorWindows> actualizador;
 };

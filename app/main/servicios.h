@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/moxel_servicios.h"
+#include "services/actualizador_windows.h"
 #include "screens/aviso_apagado.h"
 #include "services/workspace_service.h"
 #include "services/moxel_controller.h"
@@ -25,6 +26,8 @@ class Servicios : public QObject
     Q_PROPERTY(QString servicioBase READ servicioBase CONSTANT)
     Q_PROPERTY(AvisoApagado *avisoApagado READ avisoApagado CONSTANT)
     Q_PROPERTY(WorkspaceService *workspace READ workspace CONSTANT)
+    Q_PROPERTY(ActualizadorWindows *actualizador READ actualizador CONSTANT)
+    Q_PROPERTY(QString versionActual READ versionActual CONSTANT)
 
 public:
     Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
@@ -41,6 +44,8 @@ public:
     [[nodiscard]] const MoxelServicios &servicios() const { return _servicios; }
     [[nodiscard]] AvisoApagado *avisoApagado() const { return _servicios.avisoApagado; }
     [[nodiscard]] WorkspaceService *workspace() const { return _servicios.workspace; }
+    [[nodiscard]] ActualizadorWindows *actualizador() const { return _servicios.actualizador; }
+    [[nodiscard]] static QString versionActual() { return ActualizadorWindows::versionActual(); }
 
 private:
     MoxelServicios _servicios;

@@ -16,6 +16,11 @@ Item {
         controller: tablero.controller
     }
 
+    Connections {
+        target: Servicios.actualizador
+        function onRespuesta(texto: string) { avisoTablero.mostrar(texto, 4000, false) }
+    }
+
     ScrollView {
         anchors.fill: parent
         contentWidth: availableWidth
@@ -70,7 +75,22 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 Layout.margins: 32
-                Text { text: "Moxel Workspace v1.0.3"; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                Text {
+                    objectName: "version"
+                    text: "Moxel Workspace v" + Servicios.versionActual
+                    color: MoxelTheme.textFaint
+                    font.family: MoxelTheme.body
+                    font.pixelSize: 12
+                }
+                TextLink {
+                    objectName: "botonActualizar"
+                    text: "Buscar actualización"
+                    font.pixelSize: 12
+                    onClicked: {
+                        avisoTablero.mostrar("Buscando actualización…", 4000, false);
+                        Servicios.actualizador.buscarActualizacion();
+                    }
+                }
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "ultimoReporte"
@@ -81,5 +101,12 @@ Item {
                 }
             }
         }
+    }
+
+    AvisoFlotante {
+        id: avisoTablero
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
     }
 }
