@@ -1,87 +1,159 @@
 import QtQuick
 import Moxel
 
-// The robot drawn in vector shapes: a head with a face screen over a rounded body.
+// Moxel standing over a strip of grass: its body in the reported colour, the face of its
+// mood on the body's screen, a gold halo breathing behind it, and a hop while happy.
 Item {
     id: figura
     property real size: 140
     property string mood: "neutral"
     property string colorName: "negro"
+    // While connecting: a ring pulses out of the face.
     property bool pulsando: false
 
-    readonly property color cuerpo: ({
-        "negro": "#232019", "blanco": "#ECE8E0", "dorado": "#C6A15B", "azul": "#3B6E8F", "rosa": "#C98DA0"
-    })[colorName] || "#232019"
-    readonly property color ojos: mood === "sleepy" ? "#73FFFFFF" : "#4FC3F7"
+    readonly property var medidas: modelo.medidas
+    // Nothing moves while the window sits hidden in the tray.
+    readonly property bool animar: visible && Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
+    // Height above rest of the happy hop.
+    property real salto: 0
 
-    implicitWidth: size * 0.8
+    implicitWidth: size
     implicitHeight: size
 
-    Rectangle {
-        id: halo
-        anchors.centerIn: cabeza
-        width: cabeza.width * 1.25
-        height: width
-        radius: width / 2
-        color: "transparent"
-        border.color: MoxelTheme.primary
-        border.width: 2
-        opacity: 0
-        SequentialAnimation on opacity {
-            running: figura.pulsando
-            loops: Animation.Infinite
-            NumberAnimation { from: 0.55; to: 0; duration: 1400; easing.type: Easing.OutCubic }
-        }
-    }
-    Rectangle {
-        id: cuerpoForma
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        width: figura.size * 0.52
-        height: figura.size * 0.36
-        radius: width * 0.3
-        color: figura.cuerpo
-        border.color: Qt.lighter(figura.cuerpo, 1.6)
-        border.width: 1
-    }
-    Rectangle {
-        id: cabeza
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: figura.size * 0.08
-        width: figura.size * 0.74
-        height: figura.size * 0.56
-        radius: width * 0.28
-        color: figura.cuerpo
-        border.color: Qt.lighter(figura.cuerpo, 1.6)
-        border.width: 1
-        Rectangle {
-            id: pantalla
-            anchors.centerIn: parent
-            width: parent.width * 0.78
-            height: parent.height * 0.62
-            radius: height * 0.35
-            color: "#0B0A08"
-            Row {
-                anchors.centerIn: parent
-                spacing: pantalla.width * 0.22
-                Repeater {
-                    model: 2
-                    Rectangle {
-                        width: pantalla.width * 0.13
-                        height: figura.mood === "sleepy" ? width * 0.3 : width * 1.25
-                        radius: width / 2
-                        color: figura.ojos
-                    }
-                }
+    RobotFigureModel {
+        id: modelo
+        size: figura.size
+        mood: figura.mood
+        colorName: figura.colorName
+        onFelizChanged: {
+            if (feliz) {
+                asentar.stop()
+            } else {
+                asentar.restart()
             }
         }
     }
-    Rectangle {
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: cabeza.top
-        width: 3
-        height: figura.size * 0.06
-        color: Qt.lighter(figura.cuerpo, 1.6)
-        Rectangle { anchors.horizontalCenter: parent.horizontalCenter; y: -width / 2; width: 9; height: 9; radius: 4.5; color: MoxelTheme.primary }
+
+    property real faseSalto: 0
+    NumberAnimation on faseSalto {
+        from: 0
+        to: 1
+        duration: modelo.cicloSalto
+        loops: Animation.Infinite
+        running: modelo.feliz && figura.animar
+    }
+    onFaseSaltoChanged: if (modelo.feliz) salto = modelo.salto(faseSalto)
+    NumberAnimation {
+        id: asentar
+        target: figura
+        property: "salto"
+        to: 0
+        duration: modelo.asentar
+        easing.type: Easing.OutQuad
+    }
+
+    property real faseHalo: 0
+    NumberAnimation on faseHalo {
+        from: 0
+        to: 1
+        duration: modelo.periodoHalo
+        loops: Animation.Infinite
+        running: figura.animar
+    }
+    readonly property var halo: modelo.halo(faseHalo)
+
+    HaloFigura {
+        objectName: "sombraFigura"
+        x: figura.medidas.sombraX
+        y: figura.medidas.sombraY
+        width: figura.medidas.anchoSombra
+        height: figura.medidas.altoSombra
+        color: "#B3000000"
+        diametro: figura.medidas.sombraNucleo
+        desenfoque: figura.medidas.sombraDesenfoque
+    }
+
+    Item {
+        id: cuerpo
+        x: figura.medidas.cuerpoX
+        y: figura.medidas.cuerpoY - figura.salto
+        width: figura.medidas.anchoCuerpo
+        height: figura.medidas.altoCuerpo
+
+        Repeater {
+            model: [modelo.desenfoqueMenor, modelo.desenfoqueMayor]
+            delegate: HaloFigura {
+                required property real modelData
+                required property int index
+                x: figura.medidas.haloCentroX - width / 2
+                y: figura.medidas.haloCentroY - height / 2
+                color: "#D8B876"
+                diametro: figura.medidas.haloDiametro
+                desenfoque: modelData
+                opacity: index === 0 ? figura.halo.opacidadSuave : figura.halo.opacidadAmplia
+            }
+        }
+
+        Image {
+            id: imagenCuerpo
+            objectName: "cuerpoFigura"
+            // A colour without its own picture shows the black body.
+            property bool sinColor: false
+            anchors.fill: parent
+            source: sinColor ? modelo.cuerpoNegro : modelo.cuerpo
+            sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+            smooth: true
+            // Not within the status change itself: that would re-enter the source binding.
+            onStatusChanged: if (status === Image.Error && !sinColor) Qt.callLater(() => { sinColor = true })
+            Connections {
+                target: modelo
+                function onCuerpoChanged() { imagenCuerpo.sinColor = false }
+            }
+        }
+
+        Rectangle {
+            id: pantalla
+            x: figura.medidas.caraX
+            y: figura.medidas.caraY
+            width: figura.medidas.caraDiametro
+            height: width
+            radius: width / 2
+            color: "black"
+            Image {
+                objectName: "caraFigura"
+                anchors.fill: parent
+                source: modelo.cara
+                sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+                smooth: true
+            }
+        }
+
+        Rectangle {
+            id: pulso
+            anchors.centerIn: pantalla
+            width: pantalla.width * 1.25
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.color: MoxelTheme.primary
+            border.width: 2
+            visible: figura.pulsando
+            opacity: 0
+            SequentialAnimation on opacity {
+                running: figura.pulsando && figura.animar
+                loops: Animation.Infinite
+                NumberAnimation { from: 0.55; to: 0; duration: 1400; easing.type: Easing.OutCubic }
+            }
+        }
+    }
+
+    Image {
+        x: figura.medidas.pastoX
+        y: figura.medidas.pastoY
+        width: figura.medidas.anchoPasto
+        height: figura.medidas.altoPasto
+        source: "qrc:/qt/qml/Moxel/assets/robot/pasto.png"
+        sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+        smooth: true
     }
 }

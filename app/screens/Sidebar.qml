@@ -22,7 +22,10 @@ Rectangle {
 
     Flickable {
         id: desplazable
-        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: pie.top; margins: 20; bottomMargin: 8 }
+        // The margin above is the Flickable's own, inside its clip, so that the robot's
+        // halo fades out before the window's edge instead of being cut 20 px below it.
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: pie.top; margins: 20; topMargin: 0; bottomMargin: 8 }
+        topMargin: 20
         contentHeight: columna.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds

@@ -29,18 +29,27 @@ QString etiquetaAnimo(Mood mood)
     return {};
 }
 
+QString nombreAnimo(Mood mood)
+{
+    switch (mood) {
+    case Mood::Neutral: return u"neutral"_s;
+    case Mood::Happy: return u"happy"_s;
+    case Mood::Sad: return u"sad"_s;
+    case Mood::Angry: return u"angry"_s;
+    case Mood::Surprised: return u"surprised"_s;
+    case Mood::Sleepy: return u"sleepy"_s;
+    case Mood::Love: return u"love"_s;
+    case Mood::Cry: return u"cry"_s;
+    case Mood::Content: return u"content"_s;
+    }
+    return u"neutral"_s;
+}
+
 QString cara(const DeviceStatus &s)
 {
     if (s.durmiendo)
         return u"sleepy"_s;
-    switch (s.mood) {
-    case Mood::Happy:
-    case Mood::Content: return u"happy"_s;
-    case Mood::Love: return u"love"_s;
-    case Mood::Sad:
-    case Mood::Cry: return u"sad"_s;
-    default: return u"neutral"_s;
-    }
+    return s.mood == Mood::Sleepy ? u"neutral"_s : nombreAnimo(s.mood);
 }
 
 Frescura frescura(const DeviceStatus &s, const QDateTime &ahora)

@@ -10,7 +10,10 @@ namespace estado_robot {
 
 [[nodiscard]] QString saludo(const QString &owner);
 [[nodiscard]] QString etiquetaAnimo(moxel::Mood mood);
-// The face the robot figure shows: asleep wins; a reported "sleepy" while awake is neutral.
+// A mood as the figure names it ("happy", "content"…).
+[[nodiscard]] QString nombreAnimo(moxel::Mood mood);
+// The mood the robot figure shows: asleep wins; a reported "sleepy" while awake is neutral.
+// The figure picks the face from it, and only "happy" hops, so "content" stays itself.
 [[nodiscard]] QString cara(const DeviceStatus &s);
 
 enum class Frescura { Sincronizado, SinReportar, SinConexion };

@@ -49,6 +49,30 @@ private Q_SLOTS:
         QCOMPARE(estado_robot::_ultimoReporte(s, _ahora), texto);
     }
 
+    void caraDeLaFigura_data()
+    {
+        QTest::addColumn<moxel::Mood>("mood");
+        QTest::addColumn<bool>("durmiendo");
+        QTest::addColumn<QString>("cara");
+        QTest::newRow("happy") << moxel::Mood::Happy << false << "happy";
+        QTest::newRow("content stays content") << moxel::Mood::Content << false << "content";
+        QTest::newRow("love") << moxel::Mood::Love << false << "love";
+        QTest::newRow("crying") << moxel::Mood::Cry << false << "cry";
+        QTest::newRow("sleepy while awake") << moxel::Mood::Sleepy << false << "neutral";
+        QTest::newRow("asleep") << moxel::Mood::Sleepy << true << "sleepy";
+        QTest::newRow("asleep wins over happy") << moxel::Mood::Happy << true << "sleepy";
+    }
+    void caraDeLaFigura()
+    {
+        QFETCH(moxel::Mood, mood);
+        QFETCH(bool, durmiendo);
+        QFETCH(QString, cara);
+        DeviceStatus s;
+        s.mood = mood;
+        s.durmiendo = durmiendo;
+        QCOMPARE(estado_robot::cara(s), cara);
+    }
+
     void saludoYFrescura()
     {
         QCOMPARE(estado_robot::saludo(QString()), QStringLiteral("¡Hola! 👋"));
