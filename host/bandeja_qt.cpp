@@ -1,27 +1,9 @@
 #include "bandeja_qt.h"
 
-#include <QPainter>
-
 namespace {
 
-// The gold "M" of the app, drawn so that no image file is needed.
-QIcon iconoMoxel()
-{
-    QPixmap p(64, 64);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(QColor(0xC6, 0xA1, 0x5B));
-    g.setPen(Qt::NoPen);
-    g.drawEllipse(2, 2, 60, 60);
-    g.setPen(QColor(0x1A, 0x15, 0x08));
-    QFont f(QStringLiteral("Poppins"));
-    f.setPixelSize(36);
-    f.setBold(true);
-    g.setFont(f);
-    g.drawText(p.rect(), Qt::AlignCenter, QStringLiteral("M"));
-    return QIcon(p);
-}
+// Moxel's face at 16, 32 and 48 px in one file; Qt picks the size the tray asks for.
+QIcon iconoMoxel() { return QIcon(QStringLiteral(":/qt/qml/Moxel/assets/windows/bandeja.ico")); }
 
 } // namespace
 
