@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
@@ -105,6 +106,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Moxel Workspace"));
     QGuiApplication::setOrganizationName(QStringLiteral("Moxel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(MOXEL_VERSION));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Moxel/assets/windows/bandeja.ico")));
 
     UnaInstancia instancia(QStringLiteral("MoxelWorkspaceUnaInstancia"));
     if (!instancia.primera()) {
