@@ -141,7 +141,11 @@ void Admin::orden(const QJsonObject &cuerpo, const std::function<void(const Resp
     QString id;
     if (auto r = elegir(cuerpo.value(clave("robot")), id))
         return fin(*r);
-    m_ordenes.enviar(id, accion.toString(), args.toObject(), fin);
+    QJsonObject argumentos = args.toObject();
+    if (accion.toString() == QLatin1String("elegir_borrar")
+        && !argumentos.contains(clave("opciones")) && opcionesParaBorrar)
+        argumentos.insert(clave("opciones"), opcionesParaBorrar(id));
+    m_ordenes.enviar(id, accion.toString(), argumentos, fin);
 }
 
 Respuesta Admin::media(const QString &robot) const

@@ -3,6 +3,7 @@
 #include "respuesta.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
 
@@ -38,6 +39,10 @@ public:
     // Body {"robot"?, "accion", "args"?}; `fin` gets the outcome, maybe much later.
     void orden(const QJsonObject &cuerpo, const std::function<void(const Respuesta &)> &fin);
     [[nodiscard]] Respuesta media(const QString &robot) const;
+
+    // The robot's items waiting to be deleted, as "elegir_borrar" options; an
+    // "elegir_borrar" order without "opciones" offers them.
+    std::function<QJsonArray(const QString &robot)> opcionesParaBorrar;
 
 private:
     // The robot named by `robot`, or the only one with a PC when it is empty.

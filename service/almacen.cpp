@@ -75,6 +75,10 @@ bool Almacen::crearEsquema()
         "CREATE INDEX IF NOT EXISTS grupos_grupo ON grupos(grupo)",
         "CREATE TABLE IF NOT EXISTS avisos ("
         " robot TEXT PRIMARY KEY REFERENCES robots(id), minutos INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS por_borrar ("
+        " robot TEXT NOT NULL REFERENCES robots(id), id TEXT NOT NULL, dom TEXT NOT NULL,"
+        " label TEXT NOT NULL, cuando TEXT NOT NULL, orden INTEGER NOT NULL,"
+        " PRIMARY KEY(robot, id))",
     };
     for (const char *sql : sentencias) {
         if (!q.exec(QString::fromLatin1(sql))) {

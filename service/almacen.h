@@ -40,6 +40,16 @@ public:
         int edad = 0;
     };
 
+    // One item the robot may offer to delete ("elegir_borrar"): a finance entry ("fin"),
+    // a mail notice ("correo") or a reminder.
+    struct PorBorrar
+    {
+        QString id;
+        QString dom;
+        QString label;
+        QString cuando;
+    };
+
     static constexpr int kAvisoMinDefecto = 10;
 
     Almacen();
@@ -90,6 +100,13 @@ public:
     [[nodiscard]] QStringList grupo(const QString &robot) const;
     [[nodiscard]] int avisoMin(const QString &robot) const;
     bool guardarAvisoMin(const QString &robot, int minutos);
+
+    // Items waiting to be deleted (almacen_borrar.cpp), in the order they were added.
+    [[nodiscard]] QList<PorBorrar> porBorrar(const QString &robot) const;
+    // Gives `robot` the demo items when it has none left.
+    bool sembrarPorBorrar(const QString &robot);
+    // How many of `ids` were there and are gone now; none when the store failed.
+    [[nodiscard]] std::optional<int> borrarElegidos(const QString &robot, const QStringList &ids);
 
     bool empezar();
     bool confirmar();

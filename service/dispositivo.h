@@ -18,6 +18,7 @@ public:
     static constexpr int kMaxTexto = 100;
     static constexpr int kMaxGrupo = 16;
     static constexpr int kMaxAvisoMin = 24 * 60;
+    static constexpr int kMaxIds = 100;
 
     Dispositivo(Almacen &almacen, const Vinculacion &vinculacion);
 
@@ -30,6 +31,9 @@ public:
     // The group keeps only the listed robots these tokens open: a PC cannot pull a
     // robot it was never linked to into its group.
     [[nodiscard]] Respuesta grupo(const QJsonObject &cuerpo, const Cabeceras &cabeceras);
+    // {"device", "ids"}: deletes the items the user picked in the PC's delete panel
+    // (dispositivo_borrar.cpp). {"ok": false, "error"} when none of them was there.
+    [[nodiscard]] Respuesta borrarElegido(const QJsonObject &cuerpo, const Cabeceras &cabeceras);
 
 private:
     // A usable device field, a stored robot and a live token for it, in that order.

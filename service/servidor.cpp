@@ -1,5 +1,6 @@
 #include "servidor.h"
 
+#include "almacen.h"
 #include "descargas.h"
 #include "servidor_tcp.h"
 
@@ -7,6 +8,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QWebSocket>
@@ -135,6 +137,18 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
             [&d](const QString &id, const Cabeceras &c) { return d.leerAviso(id, c); });
     rutaPost("/reminders/aviso",
              [&d](const QJsonObject &o, const Cabeceras &c) { return d.guardarAviso(o, c); });
+    rutaPost("/borrar/elegido",
+             [&d](const QJsonObject &o, const Cabeceras &c) { return d.borrarElegido(o, c); });
+
+    m_admin.opcionesParaBorrar = [&almacen](const QString &robot) {
+        QJsonArray opciones;
+        for (const Almacen::PorBorrar &p : almacen.porBorrar(robot))
+            opciones.append(QJsonObject{{QStringLiteral("id"), p.id},
+                                        {QStringLiteral("dom"), p.dom},
+                                        {QStringLiteral("label"), p.label},
+                                        {QStringLiteral("cuando"), p.cuando}});
+        return opciones;
+    };
 
     rutaEnlace();
     rutasAdmin();

@@ -279,5 +279,8 @@ bool Vinculacion::sembrarDemo()
             && m_almacen.crearDueno(ana, {hashPin, QStringLiteral("ana@example.com"), 0, 0})
             && m_almacen.guardarNombreDueno(ana, QStringLiteral("Ana")) && ok;
     }
+    // Something for the PC's delete panel to delete.
+    ok = m_almacen.sembrarPorBorrar(QStringLiteral("moxel-00d9b4"))
+        && m_almacen.sembrarPorBorrar(ana) && ok;
     return ok;
 }
