@@ -9,6 +9,7 @@
 #include "services/correo_web.h"
 #include "services/desktop_nav.h"
 #include "services/mail_service.h"
+#include "services/panel_controller.h"
 #include "services/pc_organizer.h"
 #include "services/workspace_service.h"
 #include "services/moxel_http.h"
@@ -106,14 +107,35 @@ private:
     WorkspaceService &_ws;
 };
 
-QCoro::Task<> abrirPantalla(QString pantalla, QVariantMap args)
+QCoro::Task<> abrirPantalla(PanelController *panel, QString pantalla, QVariantMap args)
 {
+    panel->cerrar();
     DesktopNav::instancia().abrir(pantalla, args);
+    PanelController::sonar();
     mostrarVentanaPrincipal();
     co_return;
 }
 
 } // namespace
+
+void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &organizador)
+{
+    acciones.onResultados = [panel](QList<WsFile> archivos, QString q) {
+        panel->mostrarResultados(std::move(archivos), std::move(q));
+    };
+    acciones.onElegirBorrar = [panel](QString titulo, QList<QVariantMap> mapas) -> QCoro::Task<> {
+        QList<OpcionBorrar> opciones;
+        for (const QVariantMap &m : std::as_const(mapas))
+            opciones.append(OpcionBorrar::fromJson(QJsonObject::fromVariantMap(m)));
+        panel->mostrarBorrar(titulo, opciones);
+        co_return;
+    };
+    acciones.onAbrirPantalla = [panel](QString pantalla, QVariantMap args) {
+        return abrirPantalla(panel, std::move(pantalla), std::move(args));
+    };
+    organizador.onMostrarOrden = [panel] { panel->mostrarOrden(); };
+    organizador.onPedirPermiso = [panel] { panel->pedirPermiso(); };
+}
 
 MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
 {
@@ -142,12 +164,13 @@ MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
         co_return respuesta;
     };
     static PcActions acciones(std::move(puertos));
-    acciones.onAbrirPantalla = abrirPantalla;
+    auto *panel = new PanelController(runner, plataformaActual(), app);
+    conectarPanel(panel, acciones, *organizador);
     static CanalDelWorkspace canalDelLink(*workspace);
     auto *link = new PcLinkService(acciones, canalDelLink, Reloj::real(), app);
     auto *device = new ServerMoxelDevice(robotId, *link, app);
     auto *actualizador = new ActualizadorWindows(prefs, runner, Reloj::real(), plataformaActual(), app);
-    return MoxelServicios{device, workspace, link, organizador, correo, aviso, actualizador};
+    return MoxelServicios{device, workspace, link, organizador, correo, aviso, actualizador, panel};
 }
 
 bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)
@@ -177,6 +200,9 @@ bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceCh
         engine.load(kRaiz);
         if (engine.rootObjects().isEmpty())
             throw std::runtime_error("la ventana principal no se pudo construir");
+        // The panel turns the main window itself into the floating panel.
+        if (auto *ventana = qobject_cast<QWindow *>(engine.rootObjects().constFirst()); ventana && servicios.panel)
+            servicios.panel->usarVentana(std::make_unique<VentanaPanelQt>(ventana));
         g_arrancado = true;
         return true;
     } catch (const std::exception &e) {

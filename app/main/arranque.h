@@ -6,6 +6,9 @@ class QObject;
 class QQmlApplicationEngine;
 class QSettings;
 struct MoxelServicios;
+class PanelController;
+class PcActions;
+class PcOrganizer;
 class WorkspaceChannel;
 
 namespace arranque {
@@ -17,6 +20,9 @@ bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceCh
 
 // Builds the long-lived services once from the opened preferences.
 [[nodiscard]] MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal);
+
+// The agent's and the organizer's hooks that show what needs the user's eyes in the panel.
+void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &organizador);
 
 // The preferences store: "Moxel/preferencias.ini" in the user's config folder.
 [[nodiscard]] QSettings *abrirPreferencias(QObject *parent);

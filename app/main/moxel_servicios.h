@@ -6,6 +6,7 @@ class ActualizadorWindows;
 class AvisoApagado;
 class CorreoWeb;
 class MoxelDevice;
+class PanelController;
 class PcLinkService;
 class PcOrganizer;
 class WorkspaceService;
@@ -21,4 +22,5 @@ struct MoxelServicios
     QPointer<CorreoWeb> correo;
     QPointer<AvisoApagado> avisoApagado;
     QPointer<ActualizadorWindows> actualizador;
+    QPointer<PanelController> panel;
 };

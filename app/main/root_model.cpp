@@ -32,8 +32,24 @@ void RootModel::setController(MoxelController *c)
     Q_EMIT cambiado();
 }
 
+void RootModel::setPanel(PanelController *p)
+{
+    if (_panel == p)
+        return;
+    if (_panel)
+        disconnect(_panel, nullptr, this, nullptr);
+    _panel = p;
+    if (p)
+        connect(p, &PanelController::cambiado, this, &RootModel::reevaluar);
+    reevaluar();
+    Q_EMIT cambiado();
+}
+
 RootModel::Pantalla RootModel::pantalla() const
 {
+    // An open panel is all the window shows.
+    if (_panel && _panel->tipo() != PanelController::PanelTipo::Ninguno)
+        return Pantalla::Panel;
     const QString id = _controller ? _controller->robotId() : QString();
     if (id.isEmpty())
         return Pantalla::Configuracion;
@@ -51,6 +67,7 @@ QString RootModel::clave() const
     case Pantalla::Vinculo: return QStringLiteral("vinc-") + _controller->robotId();
     case Pantalla::Conectando: return QStringLiteral("conectando");
     case Pantalla::Escritorio: return QStringLiteral("escritorio");
+    case Pantalla::Panel: return QStringLiteral("panel-") + QString::number(int(_panel->tipo()));
     }
     return {};
 }

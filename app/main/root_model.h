@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/moxel_controller.h"
+#include "services/panel_controller.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,19 +9,20 @@
 
 class Vinculo;
 
-// Decides what the main window shows: the set-up screen, the link screen for the
-// chosen robot, or the connection to it.
+// Decides what the main window shows: the panel a remote command opened, the set-up
+// screen, the link screen for the chosen robot, or the connection to it.
 class RootModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY cambiado)
+    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY cambiado)
     Q_PROPERTY(Pantalla pantalla READ pantalla NOTIFY cambiado)
     // Changes whenever the shown screen must be built afresh (a new robot on the link screen).
     Q_PROPERTY(QString clave READ clave NOTIFY cambiado)
 
 public:
-    enum class Pantalla { Configuracion, Vinculo, Conectando, Escritorio };
+    enum class Pantalla { Configuracion, Vinculo, Conectando, Escritorio, Panel };
     Q_ENUM(Pantalla)
 
     explicit RootModel(QObject *parent = nullptr);
@@ -28,6 +30,8 @@ public:
 
     [[nodiscard]] MoxelController *controller() const { return _controller; }
     void setController(MoxelController *c);
+    [[nodiscard]] PanelController *panel() const { return _panel; }
+    void setPanel(PanelController *p);
     [[nodiscard]] Pantalla pantalla() const;
     [[nodiscard]] QString clave() const;
 
@@ -42,6 +46,7 @@ private:
     void reevaluar();
 
     QPointer<MoxelController> _controller;
+    QPointer<PanelController> _panel;
     QPointer<Vinculo> _vinculo;
     Pantalla _ultima = Pantalla::Configuracion;
     QString _ultimaClave;

@@ -5,6 +5,8 @@
 #include "screens/aviso_apagado.h"
 #include "services/workspace_service.h"
 #include "services/moxel_controller.h"
+#include "services/panel_controller.h"
+#include "services/pc_organizer.h"
 #include "services/vinculo.h"
 
 #include <QObject>
@@ -26,6 +28,8 @@ class Servicios : public QObject
     Q_PROPERTY(QString servicioBase READ servicioBase CONSTANT)
     Q_PROPERTY(AvisoApagado *avisoApagado READ avisoApagado CONSTANT)
     Q_PROPERTY(WorkspaceService *workspace READ workspace CONSTANT)
+    Q_PROPERTY(PanelController *panel READ panel CONSTANT)
+    Q_PROPERTY(PcOrganizer *organizador READ organizador CONSTANT)
     Q_PROPERTY(ActualizadorWindows *actualizador READ actualizador CONSTANT)
     Q_PROPERTY(QString versionActual READ versionActual CONSTANT)
 
@@ -44,6 +48,8 @@ public:
     [[nodiscard]] const MoxelServicios &servicios() const { return _servicios; }
     [[nodiscard]] AvisoApagado *avisoApagado() const { return _servicios.avisoApagado; }
     [[nodiscard]] WorkspaceService *workspace() const { return _servicios.workspace; }
+    [[nodiscard]] PanelController *panel() const { return _servicios.panel; }
+    [[nodiscard]] PcOrganizer *organizador() const { return _servicios.organizador; }
     [[nodiscard]] ActualizadorWindows *actualizador() const { return _servicios.actualizador; }
     [[nodiscard]] static QString versionActual() { return ActualizadorWindows::versionActual(); }
 

@@ -173,4 +173,12 @@ std::optional<Comando> buscarContacto(const QString &nombre, const EntornoLinux 
     return Comando{khard, {u"email"_s, u"--parsable"_s, u"--"_s, nombre}};
 }
 
+std::optional<Comando> sonido(const EntornoLinux &e)
+{
+    const QString canberra = e.programa(u"canberra-gtk-play"_s);
+    if (canberra.isEmpty())
+        return std::nullopt;
+    return Comando{canberra, {u"-i"_s, u"dialog-information"_s}, true};
+}
+
 } // namespace comandos_linux

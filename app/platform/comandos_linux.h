@@ -47,4 +47,8 @@ struct EntornoLinux
 // prints "address<TAB>name<TAB>type" lines. None when it is not installed.
 [[nodiscard]] std::optional<Comando> buscarContacto(const QString &nombre, const EntornoLinux &e);
 
+// The desktop's notice sound ("canberra-gtk-play -i dialog-information"), started
+// detached. None when it is not installed.
+[[nodiscard]] std::optional<Comando> sonido(const EntornoLinux &e);
+
 } // namespace comandos_linux

@@ -11,7 +11,13 @@ Item {
     RootModel {
         id: modelo
         controller: Servicios.controller
+        panel: Servicios.panel
         onClaveChanged: pila.mostrar()
+    }
+
+    Component {
+        id: panelAbierto
+        PanelVista { panel: Servicios.panel }
     }
 
     Component {
@@ -43,6 +49,7 @@ Item {
             case RootModel.Configuracion: return configuracion
             case RootModel.Vinculo: return vinculo
             case RootModel.Escritorio: return escritorio
+            case RootModel.Panel: return panelAbierto
             default: return conectando
             }
         }
@@ -61,5 +68,18 @@ Item {
         }
         replaceEnter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 450 } }
         replaceExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 450 } }
+    }
+
+    // What a panel had to say stays on show after it closes.
+    AvisoFlotante {
+        id: aviso
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        z: 10
+    }
+    Connections {
+        target: Servicios.panel
+        function onAviso(texto: string, fallo: bool) { aviso.mostrar(texto, 0, fallo) }
     }
 }

@@ -63,6 +63,9 @@ public:
     QCoro::Task<> fetchModoNino();
     QCoro::Task<> _fetchConfigServidor();
     QCoro::Task<> _fetchTemasProactivos();
+    // Deletes the items the user picked in the delete panel; the text to show, empty
+    // when the service deleted them.
+    QCoro::Task<QString> borrarElegidos(QStringList ids);
     void dispose();
 
     // "^moxel-[0-9a-f]{6}$", letter case ignored.

@@ -1,10 +1,12 @@
 #include "main/root_model.h"
 #include "services/moxel_controller.h"
 #include "services/moxel_http.h"
+#include "services/panel_controller.h"
 #include "services/vinculo.h"
 
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
+#include "runner_falso.h"
 #include "servidor_falso.h"
 
 #include <QSettings>
@@ -98,6 +100,42 @@ private Q_SLOTS:
         s.conn = moxel::ConnState::Connecting;
         device.publicar(s);
         QCOMPARE(root.pantalla(), Pantalla::Conectando);
+    }
+
+    void unPanelAbiertoTapaTodo()
+    {
+        EntornoPrueba entorno;
+        QSettings prefs(entorno.ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
+        prefs.setValue("robotDeviceId", "moxel-00c0de");
+        Vinculo vinculo;
+        vinculo.cargar();
+        vinculo.saltar(QStringLiteral("moxel-00c0de"));
+        DispositivoFalso device;
+        MoxelController controller(&device, &prefs);
+        RunnerFalso runner;
+        PanelController panel(runner, Plataforma::Windows);
+        RootModel root;
+        root.usarVinculo(&vinculo);
+        root.setController(&controller);
+        root.setPanel(&panel);
+        DeviceStatus s;
+        s.conn = moxel::ConnState::Connected;
+        device.publicar(s);
+        QCOMPARE(root.pantalla(), Pantalla::Escritorio);
+
+        QSignalSpy cambios(&root, &RootModel::cambiado);
+        panel.pedirPermiso();
+        QCOMPARE(root.pantalla(), Pantalla::Panel);
+        QCOMPARE(root.clave(), QStringLiteral("panel-3"));
+        panel.mostrarOrden();
+        QCOMPARE(root.clave(), QStringLiteral("panel-2"));
+        // The connection dropping meanwhile changes nothing while the panel is open.
+        s.conn = moxel::ConnState::Connecting;
+        device.publicar(s);
+        QCOMPARE(root.pantalla(), Pantalla::Panel);
+        panel.cerrar();
+        QCOMPARE(root.pantalla(), Pantalla::Conectando);
+        QCOMPARE(cambios.size(), 3);
     }
 
     void idGuardadoSinFormaCanonicaSeCorrige()

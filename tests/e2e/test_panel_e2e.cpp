@@ -1,0 +1,115 @@
+#include "main/arranque.h"
+#include "screens/panel_borrar.h"
+#include "services/moxel_controller.h"
+#include "services/moxel_http.h"
+#include "services/panel_controller.h"
+#include "services/pc_actions.h"
+#include "services/pc_link_service.h"
+#include "services/pc_organizer.h"
+#include "services/vinculo.h"
+
+#include "canal_falso.h"
+#include "entorno_prueba.h"
+#include "reloj_falso.h"
+#include "runner_falso.h"
+#include "servicio_local.h"
+
+#include <QSettings>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+using Tipo = PanelController::PanelTipo;
+
+// The delete chooser end to end: the local service orders "elegir_borrar", the panel
+// shows the robot's pending items, and the user's picks are deleted on the service.
+class TestPanelE2e : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> _entorno;
+    std::unique_ptr<ServicioLocal> _servicio;
+    std::unique_ptr<QSettings> _prefs;
+    std::unique_ptr<Vinculo> _vinculo;
+
+private Q_SLOTS:
+    void init()
+    {
+        _entorno = std::make_unique<EntornoPrueba>();
+        _servicio = std::make_unique<ServicioLocal>();
+        QVERIFY(_servicio->listo());
+        moxel_http::configurar({_servicio->base(), {}});
+        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
+        _vinculo = std::make_unique<Vinculo>();
+        _vinculo->usarAlmacen(_prefs.get(), nullptr);
+        _vinculo->cargar();
+        Vinculo::usar(_vinculo.get());
+        QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
+        _prefs->setValue("robotDeviceId", "moxel-00c0de");
+    }
+    void cleanup()
+    {
+        Vinculo::usar(nullptr);
+        _servicio.reset();
+    }
+
+    void borrarElegidosContraElServicio()
+    {
+        MoxelController controller(nullptr, _prefs.get());
+        QCOMPARE(QCoro::waitFor(controller.borrarElegidos({u"fin-taxi"_s})), QString());
+        QCOMPARE(QCoro::waitFor(controller.borrarElegidos({u"fin-taxi"_s})), u"Eso ya no está."_s);
+        // The service refuses a malformed list with 400.
+        QCOMPARE(QCoro::waitFor(controller.borrarElegidos({QString()})), u"No pude borrarlo."_s);
+        // Without the link token the service answers 401.
+        Vinculo sinTokens;
+        Vinculo::usar(&sinTokens);
+        QCOMPARE(QCoro::waitFor(controller.borrarElegidos({u"fin-cafe"_s})), u"No pude borrarlo."_s);
+        Vinculo::usar(_vinculo.get());
+    }
+
+    void elegirYBorrarDesdeElPanel()
+    {
+        RelojFalso reloj;
+        RunnerFalso runner;
+        CanalFalso canal;
+        PanelController panel(runner, Plataforma::Windows);
+        PcOrganizer organizador(reloj);
+        PcActions acciones;
+        arranque::conectarPanel(&panel, acciones, organizador);
+        PcLinkService link(acciones, canal, reloj);
+        link.iniciar(u"moxel-00c0de"_s);
+        QTRY_VERIFY(link.conectado());
+
+        const auto r = _servicio->orden(u"elegir_borrar"_s, uR"({"titulo":"¿Cuál borro?"})"_s);
+        QCOMPARE(r.salida, 0);
+        QCOMPARE(r.respuesta.value("ok").toBool(), true);
+        QCOMPARE(panel.tipo(), Tipo::Borrar);
+        QCOMPARE(panel.tituloBorrar(), u"¿Cuál borro?"_s);
+        QCOMPARE(panel.opciones().size(), 4);
+        QCOMPARE(panel.opciones().first().dom, u"fin"_s);
+
+        MoxelController controller(nullptr, _prefs.get());
+        PanelBorrarModel modelo;
+        modelo.usarReloj(reloj);
+        modelo.setController(&controller);
+        modelo.setPanel(&panel);
+        modelo.alternar(1);
+        modelo.borrarMarcados();
+        QTRY_VERIFY(!modelo.ocupado());
+        QVERIFY(modelo.error().isEmpty());
+        QCOMPARE(modelo.textoBorrarTodos(), u"Borrar todos (3)"_s);
+        modelo.borrarTodos();
+        QTRY_VERIFY(!modelo.ocupado());
+        QCOMPARE(modelo.textoBorrarTodos(), u"Borrar todos (0)"_s);
+        reloj.avanzar(900ms);
+        QCOMPARE(panel.tipo(), Tipo::Ninguno);
+
+        // Nothing left to offer: the robot's order carries no options and shows nothing.
+        const auto vacia = _servicio->orden(u"elegir_borrar"_s, u"{}"_s);
+        QCOMPARE(vacia.respuesta.value("ok").toBool(), true);
+        QCOMPARE(panel.tipo(), Tipo::Ninguno);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPanelE2e)
+#include "test_panel_e2e.moc"
