@@ -98,6 +98,8 @@ QList<WsFile> listar(const QString &raiz, int profundidadMax, int maxEntradas)
     QList<WsFile> lista;
     if (raiz.isEmpty() || !QFileInfo(raiz).isDir())
         return lista;
+    // Growing a list of this size step by step costs more than one allocation up front.
+    lista.reserve(maxEntradas + 64);
     recorrer(raiz, 0, Limites{profundidadMax, maxEntradas}, lista);
     ordenarRecientesPrimero(lista);
     return lista;
