@@ -103,6 +103,8 @@ Item {
             source: sinColor ? modelo.cuerpoNegro : modelo.cuerpo
             sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
             smooth: true
+            // Decoded off the UI thread: the screen shows at once and the pictures follow.
+            asynchronous: true
             // Not within the status change itself: that would re-enter the source binding.
             onStatusChanged: if (status === Image.Error && !sinColor) Qt.callLater(() => { sinColor = true })
             Connections {
@@ -125,6 +127,7 @@ Item {
                 source: modelo.cara
                 sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
                 smooth: true
+                asynchronous: true
             }
         }
 
@@ -155,5 +158,6 @@ Item {
         source: "qrc:/qt/qml/Moxel/assets/robot/pasto.png"
         sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
         smooth: true
+        asynchronous: true
     }
 }

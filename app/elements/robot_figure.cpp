@@ -101,6 +101,31 @@ double salto(double fase)
 
 double sigma(double desenfoque) { return desenfoque > 0 ? desenfoque / std::numbers::sqrt3 + 0.5 : 0; }
 
+namespace {
+
+// exp(-x)·I0(x) for x ≥ 0 by the Abramowitz–Stegun polynomials (relative error under
+// 2e-7): std::cyl_bessel_i is a series that costs microseconds per call, and a halo
+// needs thousands of calls when it is first drawn.
+double i0Escalada(double x)
+{
+    if (x <= 3.75) {
+        const double t = (x / 3.75) * (x / 3.75);
+        const double i0 =
+            1 + t * (3.5156229 + t * (3.0899424 + t * (1.2067492 + t * (0.2659732 + t * (0.0360768 + t * 0.0045813)))));
+        return i0 * std::exp(-x);
+    }
+    const double t = 3.75 / x;
+    const double p = 0.39894228
+                     + t * (0.01328592
+                            + t * (0.00225319
+                                   + t * (-0.00157565
+                                          + t * (0.00916281
+                                                 + t * (-0.02057706 + t * (0.02635537 + t * (-0.01647633 + t * 0.00392377)))))));
+    return p / std::sqrt(x);
+}
+
+} // namespace
+
 double brilloDisco(double r, double radio, double sigma)
 {
     if (sigma <= 0)
@@ -111,7 +136,7 @@ double brilloDisco(double r, double radio, double sigma)
     const double s2 = sigma * sigma;
     const auto anillo = [&](double rho) {
         const double x = r * rho / s2;
-        return rho / s2 * std::exp(-(r - rho) * (r - rho) / (2 * s2)) * std::cyl_bessel_i(0.0, x) * std::exp(-x);
+        return rho / s2 * std::exp(-(r - rho) * (r - rho) / (2 * s2)) * i0Escalada(x);
     };
     constexpr int kTramos = 96; // even, for Simpson's rule
     const double h = radio / kTramos;

@@ -53,7 +53,13 @@ Item {
             default: return conectando
             }
         }
+        // The model's one change signal also fires while its inputs are being set; a
+        // screen already shown is not built again.
+        property string claveMostrada: ""
         function mostrar() {
+            if (modelo.clave === claveMostrada)
+                return
+            claveMostrada = modelo.clave
             const props = { pantalla: componente() }
             if (depth === 0)
                 push(segura, props, StackView.Immediate)
