@@ -71,6 +71,9 @@ BENCHMARK(BM_buscarEnWorkspace2000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    // As the app itself does on Linux: the C library caches the zone only when TZ names it.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
