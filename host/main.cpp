@@ -5,6 +5,7 @@
 #include "una_instancia.h"
 #ifdef MOXEL_CANAL_LINUX
 #include "linux/canal_linux.h"
+#include "linux/icono_carpeta.h"
 #endif
 #ifdef MOXEL_CANAL_WINDOWS
 #include "canal_nucleo.h"
@@ -119,7 +120,11 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&instancia, &UnaInstancia::mostrar, &engine, [&engine] { traerAlFrente(engine); });
 #ifdef MOXEL_CANAL_LINUX
-    static CanalLinux canal(ProcessRunner::real());
+    static CanalLinux canal(ProcessRunner::real(), [] {
+        // The file manager shows the program's own picture on the workspace folder.
+        const QIcon icono(QStringLiteral(":/qt/qml/Moxel/assets/windows/bandeja.ico"));
+        return icono_carpeta::guardar(icono.pixmap(256).toImage());
+    });
     const bool arrancada = arranque::iniciar(engine, QGuiApplication::arguments(), &canal);
 #elif defined(MOXEL_CANAL_WINDOWS)
     static CanalNucleo canal(win::invocar);

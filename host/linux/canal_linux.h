@@ -1,21 +1,57 @@
 #pragma once
 
-#include "platform/workspace_channel.h"
+#include "audio_linux.h"
 #include "platform/comandos_linux.h"
+#include "platform/workspace_channel.h"
+#include "valor.h"
+
+#include <QDBusConnection>
+
+#include <functional>
+#include <string>
 
 class ProcessRunner;
 
-// The native channel on a freedesktop session. Methods the desktop cannot serve answer
-// nothing, and the module falls back or reports it.
+// The native channel on a freedesktop session: the sound server for the audio state and
+// the volume, MPRIS for the player keys, logind for lock and sleep, the file manager's
+// interfaces and GTK's bookmarks for the folder, /proc for running programs. Whatever
+// the desktop lacks (no session bus, no sound server, no file manager) answers the
+// method's negative result, never an error.
 class CanalLinux final : public WorkspaceChannel
 {
 public:
-    explicit CanalLinux(ProcessRunner &runner);
+    // What the channel reaches; the defaults are this user's session. Tests hand
+    // private buses, a fake /proc, a fake dialog and a fake runner.
+    struct Piezas
+    {
+        ProcessRunner *runner = nullptr;
+        comandos_linux::EntornoLinux entorno = comandos_linux::EntornoLinux::actual();
+        QDBusConnection sesion = QDBusConnection::sessionBus();
+        QDBusConnection sistema = QDBusConnection::systemBus();
+        std::string servidorSonido; // libpulse's default when empty
+        std::string pantallaX11;    // $DISPLAY when empty
+        std::string raizProc = "/proc";
+        QString marcadores;         // the user's GTK bookmarks file when empty
+        std::function<QStringList(bool multiple)> elegirArchivos;
+        // The folder icon's file; none when empty.
+        std::function<QString()> icono;
+    };
+
+    explicit CanalLinux(Piezas piezas);
+    // The user's own session, with `runner` for the programs it starts and `icono` for
+    // the folder icon's file.
+    CanalLinux(ProcessRunner &runner, std::function<QString()> icono);
+
     std::optional<QVariant> invocar(const QString &metodo, const QVariantMap &args) override;
 
 private:
     bool abrirCon(const QString &objetivo);
+    bool ponerIcono(const canal::Argumentos &a);
+    QString fijarEnBarra(const canal::Argumentos &a);
+    bool revelar(const canal::Argumentos &a);
+    bool pulsarTecla(const canal::Argumentos &a);
+    bool sistema(const canal::Argumentos &a);
 
-    ProcessRunner &_runner;
-    comandos_linux::EntornoLinux _entorno;
+    Piezas _p;
+    AudioLinux _audio;
 };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+
+// The desktop's file manager through its session-bus interface
+// (org.freedesktop.FileManager1), which Files, Dolphin, Nemo, Caja and Thunar offer.
+namespace gestor_archivos {
+
+// Opens the folder holding `ruta` with the item selected. False when no file manager
+// offers the interface or it refused, so that the caller opens the bare folder instead.
+[[nodiscard]] bool mostrarElemento(const QDBusConnection &sesion, const QString &ruta);
+
+} // namespace gestor_archivos
