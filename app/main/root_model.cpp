@@ -2,6 +2,7 @@
 
 #include "services/moxel_controller.h"
 #include "services/vinculo.h"
+#include "utils/seguir.h"
 
 RootModel::RootModel(QObject *parent) : QObject(parent)
 {
@@ -21,26 +22,16 @@ Vinculo &RootModel::vinculo() const { return _vinculo ? *_vinculo : Vinculo::i()
 
 void RootModel::setController(MoxelController *c)
 {
-    if (_controller == c)
+    if (!seguir(_controller, c, this, &MoxelController::cambiado, &RootModel::reevaluar))
         return;
-    if (_controller)
-        disconnect(_controller, nullptr, this, nullptr);
-    _controller = c;
-    if (c)
-        connect(c, &MoxelController::cambiado, this, &RootModel::reevaluar);
     reevaluar();
     Q_EMIT cambiado();
 }
 
 void RootModel::setPanel(PanelController *p)
 {
-    if (_panel == p)
+    if (!seguir(_panel, p, this, &PanelController::cambiado, &RootModel::reevaluar))
         return;
-    if (_panel)
-        disconnect(_panel, nullptr, this, nullptr);
-    _panel = p;
-    if (p)
-        connect(p, &PanelController::cambiado, this, &RootModel::reevaluar);
     reevaluar();
     Q_EMIT cambiado();
 }

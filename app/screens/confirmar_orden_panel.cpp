@@ -1,6 +1,7 @@
 #include "confirmar_orden_panel.h"
 
 #include "screens/acciones_archivo.h"
+#include "utils/seguir.h"
 #include "utils/tarea.h"
 
 ConfirmarOrdenModel::ConfirmarOrdenModel(QObject *parent) : QObject(parent) {}
@@ -15,13 +16,8 @@ void ConfirmarOrdenModel::setPanel(PanelController *panel)
 
 void ConfirmarOrdenModel::setOrganizador(PcOrganizer *organizador)
 {
-    if (_organizador == organizador)
+    if (!seguir(_organizador, organizador, this, &PcOrganizer::cambiado, &ConfirmarOrdenModel::cambiado))
         return;
-    if (_organizador)
-        disconnect(_organizador, nullptr, this, nullptr);
-    _organizador = organizador;
-    if (organizador)
-        connect(organizador, &PcOrganizer::cambiado, this, &ConfirmarOrdenModel::cambiado);
     Q_EMIT cambiado();
 }
 

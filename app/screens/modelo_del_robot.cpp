@@ -1,13 +1,10 @@
 #include "modelo_del_robot.h"
 
+#include "utils/seguir.h"
+
 void ModeloDelRobot::setController(MoxelController *c)
 {
-    if (_controller == c)
+    if (!seguir(_controller, c, this, &MoxelController::cambiado, &ModeloDelRobot::cambiado))
         return;
-    if (_controller)
-        disconnect(_controller, nullptr, this, nullptr);
-    _controller = c;
-    if (c)
-        connect(c, &MoxelController::cambiado, this, &ModeloDelRobot::cambiado);
     Q_EMIT cambiado();
 }

@@ -1,5 +1,6 @@
 #include "organizar_panel.h"
 
+#include "utils/seguir.h"
 #include "utils/tarea.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,26 +15,16 @@ void OrganizarPanelModel::usarSistema(ProcessRunner &runner, Plataforma platafor
 
 void OrganizarPanelModel::setPanel(PanelController *panel)
 {
-    if (_panel == panel)
+    if (!seguir(_panel, panel, this, &PanelController::cambiado, &OrganizarPanelModel::alCambiarPanel))
         return;
-    if (_panel)
-        disconnect(_panel, nullptr, this, nullptr);
-    _panel = panel;
-    if (panel)
-        connect(panel, &PanelController::cambiado, this, &OrganizarPanelModel::alCambiarPanel);
     alCambiarPanel();
     Q_EMIT cambiado();
 }
 
 void OrganizarPanelModel::setOrganizador(PcOrganizer *organizador)
 {
-    if (_organizador == organizador)
+    if (!seguir(_organizador, organizador, this, &PcOrganizer::cambiado, &OrganizarPanelModel::cambiado))
         return;
-    if (_organizador)
-        disconnect(_organizador, nullptr, this, nullptr);
-    _organizador = organizador;
-    if (organizador)
-        connect(organizador, &PcOrganizer::cambiado, this, &OrganizarPanelModel::cambiado);
     planear();
     Q_EMIT cambiado();
 }

@@ -1,5 +1,6 @@
 #include "panel_borrar.h"
 
+#include "utils/seguir.h"
 #include "utils/tarea.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,13 +11,8 @@ PanelBorrarModel::~PanelBorrarModel() { cancelarCierre(); }
 
 void PanelBorrarModel::setPanel(PanelController *panel)
 {
-    if (_panel == panel)
+    if (!seguir(_panel, panel, this, &PanelController::cambiado, &PanelBorrarModel::alCambiarPanel))
         return;
-    if (_panel)
-        disconnect(_panel, nullptr, this, nullptr);
-    _panel = panel;
-    if (panel)
-        connect(panel, &PanelController::cambiado, this, &PanelBorrarModel::alCambiarPanel);
     alCambiarPanel();
     Q_EMIT cambiado();
 }

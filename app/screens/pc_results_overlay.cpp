@@ -1,6 +1,7 @@
 #include "pc_results_overlay.h"
 
 #include "screens/recientes_model.h"
+#include "utils/seguir.h"
 
 #include <algorithm>
 
@@ -16,13 +17,8 @@ void PanelResultadosModel::usarSistema(ProcessRunner &runner, Plataforma platafo
 
 void PanelResultadosModel::setPanel(PanelController *panel)
 {
-    if (_panel == panel)
+    if (!seguir(_panel, panel, this, &PanelController::cambiado, &PanelResultadosModel::alCambiarPanel))
         return;
-    if (_panel)
-        disconnect(_panel, nullptr, this, nullptr);
-    _panel = panel;
-    if (panel)
-        connect(panel, &PanelController::cambiado, this, &PanelResultadosModel::alCambiarPanel);
     alCambiarPanel();
     Q_EMIT cambiado();
 }

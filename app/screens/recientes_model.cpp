@@ -1,18 +1,15 @@
 #include "recientes_model.h"
 
+#include "utils/seguir.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 RecientesModel::RecientesModel(QObject *parent) : QObject(parent) {}
 
 void RecientesModel::setWorkspace(WorkspaceService *ws)
 {
-    if (_workspace == ws)
+    if (!seguir(_workspace, ws, this, &WorkspaceService::cambiado, &RecientesModel::cambiado))
         return;
-    if (_workspace)
-        disconnect(_workspace, nullptr, this, nullptr);
-    _workspace = ws;
-    if (ws)
-        connect(ws, &WorkspaceService::cambiado, this, &RecientesModel::cambiado);
     Q_EMIT cambiado();
 }
 
