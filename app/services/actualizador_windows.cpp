@@ -29,16 +29,6 @@ constexpr auto kPeriodo = 21600s;
 constexpr auto kAntesDeSalir = 2s;
 constexpr int kIntentosAutomaticos = 2;
 
-// Resumes a coroutine after `espera` on the injected clock.
-struct Pausa
-{
-    Reloj &reloj;
-    std::chrono::milliseconds espera;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { reloj.despues(espera, [h] { h.resume(); }); }
-    void await_resume() const noexcept {}
-};
-
 QString noPudeRevisar(const QString &error)
 {
     qCInfo(lcMoxel).noquote() << u"actualizador: "_s + error;

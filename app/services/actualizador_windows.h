@@ -35,6 +35,8 @@ public:
     [[nodiscard]] QCoro::Task<std::optional<QString>> revisar(bool manual);
     // The dashboard's button: a manual check whose text comes back through `respuesta`.
     Q_INVOKABLE void buscarActualizacion();
+    // A check is under way (a further one would answer "Ya se está revisando.").
+    [[nodiscard]] bool revisando() const { return _revisando; }
 
     [[nodiscard]] static QString versionActual();
     // The published version is newer than this program's.

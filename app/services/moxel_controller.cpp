@@ -13,16 +13,6 @@ using moxel::ConnState;
 
 namespace {
 
-// Resumes a coroutine after `espera` on the injected clock.
-struct Pausa
-{
-    Reloj &reloj;
-    std::chrono::milliseconds espera;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { reloj.despues(espera, [h] { h.resume(); }); }
-    void await_resume() const noexcept {}
-};
-
 // Built outside coroutines: g++ 12 cannot keep a braced list across a suspension.
 QJsonObject comando(const QString &cmd) { return QJsonObject{{u"cmd"_s, cmd}}; }
 

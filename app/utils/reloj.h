@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <coroutine>
 #include <functional>
 
 // Time as the services see it: "now" and one-shot timers. Injected so that back-off,
@@ -20,4 +21,14 @@ public:
 
     // The process's real clock.
     [[nodiscard]] static Reloj &real();
+};
+
+// `co_await Pausa{reloj, espera}` resumes the coroutine after `espera` on that clock.
+struct Pausa
+{
+    Reloj &reloj;
+    std::chrono::milliseconds espera;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const { reloj.despues(espera, [h] { h.resume(); }); }
+    void await_resume() const noexcept {}
 };

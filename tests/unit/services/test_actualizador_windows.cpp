@@ -364,8 +364,11 @@ private Q_SLOTS:
         QCOMPARE(b.servidor.pedidos.size(), 0);
         b.reloj.avanzar(1s);
         QTRY_COMPARE(b.servidor.pedidos.size(), 1);
+        // The next tick must find the check over, or it is skipped as a second one.
+        QTRY_VERIFY(!b.actualizador.revisando());
         b.reloj.avanzar(21600s - 30s);
         QTRY_COMPARE(b.servidor.pedidos.size(), 2);
+        QTRY_VERIFY(!b.actualizador.revisando());
         b.reloj.avanzar(21600s);
         QTRY_COMPARE(b.servidor.pedidos.size(), 3);
         QCOMPARE(b.reloj.esperas(), QList<qint64>{21'600'000});
