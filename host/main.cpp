@@ -31,8 +31,7 @@ void traerAlFrente(QQmlApplicationEngine &engine)
 {
     for (QObject *raiz : engine.rootObjects()) {
         if (auto *ventana = qobject_cast<QQuickWindow *>(raiz)) {
-            ventana->show();
-            ventana->raise();
+            mostrarVentana(ventana);
             ventana->requestActivate();
         }
     }

@@ -1,5 +1,7 @@
 #include "ventana_panel.h"
 
+#include "services/windows_escritorio.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -85,12 +87,7 @@ void VentanaPanelQt::setSiempreEncima(bool si)
 
 void VentanaPanelQt::mostrar()
 {
-    if (!_ventana)
-        return;
-    _ventana->show();
-    if (_ventana->windowStates() & Qt::WindowMinimized)
-        _ventana->showNormal();
-    _ventana->raise();
+    mostrarVentana(_ventana);
 }
 
 void VentanaPanelQt::ocultar()

@@ -62,14 +62,21 @@ void WindowsEscritorio::onWindowClose()
         _ventana->hide();
 }
 
+void mostrarVentana(QWindow *ventana)
+{
+    if (!ventana)
+        return;
+    ventana->show();
+    if (ventana->windowStates() & Qt::WindowMinimized)
+        ventana->showNormal();
+    ventana->raise();
+}
+
 void WindowsEscritorio::_mostrar()
 {
     if (!_ventana)
         return;
-    _ventana->show();
-    if (_ventana->windowStates() & Qt::WindowMinimized)
-        _ventana->showNormal();
-    _ventana->raise();
+    mostrarVentana(_ventana);
     _ventana->requestActivate();
 }
 

@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+// Shows a window that may be hidden in the tray or minimised, above the others (without
+// taking the focus).
+void mostrarVentana(QWindow *ventana);
+
 // The notification-area icon; an interface so that tests need no desktop.
 class Bandeja : public QObject
 {
