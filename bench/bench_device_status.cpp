@@ -1,4 +1,4 @@
-#include "models/device_status.h"
+#include "robot/device_status.h"
 
 #include <QJsonDocument>
 

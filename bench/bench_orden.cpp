@@ -3,9 +3,9 @@
 // loopback, with the real moxel_service process.
 //
 //   bench_orden [N]   (default 1000 commands, one after another)
-#include "services/moxel_http.h"
-#include "services/pc_link_service.h"
-#include "services/vinculo.h"
+#include "link/moxel_http.h"
+#include "link/pc_link_service.h"
+#include "link/vinculo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "services/pc_organizer.h"
+#include "agent/pc_organizer.h"
 
 #include <QCoreApplication>
 #include <QDir>

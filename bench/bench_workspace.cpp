@@ -1,5 +1,5 @@
 #include "platform/workspace_channel.h"
-#include "services/workspace_service.h"
+#include "workspace/workspace_service.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/windows_escritorio.h"
+#include "desktop/windows_escritorio.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>

@@ -1,4 +1,4 @@
-#include "main/arranque.h"
+#include "core/arranque.h"
 #include "utils/registro.h"
 #include "bandeja_qt.h"
 #include "platform/process_runner.h"

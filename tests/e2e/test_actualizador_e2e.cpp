@@ -1,5 +1,5 @@
-#include "services/actualizador_windows.h"
-#include "services/moxel_http.h"
+#include "desktop/actualizador_windows.h"
+#include "link/moxel_http.h"
 
 #include "entorno_prueba.h"
 #include "reloj_falso.h"

@@ -1,7 +1,7 @@
-#include "screens/vinculo_screen_model.h"
-#include "services/moxel_controller.h"
-#include "services/moxel_http.h"
-#include "services/vinculo.h"
+#include "link/vinculo_screen_model.h"
+#include "robot/moxel_controller.h"
+#include "link/moxel_http.h"
+#include "link/vinculo.h"
 
 #include "entorno_prueba.h"
 #include "servicio_local.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/moxel_device.h"
+#include "robot/moxel_device.h"
 
 // A device source driven by the test: it publishes what the test hands it and records
 // the commands the controller sends to the robot.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/ventana_panel.h"
+#include "agent/ventana_panel.h"
 
 #include <QStringList>
 

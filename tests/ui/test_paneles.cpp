@@ -1,7 +1,7 @@
-#include "main/arranque.h"
-#include "main/servicios.h"
-#include "services/panel_controller.h"
-#include "services/pc_organizer.h"
+#include "core/arranque.h"
+#include "core/servicios.h"
+#include "agent/panel_controller.h"
+#include "agent/pc_organizer.h"
 
 #include "entorno_prueba.h"
 #include "servidor_falso.h"

@@ -1,5 +1,5 @@
-#include "main/arranque.h"
-#include "services/vinculo.h"
+#include "core/arranque.h"
+#include "link/vinculo.h"
 
 #include "entorno_prueba.h"
 #include "servidor_falso.h"

@@ -1,7 +1,7 @@
-#include "main/servicios.h"
-#include "services/actualizador_windows.h"
-#include "services/moxel_controller.h"
-#include "services/moxel_http.h"
+#include "core/servicios.h"
+#include "desktop/actualizador_windows.h"
+#include "robot/moxel_controller.h"
+#include "link/moxel_http.h"
 
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
@@ -47,7 +47,7 @@ private Q_SLOTS:
 
         QQmlEngine engine;
         engine.addImportPath(u"qrc:/qt/qml"_s);
-        QQmlComponent componente(&engine, QUrl(u"qrc:/qt/qml/Moxel/screens/Dashboard.qml"_s));
+        QQmlComponent componente(&engine, QUrl(u"qrc:/qt/qml/Moxel/core/Dashboard.qml"_s));
         QQuickWindow ventana;
         ventana.resize(1100, 800);
         std::unique_ptr<QObject> tablero(componente.createWithInitialProperties(

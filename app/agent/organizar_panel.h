@@ -1,0 +1,89 @@
+#pragma once
+
+#include "agent/acciones_archivo.h"
+#include "agent/plan_vuelo.h"
+#include "agent/panel_controller.h"
+#include "agent/pc_organizer.h"
+#include "workspace/workspace_service.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+// The organize panel: what the last sort did, its flight animation into the kind
+// subfolders, and the undo.
+class OrganizarPanelModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY cambiado)
+    Q_PROPERTY(PcOrganizer *organizador READ organizador WRITE setOrganizador NOTIFY cambiado)
+    Q_PROPERTY(WorkspaceService *workspace READ workspace WRITE setWorkspace NOTIFY cambiado)
+    Q_PROPERTY(QString titulo READ titulo NOTIFY cambiado)
+    Q_PROPERTY(QString nombreCarpeta READ nombreCarpeta NOTIFY cambiado)
+    Q_PROPERTY(bool hayMovimientos READ hayMovimientos NOTIFY cambiado)
+    Q_PROPERTY(bool trabajando READ trabajando NOTIFY cambiado)
+    Q_PROPERTY(QStringList cajas READ cajas NOTIFY cambiado)
+    // Each: {etiqueta, caja}.
+    Q_PROPERTY(QVariantList grupos READ grupos NOTIFY cambiado)
+    Q_PROPERTY(int duracion READ duracion NOTIFY cambiado)
+    // The animation's clock in ms, driven by the view from 0 to `duracion`.
+    Q_PROPERTY(int tiempo READ tiempo WRITE setTiempo NOTIFY tiempoChanged)
+    Q_PROPERTY(QVariantList contadores READ contadores NOTIFY tiempoChanged)
+
+public:
+    explicit OrganizarPanelModel(QObject *parent = nullptr);
+    void usarSistema(ProcessRunner &runner, Plataforma plataforma);
+
+    [[nodiscard]] PanelController *panel() const { return _panel; }
+    void setPanel(PanelController *panel);
+    [[nodiscard]] PcOrganizer *organizador() const { return _organizador; }
+    void setOrganizador(PcOrganizer *organizador);
+    [[nodiscard]] WorkspaceService *workspace() const { return _acciones.workspace; }
+    void setWorkspace(WorkspaceService *ws);
+
+    // "Ordené N archivos".
+    [[nodiscard]] QString titulo() const;
+    [[nodiscard]] QString nombreCarpeta() const;
+    [[nodiscard]] bool hayMovimientos() const { return _organizador && _organizador->cuantos() > 0; }
+    [[nodiscard]] bool trabajando() const { return _trabajando; }
+    [[nodiscard]] const plan_vuelo::Plan &plan() const { return _plan; }
+    [[nodiscard]] QStringList cajas() const { return _plan.cajas; }
+    [[nodiscard]] QVariantList grupos() const;
+    [[nodiscard]] int duracion() const { return _plan.duracion; }
+    [[nodiscard]] int tiempo() const { return _tiempo; }
+    void setTiempo(int ms);
+    [[nodiscard]] QVariantList contadores() const;
+    // Group `grupo` now: {avance, escala, opacidad, enVuelo}.
+    [[nodiscard]] Q_INVOKABLE QVariantMap vuelo(int grupo) const;
+
+    // "Devolví N archivo(s) a CARPETA." or "No pude devolver nada.".
+    [[nodiscard]] static QString mensajeDeshacer(int devueltos, const QString &carpeta);
+
+    // Puts the files back, says how it went at the bottom of the window, closes the panel.
+    QCoro::Task<> deshacer();
+    Q_INVOKABLE void pedirDeshacer();
+    Q_INVOKABLE void abrirCarpeta() const;
+    Q_INVOKABLE void cerrar();
+
+Q_SIGNALS:
+    void cambiado();
+    void tiempoChanged();
+    // A new sort to show: the animation starts over.
+    void planNuevo();
+
+private:
+    void alCambiarPanel();
+    void planear();
+
+    QPointer<PanelController> _panel;
+    QPointer<PcOrganizer> _organizador;
+    AccionesArchivo _acciones;
+    plan_vuelo::Plan _plan;
+    int _tiempo = 0;
+    int _pedido = -1;
+    bool _trabajando = false;
+};

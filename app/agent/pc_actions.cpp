@@ -1,0 +1,130 @@
+#include "agent/pc_actions.h"
+
+#include "mail/correo_web.h"
+#include "mail/mail_service.h"
+#include "agent/pc_organizer.h"
+#include "workspace/workspace_service.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// An argument as text: missing or null is "", anything else in its text form.
+QString argumento(const QJsonObject &args, const QString &clave)
+{
+    const QJsonValue v = args.value(clave);
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 17);
+    if (v.isBool())
+        return v.toBool() ? u"true"_s : u"false"_s;
+    if (v.isObject())
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    if (v.isArray())
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    return {};
+}
+
+PcResultado noEntendi() { return PcResultado::fallo(u"No entendí."_s, {u"noentendi"_s}); }
+
+} // namespace
+
+PuertosPc PcActions::puertosDe(WorkspaceService &ws, CorreoWeb &correo, MailService &mail, PcOrganizer &organizador,
+                               QSettings *ajustes)
+{
+    PuertosPc p;
+    p.buscarEnWorkspace = [&ws](QString q) { return ws.buscar(q, WsScope::Workspace); };
+    p.buscarTolerante = [&ws](QString q, std::function<bool(const WsFile &)> sirve) {
+        return ws.buscarTolerante(q, std::move(sirve));
+    };
+    p.abrirRuta = [&ws](QString ruta) { return ws.abrir(ruta); };
+    p.canal = [&ws](QString metodo, QVariantMap args) { return ws.invocarCanal(metodo, args); };
+    p.abrirUrl = CorreoWeb::abrirUrlReal();
+    p.abrirCorreo = [&correo](QString asunto, QString cuerpo, QStringList para) {
+        return correo.abrir(asunto, cuerpo, para);
+    };
+    p.buscarContacto = [&mail](QString nombre) -> QCoro::Task<std::optional<QString>> {
+        const auto r = co_await mail.buscarContacto(nombre);
+        if (r.ok())
+            co_return r.valor;
+        co_return QString(); // Outlook missing or silent: the mail opens without recipient
+    };
+    p.ordenar = [&organizador](QString carpeta) { return organizador.ordenar(carpeta); };
+    p.existeCarpeta = [](QString ruta) { return QDir(ruta).exists(); };
+    p.ajustes = ajustes;
+    return p;
+}
+
+QCoro::Task<PcResultado> PcActions::ejecutar(QString accion, QJsonObject args)
+{
+    const auto a = [&args](const char *clave) { return argumento(args, QString::fromLatin1(clave)); };
+    if (accion == u"buscar_archivo")
+        co_return co_await buscar(a("q"));
+    if (accion == u"abrir")
+        co_return co_await abrir(a("q"), a("tipo"));
+    if (accion == u"musica")
+        co_return co_await musica(a("que"));
+    if (accion == u"abrir_url")
+        co_return co_await abrirDireccion(a("url"), a("titulo"));
+    if (accion == u"sistema")
+        co_return co_await sistema(a("que"));
+    if (accion == u"ordenar") {
+        if (!_p.ordenar)
+            co_return PcResultado::noPude();
+        co_return co_await _p.ordenar(a("carpeta"));
+    }
+    if (accion == u"abrir_pantalla")
+        co_return co_await abrirPantalla(args);
+    if (accion == u"elegir_borrar")
+        co_return co_await elegirBorrar(args);
+    if (accion == u"correo")
+        co_return co_await correoA(a("para"), a("asunto"), a("cuerpo"));
+    // "whatsapp" is not available on this PC; nothing is sent.
+    co_return PcResultado::noPude();
+}
+
+QCoro::Task<PcResultado> PcActions::abrirPantalla(QJsonObject args)
+{
+    const QString pantalla = argumento(args, u"pantalla"_s);
+    if (!pantalla.isEmpty() && onAbrirPantalla) {
+        try {
+            co_await onAbrirPantalla(pantalla, args.toVariantMap());
+        } catch (...) {
+            // Bringing the window forward is best effort; the robot still hears "done".
+        }
+    }
+    co_return PcResultado::silencio();
+}
+
+QCoro::Task<PcResultado> PcActions::elegirBorrar(QJsonObject args)
+{
+    const QJsonValue opciones = args.value(u"opciones"_s);
+    if (!opciones.isUndefined() && !opciones.isNull() && !opciones.isArray())
+        throw std::invalid_argument("\"opciones\" no es una lista");
+    QList<QVariantMap> mapas;
+    for (const QJsonValue &o : opciones.toArray()) {
+        if (o.isObject())
+            mapas.append(o.toObject().toVariantMap());
+    }
+    if (!mapas.isEmpty() && onElegirBorrar) {
+        try {
+            co_await onElegirBorrar(argumento(args, u"titulo"_s), mapas);
+        } catch (...) {
+            // The chooser failing to show changes nothing on the service's side.
+        }
+    }
+    co_return PcResultado::silencio();
+}
+
+QCoro::Task<bool> PcActions::correr(std::optional<Comando> c, std::chrono::milliseconds limite)
+{
+    if (!c || !_p.runner)
+        co_return false;
+    const ResultadoProceso r = co_await correrComando(*_p.runner, *c, limite);
+    co_return r.ok();
+}

@@ -1,0 +1,46 @@
+#include "core/servicios.h"
+
+#include "robot/moxel_controller.h"
+#include "link/moxel_http.h"
+#include "link/vinculo.h"
+
+#include <QQmlEngine>
+
+namespace {
+QPointer<Servicios> g_registro;
+}
+
+Servicios::Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent)
+    : QObject(parent)
+    , _servicios(servicios)
+    , _prefs(prefs)
+{
+}
+
+Servicios::~Servicios() = default;
+
+Servicios *Servicios::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(g_registro);
+    // The registry outlives the engine; QML must not take it over.
+    QJSEngine::setObjectOwnership(g_registro, QJSEngine::CppOwnership);
+    return g_registro;
+}
+
+void Servicios::publicar(Servicios *registro) { g_registro = registro; }
+
+MoxelController *Servicios::controller()
+{
+    if (!_controller)
+        _controller = new MoxelController(_servicios.device, _prefs, Reloj::real(), this);
+    return _controller;
+}
+
+Vinculo *Servicios::vinculo() const
+{
+    Vinculo *v = &Vinculo::i();
+    QJSEngine::setObjectOwnership(v, QJSEngine::CppOwnership);
+    return v;
+}
+
+QString Servicios::servicioBase() const { return moxel_http::servicioBase(); }

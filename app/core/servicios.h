@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/moxel_servicios.h"
+#include "desktop/actualizador_windows.h"
+#include "agent/aviso_apagado.h"
+#include "workspace/workspace_service.h"
+#include "robot/moxel_controller.h"
+#include "agent/panel_controller.h"
+#include "agent/pc_organizer.h"
+#include "link/vinculo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The application-wide registry from which every screen obtains the long-lived services.
+class Servicios : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(MoxelController *controller READ controller CONSTANT)
+    Q_PROPERTY(Vinculo *vinculo READ vinculo CONSTANT)
+    Q_PROPERTY(QString servicioBase READ servicioBase CONSTANT)
+    Q_PROPERTY(AvisoApagado *avisoApagado READ avisoApagado CONSTANT)
+    Q_PROPERTY(WorkspaceService *workspace READ workspace CONSTANT)
+    Q_PROPERTY(PanelController *panel READ panel CONSTANT)
+    Q_PROPERTY(PcOrganizer *organizador READ organizador CONSTANT)
+    Q_PROPERTY(ActualizadorWindows *actualizador READ actualizador CONSTANT)
+    Q_PROPERTY(QString versionActual READ versionActual CONSTANT)
+
+public:
+    Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
+    ~Servicios() override;
+
+    static Servicios *create(QQmlEngine *, QJSEngine *);
+    // The registry the QML engine hands to screens; set once at start-up.
+    static void publicar(Servicios *registro);
+
+    // Created on first use and owned here.
+    [[nodiscard]] MoxelController *controller();
+    [[nodiscard]] Vinculo *vinculo() const;
+    [[nodiscard]] QString servicioBase() const;
+    [[nodiscard]] const MoxelServicios &servicios() const { return _servicios; }
+    [[nodiscard]] AvisoApagado *avisoApagado() const { return _servicios.avisoApagado; }
+    [[nodiscard]] WorkspaceService *workspace() const { return _servicios.workspace; }
+    [[nodiscard]] PanelController *panel() const { return _servicios.panel; }
+    [[nodiscard]] PcOrganizer *organizador() const { return _servicios.organizador; }
+    [[nodiscard]] ActualizadorWindows *actualizador() const { return _servicios.actualizador; }
+    [[nodiscard]] static QString versionActual() { return ActualizadorWindows::versionActual(); }
+
+private:
+    MoxelServicios _servicios;
+    QPointer<QSettings> _prefs;
+    MoxelController *_controller = nullptr;
+};

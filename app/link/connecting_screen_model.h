@@ -1,0 +1,39 @@
+#pragma once
+
+#include "robot/modelo_del_robot.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+// The screen shown while the PC reaches the robot through the service, with its
+// "Reintentar" guard against repeated presses.
+class ConnectingScreenModel : public ModeloDelRobot
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString nombre READ nombre NOTIFY cambiado)
+    Q_PROPERTY(QString titulo READ titulo NOTIFY cambiado)
+    Q_PROPERTY(QString subtitulo READ subtitulo NOTIFY cambiado)
+    Q_PROPERTY(bool animando READ animando NOTIFY cambiado)
+    Q_PROPERTY(bool mostrarReintentar READ mostrarReintentar NOTIFY cambiado)
+
+public:
+    explicit ConnectingScreenModel(QObject *parent = nullptr);
+
+    [[nodiscard]] QString nombre() const;
+    [[nodiscard]] QString titulo() const;
+    [[nodiscard]] QString subtitulo() const;
+    [[nodiscard]] bool animando() const;
+    [[nodiscard]] bool mostrarReintentar() const;
+
+    // First display: a link that is down is retried once by itself.
+    Q_INVOKABLE void alMostrar();
+    // Ignored within 2 whole seconds of the previous accepted press.
+    Q_INVOKABLE void reintentar();
+
+private:
+    [[nodiscard]] moxel::ConnState conn() const;
+
+    std::optional<QDateTime> _ultimoReintento;
+};

@@ -1,0 +1,274 @@
+#include "link/pc_link_service.h"
+
+#include "link/moxel_http.h"
+#include "link/vinculo.h"
+#include "utils/registro.h"
+#include "utils/tarea.h"
+
+#include <QJsonDocument>
+#include <QNetworkRequest>
+#include <QWebSocket>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr qint64 kMensajeMaximo = 1024 * 1024;
+
+// A JSON member as text: strings as they are, numbers and booleans in their text form.
+QString comoTexto(const QJsonValue &v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 17);
+    if (v.isBool())
+        return v.toBool() ? u"true"_s : u"false"_s;
+    return {};
+}
+
+bool esVerdadero(const QVariant &v) { return v.typeId() == QMetaType::Bool && v.toBool(); }
+
+} // namespace
+
+PcLinkService::PcLinkService(EjecutorPc &acciones, WorkspaceChannel &canal, Reloj &reloj, QObject *parent)
+    : QObject(parent)
+    , _acciones(acciones)
+    , _canal(canal)
+    , _reloj(reloj)
+{
+}
+
+PcLinkService::~PcLinkService() { detener(); }
+
+QUrl PcLinkService::direccion(const QString &servicioBase, const QString &id)
+{
+    QString base = servicioBase;
+    if (const auto i = base.indexOf(u"https://"_s); i >= 0)
+        base.replace(i, 8, u"wss://"_s);
+    if (const auto i = base.indexOf(u"http://"_s); i >= 0)
+        base.replace(i, 7, u"ws://"_s);
+    return QUrl(base + u"/pc/link?device="_s + QString::fromLatin1(QUrl::toPercentEncoding(id)));
+}
+
+void PcLinkService::iniciar(const QString &id)
+{
+    const QString limpio = id.trimmed();
+    if (limpio == _deviceId && _abierto)
+        return;
+    _deviceId = limpio;
+    _detenido = false;
+    _reloj.cancelar(_reintento);
+    _reintento = 0;
+    _conectar();
+}
+
+void PcLinkService::detener()
+{
+    _detenido = true;
+    _reloj.cancelar(_reintento);
+    _reintento = 0;
+    pararMedios();
+    retirarSocket();
+    fijarConectado(false);
+}
+
+void PcLinkService::escucharEstado(QObject *contexto, std::function<void(const QJsonObject &)> oyente)
+{
+    if (_ultimoEstado)
+        oyente(*_ultimoEstado);
+    connect(this, &PcLinkService::estado, contexto, [oyente = std::move(oyente)](const QJsonObject &e) { oyente(e); });
+}
+
+void PcLinkService::_conectar()
+{
+    if (_detenido || _deviceId.isEmpty())
+        return;
+    // Exactly one socket: an attempt in progress or an open link is retired first.
+    retirarSocket();
+    const quint64 intento = ++_intento;
+    _socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    _socket->setMaxAllowedIncomingMessageSize(kMensajeMaximo);
+    _socket->setMaxAllowedIncomingFrameSize(kMensajeMaximo);
+    connect(_socket, &QWebSocket::connected, this, [this, intento] { abierto(intento); });
+    connect(_socket, &QWebSocket::disconnected, this, [this, intento] {
+        if (_abierto)
+            perdido(intento);
+        else
+            fallido(intento);
+    });
+    connect(_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, intento] {
+        if (!_abierto)
+            fallido(intento);
+    });
+    connect(_socket, &QWebSocket::textMessageReceived, this, &PcLinkService::mensaje);
+
+    QNetworkRequest pedido(direccion(moxel_http::servicioBase(), _deviceId));
+    const QString llaves = Vinculo::i().cabecera();
+    if (!llaves.isEmpty())
+        pedido.setRawHeader("Authorization", "Bearer " + llaves.toUtf8());
+    _plazo = _reloj.despues(kPlazoApertura, [this, intento] {
+        _plazo = 0;
+        fallido(intento);
+    });
+    _socket->open(pedido);
+}
+
+void PcLinkService::abierto(quint64 intento)
+{
+    if (intento != _intento || !_socket)
+        return;
+    _reloj.cancelar(_plazo);
+    _plazo = 0;
+    _abierto = true;
+    _espera = 1s;
+    fijarConectado(true);
+    iniciarMedios();
+}
+
+void PcLinkService::fallido(quint64 intento)
+{
+    if (intento != _intento || _abierto || !_socket)
+        return;
+    retirarSocket();
+    fijarConectado(false);
+    programarReintento();
+}
+
+void PcLinkService::perdido(quint64 intento)
+{
+    if (intento != _intento || !_abierto)
+        return;
+    retirarSocket();
+    pararMedios();
+    _ultSonando.reset();
+    _ultReunion.reset();
+    fijarConectado(false);
+    programarReintento();
+}
+
+void PcLinkService::programarReintento()
+{
+    if (_detenido || _reintento)
+        return;
+    _reintento = _reloj.despues(_espera, [this] {
+        _reintento = 0;
+        _conectar();
+    });
+    _espera = std::min(_espera * 2, kEsperaMaxima);
+}
+
+void PcLinkService::retirarSocket()
+{
+    _reloj.cancelar(_plazo);
+    _plazo = 0;
+    if (_socket) {
+        disconnect(_socket, nullptr, this, nullptr);
+        if (_abierto)
+            _socket->close();
+        else
+            _socket->abort();
+        _socket->deleteLater();
+        _socket = nullptr;
+    }
+    _abierto = false;
+}
+
+void PcLinkService::fijarConectado(bool valor)
+{
+    if (_conectado == valor)
+        return;
+    _conectado = valor;
+    Q_EMIT conectadoChanged();
+}
+
+void PcLinkService::mensaje(const QString &texto)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8());
+    if (!doc.isObject())
+        return;
+    const QJsonObject m = doc.object();
+    const QString t = m.value(u"t"_s).toString();
+    if (t == u"estado") {
+        recibirEstado(m);
+    } else if (t == u"orden") {
+        const QJsonValue args = m.value(u"args"_s);
+        if (!args.isUndefined() && !args.isObject()) {
+            tarea::reportar(u"PcLinkService: orden con \"args\" que no es un objeto: "_s + comoTexto(m.value(u"accion"_s)));
+            return;
+        }
+        tarea::lanzar(correrOrden(comoTexto(m.value(u"id"_s)), comoTexto(m.value(u"accion"_s)), args.toObject()));
+    }
+}
+
+void PcLinkService::recibirEstado(const QJsonObject &m)
+{
+    const QJsonValue v = m.value(u"estado"_s);
+    if (!v.isObject())
+        return;
+    QJsonObject copia = v.toObject();
+    if (m.contains(u"updated_at"_s))
+        copia.insert(u"updated_at"_s, m.value(u"updated_at"_s));
+    _ultimoEstado = copia;
+    Q_EMIT estado(copia);
+}
+
+QCoro::Task<> PcLinkService::correrOrden(QString id, QString accion, QJsonObject args)
+{
+    QPointer<PcLinkService> yo(this);
+    PcResultado resultado;
+    try {
+        resultado = co_await _acciones.ejecutar(accion, args);
+    } catch (...) {
+        resultado = PcResultado::noPude();
+    }
+    // A link that dropped while the command ran has nobody to answer.
+    if (!yo || !_abierto || id.isEmpty())
+        co_return;
+    enviar(resultado.respuesta(id));
+}
+
+void PcLinkService::enviar(const QJsonObject &m)
+{
+    if (_socket && _abierto)
+        _socket->sendTextMessage(QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact)));
+}
+
+void PcLinkService::iniciarMedios()
+{
+    pararMedios();
+    _ultSonando.reset();
+    _ultClase.reset();
+    sondearMedios();
+}
+
+void PcLinkService::pararMedios()
+{
+    _reloj.cancelar(_audioTimer);
+    _audioTimer = 0;
+}
+
+void PcLinkService::sondearMedios()
+{
+    _audioTimer = _reloj.despues(kPeriodoMedios, [this] {
+        _audioTimer = 0;
+        sondearMedios();
+    });
+    if (!_abierto)
+        return;
+    const QVariantMap a = _canal.invocar(u"audioEstado"_s, {}).value_or(QVariant()).toMap();
+    const bool crudo = esVerdadero(a.value(u"sonando"_s));
+    _sonandoSeguidos = crudo ? _sonandoSeguidos + 1 : 0;
+    // Turning on needs three playing polls in a row; turning off takes one.
+    const bool sonando = _ultSonando == true ? crudo : _sonandoSeguidos >= 3;
+    const bool reunion = esVerdadero(a.value(u"reunion"_s));
+    const QString clase = crudo && !sonando ? u"nada"_s : a.value(u"clase"_s).toString();
+    const QString app = sonando ? a.value(u"app"_s).toString() : QString();
+    if (sonando == _ultSonando && reunion == _ultReunion && clase == _ultClase)
+        return;
+    _ultSonando = sonando;
+    _ultReunion = reunion;
+    _ultClase = clase;
+    enviar({{u"t"_s, u"media"_s}, {u"sonando"_s, sonando}, {u"reunion"_s, reunion}, {u"clase"_s, clase}, {u"app"_s, app}});
+}

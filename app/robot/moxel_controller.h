@@ -1,0 +1,108 @@
+#pragma once
+
+#include "robot/device_status.h"
+#include "robot/paired_moxel.h"
+#include "robot/proactividad.h"
+#include "robot/moxel_device.h"
+#include "utils/reloj.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSettings>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+// The one observable object the screens read about the robot: which robot this PC
+// works for, its latest status, the robot-related preferences, and (as features land)
+// the user's data kept by the service.
+class MoxelController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Lo crea el registro de servicios")
+    Q_PROPERTY(QString robotId READ robotId NOTIFY cambiado)
+    Q_PROPERTY(QString deviceId READ deviceId NOTIFY cambiado)
+    Q_PROPERTY(bool guardandoId READ guardandoId NOTIFY cambiado)
+    Q_PROPERTY(DeviceStatus status READ status NOTIFY cambiado)
+    Q_PROPERTY(int avisoMin READ avisoMin NOTIFY cambiado)
+
+public:
+    MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &reloj = Reloj::real(), QObject *parent = nullptr);
+    ~MoxelController() override;
+
+    [[nodiscard]] QString robotId() const { return _robotId; }
+    [[nodiscard]] QString deviceId() const { return _status.deviceId.isEmpty() ? _robotId : _status.deviceId; }
+    [[nodiscard]] bool guardandoId() const { return _guardandoId; }
+    [[nodiscard]] const DeviceStatus &status() const { return _status; }
+    [[nodiscard]] bool provisioned() const { return _provisioned; }
+    [[nodiscard]] moxel::Personality personality() const { return _personality; }
+    [[nodiscard]] QString plant() const { return _plant; }
+    [[nodiscard]] const MoxelProactivitySettings &proactivity() const { return _proactivity; }
+    [[nodiscard]] moxel::TonoNotificacion tono() const { return _tono; }
+    [[nodiscard]] const QList<PairedMoxel> &pairedMoxels() const { return _pairedMoxels; }
+    [[nodiscard]] QString principalId() const { return _principalId; }
+    [[nodiscard]] const QSet<QString> &temasProactivos() const { return _temasProactivos; }
+    [[nodiscard]] const std::optional<ModoNino> &modoNino() const { return _modoNino; }
+    [[nodiscard]] QString modoNinoDe() const { return _modoNinoDe; }
+    [[nodiscard]] int avisoMin() const { return _avisoMin; }
+
+    // Stores the service's canonical form of `id` under "robotDeviceId" and points the
+    // device source at it.
+    QCoro::Task<> setRobotId(QString id);
+    Q_INVOKABLE void elegirRobot(const QString &id);
+    QCoro::Task<> conectar();
+    Q_INVOKABLE void reconectar();
+    QCoro::Task<> testCmd(QJsonObject cmd);
+    QCoro::Task<> ajuste(QJsonObject cmd);
+    QCoro::Task<> _syncAhora();
+    QCoro::Task<> setCountry(QString country);
+    QCoro::Task<> fetchAviso();
+    QCoro::Task<bool> setAviso(int minutos);
+    QCoro::Task<> fetchModoNino();
+    QCoro::Task<> _fetchConfigServidor();
+    QCoro::Task<> _fetchTemasProactivos();
+    // Deletes the items the user picked in the delete panel; the text to show, empty
+    // when the service deleted them.
+    QCoro::Task<QString> borrarElegidos(QStringList ids);
+    void dispose();
+
+    // "^moxel-[0-9a-f]{6}$", letter case ignored.
+    [[nodiscard]] static bool _idValido(const QString &id);
+
+Q_SIGNALS:
+    void cambiado();
+    // The robot's lists (calendar, reminders, weather) should be fetched again; feature
+    // services listen here.
+    void refrescarListas();
+
+private:
+    void _loadPrefs();
+    void _persist();
+    void escribir(const QString &clave, const QVariant &valor);
+    void reaccionar(const DeviceStatus &nuevo);
+    bool adoptarAjustesDelRobot(const DeviceStatus &s);
+    void recordar(const QString &id, const QString &nombre, const std::optional<QString> &remoteId);
+    QCoro::Task<> _sincronizarGrupo(QStringList ids);
+    void empezarFetchesDelRobot();
+
+    QPointer<MoxelDevice> _device;
+    QPointer<QSettings> _prefs;
+    Reloj &_reloj;
+    DeviceStatus _status;
+    QString _robotId;
+    bool _guardandoId = false;
+    bool _provisioned = false;
+    moxel::Personality _personality = moxel::Personality::Friendly;
+    QString _plant = QStringLiteral("pothos");
+    MoxelProactivitySettings _proactivity;
+    moxel::TonoNotificacion _tono = moxel::TonoNotificacion::Clasico;
+    QList<PairedMoxel> _pairedMoxels;
+    QString _principalId;
+    QSet<QString> _principalEnviado;
+    QSet<QString> _temasProactivos{QStringLiteral("news")};
+    std::optional<ModoNino> _modoNino;
+    QString _modoNinoDe;
+    int _avisoMin = 10;
+};

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "workspace/ws_file.h"
+#include "platform/comando.h"
+#include "platform/process_runner.h"
+#include "platform/workspace_channel.h"
+#include "workspace/workspace_listado.h"
+#include "utils/reloj.h"
+
+#include <QHash>
+#include <QSet>
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QFileSystemWatcher;
+
+// The outcome of a file operation a user can see: the value, or the sentence that
+// says why there is none.
+template<typename T>
+struct WsRes
+{
+    T valor{};
+    QString error; // empty when it worked
+
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
+    [[nodiscard]] static WsRes hecho(T v) { return {std::move(v), {}}; }
+    [[nodiscard]] static WsRes fallo(QString e) { return {T{}, std::move(e)}; }
+};
+
+// Owns the workspace folder: where it lies, its fixed sub-folders and read-me, an
+// up-to-date listing, the only way the app writes, renames or deletes files (always
+// strictly inside the folder), the search of the workspace and of the user's own
+// documents on the machine, and the calls to the native channel.
+class WorkspaceService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Lo crea el arranque")
+    Q_PROPERTY(QString root READ root NOTIFY cambiado)
+    Q_PROPERTY(bool listo READ listo NOTIFY cambiado)
+    Q_PROPERTY(QString error READ error NOTIFY cambiado)
+    Q_PROPERTY(bool disponible READ disponible NOTIFY cambiado)
+    Q_PROPERTY(QList<WsFile> archivos READ archivos NOTIFY cambiado)
+    Q_PROPERTY(QList<WsFile> recientes READ recientes NOTIFY cambiado)
+
+public:
+    WorkspaceService(QSettings *prefs, WorkspaceChannel &canal, ProcessRunner &runner = ProcessRunner::real(),
+                     Reloj &reloj = Reloj::real(), QObject *parent = nullptr);
+    ~WorkspaceService() override;
+
+    static constexpr int kMaxListado = ws_listado::kMaxEntradas;
+    static constexpr int kProfundidadMax = ws_listado::kProfundidadMax;
+    static constexpr int kMaxResultados = 200;
+    static constexpr std::chrono::milliseconds kEsperaRefresco{400};
+    static constexpr std::chrono::milliseconds kPlazoIndice{8000};
+
+    [[nodiscard]] QString root() const { return _root; }
+    [[nodiscard]] bool listo() const { return _listo; }
+    // Empty when initialisation worked (or has not ended).
+    [[nodiscard]] QString error() const { return _error.value_or(QString()); }
+    [[nodiscard]] bool disponible() const { return _listo && !_error; }
+    [[nodiscard]] const QList<WsFile> &archivos() const { return _archivos; }
+    // The three most recently modified files.
+    [[nodiscard]] QList<WsFile> recientes() const;
+    // Entries whose parent folder is `carpeta` (default: the root), as plain text.
+    [[nodiscard]] Q_INVOKABLE QList<WsFile> contenidoDe(const QString &carpeta = QString()) const;
+
+    // Chooses the root, creates the structure, applies the icon once, lists, watches.
+    QCoro::Task<> init();
+    QCoro::Task<> refrescar();
+    void dispose();
+
+    // The path guard: strictly below the root, in canonical form.
+    [[nodiscard]] bool dentroDelRoot(const QString &ruta) const;
+    [[nodiscard]] QString rutaPara(const QString &nombre, const QString &subcarpeta) const;
+    QCoro::Task<WsRes<QString>> escribirTexto(QString ruta, QString texto);
+    QCoro::Task<WsRes<QString>> escribirBytes(QString ruta, QByteArray bytes);
+    // Reading is allowed anywhere.
+    [[nodiscard]] WsRes<QString> leerTexto(const QString &ruta) const;
+    QCoro::Task<WsRes<QString>> renombrar(QString ruta, QString nuevoNombre);
+    QCoro::Task<WsRes<QString>> borrar(QString ruta);
+    // Asks the user for files and copies them into "Recibidos"; the new paths.
+    QCoro::Task<WsRes<QStringList>> importar();
+
+    // The native channel: an error or a missing method is an absent answer.
+    [[nodiscard]] std::optional<QVariant> invocarCanal(const QString &metodo, const QVariantMap &args = {}) const;
+    Q_INVOKABLE bool abrir(const QString &ruta) const;
+    [[nodiscard]] std::optional<bool> revelar(const QString &ruta) const;
+    Q_INVOKABLE QString anclarEnFinder() const;
+
+    // Whether a file found anywhere on the machine is one of the user's own documents.
+    [[nodiscard]] bool esArchivoDelUsuario(const QString &ruta);
+    [[nodiscard]] bool dentroDeUnProyecto(const QString &ruta, const QString &raizDeBusqueda = QString());
+    [[nodiscard]] QStringList raicesDeBusqueda() const;
+
+    QCoro::Task<QList<WsFile>> buscar(QString texto, WsScope alcance);
+    // A search of the machine that retries with a shortened word when nothing is found.
+    QCoro::Task<QList<WsFile>> buscarTolerante(QString texto, std::function<bool(const WsFile &)> sirve = {});
+    // The first 70 per cent of a single long word; empty for short words and phrases.
+    [[nodiscard]] static QString raizDeLaPalabra(const QString &texto);
+    // The Windows Search index through PowerShell; times out after `kPlazoIndice`.
+    [[nodiscard]] static QCoro::Task<ResultadoProceso> buscarEnIndiceWindows(ProcessRunner &runner, QString raiz,
+                                                                           QString texto, bool soloCarpetas = false);
+
+    // The bounded walk behind `refrescar`, newest first; safe on any thread.
+    [[nodiscard]] static QList<WsFile> listar(const QString &raiz);
+    // The workspace scope of `buscar` over a listing.
+    [[nodiscard]] static QList<WsFile> filtrar(const QList<WsFile> &lista, const QString &texto);
+
+    // "HOME", else "USERPROFILE", else empty.
+    [[nodiscard]] static QString carpetaPersonal();
+    [[nodiscard]] static const QStringList &subcarpetas();
+    [[nodiscard]] static QString textoLeeme();
+
+    // Which machine's tools and path rules apply. Chosen at run time so that the
+    // Windows form is exercised on Linux too.
+    [[nodiscard]] Plataforma plataforma() const { return _plataforma; }
+    void setPlataforma(Plataforma p) { _plataforma = p; }
+    // Windows: whether a drive's root ("D:\\") can be examined.
+    void setExisteUnidad(std::function<bool(const QString &)> existe) { _existeUnidad = std::move(existe); }
+    // Linux: the folders whose sub-folders are mounted volumes ("/media/<user>", ...).
+    void setBasesDeVolumenes(QStringList bases) { _basesDeVolumenes = std::move(bases); }
+
+Q_SIGNALS:
+    void cambiado();
+
+private Q_SLOTS:
+    void alCambiar();
+
+private:
+    [[nodiscard]] bool windows() const { return _plataforma == Plataforma::Windows; }
+    [[nodiscard]] QString elegirRoot() const;
+    [[nodiscard]] QString crearEstructura() const;
+    void aplicarIcono();
+    void observar();
+    [[nodiscard]] std::optional<QString> rechazo(const QString &verbo, const QString &ruta) const;
+    QCoro::Task<WsRes<QString>> escribir(QString ruta, QByteArray contenido);
+    [[nodiscard]] QString raizQueContiene(const QString &ruta, const QStringList &raices) const;
+    [[nodiscard]] bool esDelUsuario(const QString &ruta, const QStringList &raices);
+    [[nodiscard]] bool tieneMarcador(const QString &carpeta);
+    void sumarHallazgos(const QStringList &rutas, const QStringList &raices, QList<WsFile> &hallados);
+    QCoro::Task<QList<WsFile>> buscarEnMaquina(QString texto);
+    QCoro::Task<std::optional<QStringList>> consultarIndiceLinux(QString texto);
+
+    QPointer<QSettings> _prefs;
+    WorkspaceChannel &_canal;
+    ProcessRunner &_runner;
+    Reloj &_reloj;
+    Plataforma _plataforma = plataformaActual();
+    std::function<bool(const QString &)> _existeUnidad;
+    QStringList _basesDeVolumenes;
+
+    QString _root;
+    bool _listo = false;
+    std::optional<QString> _error;
+    QList<WsFile> _archivos;
+    QFileSystemWatcher *_observador = nullptr;
+    Reloj::Id _refresco = 0;
+    QHash<QString, bool> _proyectos;
+    QSet<QString> _indicesAusentes;
+};

@@ -1,0 +1,164 @@
+// Finding files by name: in the workspace listing, or among the user's own documents
+// anywhere on the machine.
+#include "workspace/workspace_service.h"
+
+#include "workspace/workspace_service_hilo.h"
+#include "workspace/workspace_service_linux.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <qcorofuture.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList lineas(const QByteArray &salida)
+{
+    static const QRegularExpression fin(u"[\r\n]+"_s);
+    return QString::fromUtf8(salida).split(fin, Qt::SkipEmptyParts);
+}
+
+QList<WsFile> aceptados(const QList<WsFile> &lista, const std::function<bool(const WsFile &)> &sirve)
+{
+    QList<WsFile> r;
+    for (const WsFile &f : lista) {
+        if (!sirve || sirve(f))
+            r << f;
+    }
+    return r;
+}
+
+} // namespace
+
+QString WorkspaceService::raizDeLaPalabra(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    const qsizetype largo = t.size();
+    if (largo <= 4 || std::any_of(t.begin(), t.end(), [](QChar c) { return c.isSpace(); }))
+        return {};
+    // 70 per cent rounded up in whole numbers: in floating point 10 × 0.7 rounds up to 8.
+    const qsizetype n = (largo * 7 + 9) / 10;
+    return n >= 4 && n < largo ? t.left(n) : QString();
+}
+
+QCoro::Task<QList<WsFile>> WorkspaceService::buscar(QString texto, WsScope alcance)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        co_return QList<WsFile>();
+    if (alcance == WsScope::Workspace)
+        co_return filtrar(_archivos, t);
+    auto enMaquina = buscarEnMaquina(t);
+    co_return co_await enMaquina;
+}
+
+QCoro::Task<QList<WsFile>> WorkspaceService::buscarTolerante(QString texto, std::function<bool(const WsFile &)> sirve)
+{
+    QPointer<WorkspaceService> yo(this);
+    auto busqueda = buscar(texto, WsScope::Maquina);
+    const QList<WsFile> todos = co_await busqueda;
+    const QList<WsFile> primero = aceptados(todos, sirve);
+    if (!primero.isEmpty() || !yo)
+        co_return primero;
+    const QString corta = raizDeLaPalabra(texto);
+    if (corta.isEmpty())
+        co_return primero;
+    auto otra = buscar(corta, WsScope::Maquina);
+    const QList<WsFile> segundos = co_await otra;
+    co_return aceptados(segundos, sirve);
+}
+
+QCoro::Task<QList<WsFile>> WorkspaceService::buscarEnMaquina(QString texto)
+{
+    QPointer<WorkspaceService> yo(this);
+    QList<WsFile> hallados;
+    const QStringList raices = raicesDeBusqueda();
+    if (raices.isEmpty())
+        co_return hallados;
+    if (windows()) {
+        // One root after the other; a root that fails or is slow only loses its own hits.
+        for (const QString &raiz : raices) {
+            auto consulta = buscarEnIndiceWindows(_runner, raiz, texto);
+            const ResultadoProceso r = co_await consulta;
+            if (!yo)
+                co_return QList<WsFile>();
+            if (r.ok())
+                sumarHallazgos(lineas(r.salida), raices, hallados);
+        }
+        ordenarRecientesPrimero(hallados);
+        co_return hallados;
+    }
+    auto consulta = consultarIndiceLinux(texto);
+    const std::optional<QStringList> indice = co_await consulta;
+    if (!yo)
+        co_return QList<WsFile>();
+    if (indice) {
+        sumarHallazgos(*indice, raices, hallados);
+    } else {
+        const QString home = carpetaPersonal();
+        for (const QString &raiz : raices) {
+            if (!yo || hallados.size() >= kMaxResultados)
+                break;
+            const QStringList primero = raiz == home ? ws_linux::carpetasDeUsuario(home, ws_linux::leerUserDirs(home))
+                                                     : QStringList();
+            const QFuture<QStringList> futuro =
+                ws_hilo::enHilo([raiz, primero, texto] { return ws_linux::recorrer(raiz, primero, texto); });
+            const QStringList lista = co_await futuro;
+            if (yo)
+                sumarHallazgos(lista, raices, hallados);
+        }
+    }
+    ordenarRecientesPrimero(hallados);
+    co_return hallados;
+}
+
+QCoro::Task<std::optional<QStringList>> WorkspaceService::consultarIndiceLinux(QString texto)
+{
+    QPointer<WorkspaceService> yo(this);
+    const QRegularExpression patron = ws_linux::patronComoLike(texto);
+    for (const QString &programa : ws_linux::programasDeIndice()) {
+        if (_indicesAusentes.contains(programa))
+            continue;
+        auto corrida = _runner.correr(programa, ws_linux::argumentosIndice(texto), kPlazoIndice);
+        const ResultadoProceso r = co_await corrida;
+        if (!yo)
+            co_return std::nullopt;
+        if (!r.iniciado) {
+            _indicesAusentes.insert(programa);
+            continue;
+        }
+        if (!r.ok())
+            co_return std::nullopt;
+        // The index also matches words inside documents; only names count here.
+        QStringList rutas;
+        for (const QString &ruta : ws_linux::rutasDelIndice(r.salida)) {
+            if (patron.match(ws::nombreDe(ruta)).hasMatch())
+                rutas << ruta;
+        }
+        co_return rutas;
+    }
+    co_return std::nullopt;
+}
+
+void WorkspaceService::sumarHallazgos(const QStringList &rutas, const QStringList &raices, QList<WsFile> &hallados)
+{
+    for (const QString &linea : rutas) {
+        if (hallados.size() >= kMaxResultados)
+            return;
+        const QString ruta = linea.trimmed();
+        if (ruta.isEmpty())
+            continue;
+        const qsizetype corte = windows() ? std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'))
+                                          : ruta.lastIndexOf(u'/');
+        const QString nombre = ruta.mid(corte + 1);
+        if (nombre.startsWith(u'.') || nombre == u"Icon" || nombre == u"Icon\r" || !esDelUsuario(ruta, raices))
+            continue;
+        const QFileInfo info(ruta);
+        if (!info.exists())
+            continue;
+        hallados << WsFile{QDir::fromNativeSeparators(ruta), info.isDir(), info.isDir() ? 0 : info.size(),
+                           info.lastModified(), dentroDelRoot(ruta)};
+    }
+}

@@ -1,0 +1,152 @@
+// The guard and every change the app makes on disk: nothing is written, renamed or
+// deleted outside the workspace.
+#include "workspace/workspace_service.h"
+
+#include "workspace/workspace_service_rutas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool esVerdadero(const std::optional<QVariant> &v) { return v && v->typeId() == QMetaType::Bool && v->toBool(); }
+
+QVariantMap argsTrash(const QString &ruta) { return {{u"path"_s, ruta}}; }
+QVariantMap argsElegir() { return {{u"multiple"_s, true}}; }
+
+std::filesystem::path nativa(const QString &ruta) { return std::filesystem::path(ruta.toStdU16String()); }
+
+QString carpetaDe(const QString &ruta)
+{
+    const qsizetype corte = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));
+    return corte >= 0 ? ruta.left(corte) : QString();
+}
+
+} // namespace
+
+bool WorkspaceService::dentroDelRoot(const QString &ruta) const
+{
+    if (_root.isEmpty() || ruta.isEmpty())
+        return false;
+    // Paths of another system's form are judged as text; on this machine links count too.
+    if (_plataforma != plataformaActual())
+        return ws_rutas::dentroDe(_root, ruta, windows());
+    const QString raizReal = QFileInfo(_root).canonicalFilePath();
+    const QString raiz = raizReal.isEmpty() ? QDir::cleanPath(_root) : raizReal;
+    const QString absoluta = QDir::fromNativeSeparators(QFileInfo(ruta).absoluteFilePath());
+    return ws_rutas::dentroDe(raiz, ws_rutas::conCarpetasReales(absoluta), windows());
+}
+
+std::optional<QString> WorkspaceService::rechazo(const QString &verbo, const QString &ruta) const
+{
+    if (dentroDelRoot(ruta))
+        return std::nullopt;
+    return u"Moxel solo puede "_s + verbo + u" dentro de su workspace ("_s + _root + u")."_s;
+}
+
+QString WorkspaceService::rutaPara(const QString &nombre, const QString &subcarpeta) const
+{
+    const QString carpeta = subcarpeta.isEmpty() ? _root : _root + u'/' + subcarpeta;
+    return ws_rutas::rutaLibre(carpeta + u'/' + nombre, _reloj.ahora().toMSecsSinceEpoch());
+}
+
+QCoro::Task<WsRes<QString>> WorkspaceService::escribirTexto(QString ruta, QString texto)
+{
+    return escribir(std::move(ruta), texto.toUtf8());
+}
+
+QCoro::Task<WsRes<QString>> WorkspaceService::escribirBytes(QString ruta, QByteArray bytes)
+{
+    return escribir(std::move(ruta), std::move(bytes));
+}
+
+QCoro::Task<WsRes<QString>> WorkspaceService::escribir(QString ruta, QByteArray contenido)
+{
+    auto no = rechazo(u"escribir"_s, ruta);
+    const QFileInfo info(ruta);
+    // Writing through a link lands on its target, so the target must be inside too.
+    if (!no && info.isSymLink() && !dentroDelRoot(info.symLinkTarget()))
+        no = rechazo(u"escribir"_s, info.symLinkTarget());
+    if (no)
+        co_return WsRes<QString>::fallo(*no);
+    if (!QDir().mkpath(info.absolutePath()))
+        co_return WsRes<QString>::fallo(u"No se pudo crear la carpeta "_s + info.absolutePath());
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() || !archivo.commit())
+        co_return WsRes<QString>::fallo(archivo.errorString());
+    co_await refrescar();
+    co_return WsRes<QString>::hecho(ruta);
+}
+
+WsRes<QString> WorkspaceService::leerTexto(const QString &ruta) const
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return WsRes<QString>::fallo(archivo.errorString());
+    return WsRes<QString>::hecho(QString::fromUtf8(archivo.readAll()));
+}
+
+QCoro::Task<WsRes<QString>> WorkspaceService::renombrar(QString ruta, QString nuevoNombre)
+{
+    const QString nueva = carpetaDe(ruta) + u'/' + nuevoNombre;
+    auto no = rechazo(u"renombrar"_s, ruta);
+    if (!no)
+        no = rechazo(u"renombrar"_s, nueva);
+    if (no)
+        co_return WsRes<QString>::fallo(*no);
+    const QFileInfo destino(nueva);
+    // The OS would silently replace another file; a case-only change is the same entry.
+    const bool mismaEntrada = destino.canonicalFilePath() == QFileInfo(ruta).canonicalFilePath();
+    if ((destino.exists() || destino.isSymLink()) && !mismaEntrada)
+        co_return WsRes<QString>::fallo(u"Ya existe un archivo con ese nombre: "_s + nueva);
+    std::error_code ec;
+    std::filesystem::rename(nativa(ruta), nativa(nueva), ec);
+    if (ec)
+        co_return WsRes<QString>::fallo(QString::fromStdString(ec.message()));
+    co_await refrescar();
+    co_return WsRes<QString>::hecho(nueva);
+}
+
+QCoro::Task<WsRes<QString>> WorkspaceService::borrar(QString ruta)
+{
+    if (const auto no = rechazo(u"borrar"_s, ruta))
+        co_return WsRes<QString>::fallo(*no);
+    // Never removed directly: the user can always get it back from the bin.
+    if (!esVerdadero(invocarCanal(u"trash"_s, argsTrash(ruta))))
+        co_return WsRes<QString>::fallo(u"No se pudo mover a la Papelera: "_s + ruta);
+    co_await refrescar();
+    co_return WsRes<QString>::hecho(ruta);
+}
+
+QCoro::Task<WsRes<QStringList>> WorkspaceService::importar()
+{
+    const auto elegidos = invocarCanal(u"pickFiles"_s, argsElegir());
+    const QStringList fuentes = elegidos ? elegidos->toStringList() : QStringList();
+    const QString recibidos = _root + u"/Recibidos"_s;
+    WsRes<QStringList> r;
+    for (const QString &fuente : fuentes) {
+        const QString destino = ws_rutas::rutaLibre(recibidos + u'/' + QFileInfo(fuente).fileName(),
+                                                    _reloj.ahora().toMSecsSinceEpoch());
+        if (const auto no = rechazo(u"escribir"_s, destino)) {
+            r.error = *no;
+            break;
+        }
+        QDir().mkpath(recibidos);
+        QFile archivo(fuente);
+        if (!archivo.copy(destino)) {
+            // What was copied before stays, and the caller hears which ones those are.
+            r.error = archivo.errorString();
+            break;
+        }
+        r.valor << destino;
+    }
+    if (!r.valor.isEmpty())
+        co_await refrescar();
+    co_return r;
+}
