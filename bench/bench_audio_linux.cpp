@@ -66,10 +66,7 @@ bool ponerFlujos(int cuantos)
     return true;
 }
 
-QVariantMap estado()
-{
-    return gCanal->invocar(u"audioEstado"_s, {}).value_or(QVariant()).toMap();
-}
+QVariantMap estado() { return gCanal->invocar(u"audioEstado"_s, {}).value_or(QVariant()).toMap(); }
 
 bool preparar(benchmark::State &state)
 {

@@ -14,8 +14,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "uso: %s RAIZ\n", argv[0]);
         return 2;
     }
-    const QList<WsFile> lista = ws_listado::listar(QString::fromLocal8Bit(argv[1]), ws_listado::kProfundidadMax,
-                                                       ws_listado::kMaxEntradas);
+    const QList<WsFile> lista =
+        ws_listado::listar(QString::fromLocal8Bit(argv[1]), ws_listado::kProfundidadMax, ws_listado::kMaxEntradas);
     // One write instead of one per line, as `find` buffers its own output.
     QByteArray salida;
     for (const WsFile &f : lista)

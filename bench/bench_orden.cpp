@@ -100,8 +100,8 @@ int main(int argc, char *argv[])
     QList<double> ms = QCoro::waitFor(medir(base, secreto, n));
     std::sort(ms.begin(), ms.end());
     const auto pct = [&](double p) { return ms[std::min<qsizetype>(ms.size() - 1, qsizetype(p * ms.size()))]; };
-    std::printf("orden round trip over loopback, %d commands: median %.3f ms, p99 %.3f ms, max %.3f ms\n", n,
-                pct(0.5), pct(0.99), ms.last());
+    std::printf("orden round trip over loopback, %d commands: median %.3f ms, p99 %.3f ms, max %.3f ms\n", n, pct(0.5),
+                pct(0.99), ms.last());
     servicio.terminate();
     servicio.waitForFinished(3000);
     return 0;

@@ -18,23 +18,20 @@ struct Casos : F...
 canal::Valor CanalNucleo::aValor(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
+    case QMetaType::Bool: return v.toBool();
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return std::int64_t{v.toLongLong()};
+    case QMetaType::UShort: return std::int64_t{v.toLongLong()};
     case QMetaType::ULongLong:
         // Beyond the core's integer range it is not a meaningful key or count anyway.
-        return v.toULongLong() > std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? canal::Valor{}
-                                                                                          : canal::Valor{std::int64_t(v.toULongLong())};
+        return v.toULongLong() > std::uint64_t(std::numeric_limits<std::int64_t>::max())
+            ? canal::Valor{}
+            : canal::Valor{std::int64_t(v.toULongLong())};
     case QMetaType::Double:
-    case QMetaType::Float:
-        return v.toDouble();
-    case QMetaType::QString:
-        return v.toString().toStdString();
+    case QMetaType::Float: return v.toDouble();
+    case QMetaType::QString: return v.toString().toStdString();
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         canal::Lista lista;
@@ -49,8 +46,7 @@ canal::Valor CanalNucleo::aValor(const QVariant &v)
             mapa.emplace(it.key().toStdString(), aValor(it.value()));
         return mapa;
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -61,7 +57,8 @@ QVariant CanalNucleo::aVariant(const canal::Valor &v)
                           [](bool b) { return QVariant(b); },
                           [](std::int64_t n) {
                               // Small numbers as int, as the module's readers expect from the channel.
-                              const bool cabe = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+                              const bool cabe =
+                                  n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
                               return cabe ? QVariant(int(n)) : QVariant(qint64(n));
                           },
                           [](double d) { return QVariant(d); },

@@ -1,8 +1,8 @@
-#include "core/arranque.h"
-#include "utils/registro.h"
 #include "bandeja_qt.h"
+#include "core/arranque.h"
 #include "platform/process_runner.h"
 #include "una_instancia.h"
+#include "utils/registro.h"
 #ifdef MOXEL_CANAL_LINUX
 #include "linux/canal_linux.h"
 #include "linux/icono_carpeta.h"
@@ -132,7 +132,8 @@ int main(int argc, char *argv[])
     const bool arrancada = arranque::iniciar(engine, QGuiApplication::arguments());
 #endif
     // The start-up error screen is a plain window that closes for good.
-    auto *ventana = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    auto *ventana =
+        engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (arrancada && ventana) {
 #ifdef MOXEL_CANAL_WINDOWS
         ventana_win::prepararVentana(ventana);

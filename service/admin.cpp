@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QStandardPaths>
 
 #include <sodium.h>
@@ -16,16 +16,12 @@
 
 namespace {
 
-QString clave(const char *k)
-{
-    return QString::fromLatin1(k);
-}
+QString clave(const char *k) { return QString::fromLatin1(k); }
 
 bool secretoValido(const QByteArray &s)
 {
     static const QByteArray hex("0123456789abcdef");
-    return s.size() == 64
-        && std::all_of(s.begin(), s.end(), [](char c) { return hex.contains(c); });
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return hex.contains(c); });
 }
 
 bool esLocal(const QHostAddress &origen)
@@ -38,22 +34,19 @@ bool esLocal(const QHostAddress &origen)
 } // namespace
 
 Admin::Admin(QByteArray secreto, const Vinculacion &vinculacion, EnlacePc &enlace, Ordenes &ordenes)
-    : m_secreto(std::move(secreto)), m_vinculacion(vinculacion), m_enlace(enlace),
-      m_ordenes(ordenes)
-{
-}
+    : m_secreto(std::move(secreto))
+    , m_vinculacion(vinculacion)
+    , m_enlace(enlace)
+    , m_ordenes(ordenes)
+{}
 
-QString Admin::carpetaPorDefecto()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
+QString Admin::carpetaPorDefecto() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
 QByteArray Admin::leerSecreto(const QString &carpeta, QString *error)
 {
     QFile archivo(QDir(carpeta).filePath(clave(kArchivo)));
     if (!archivo.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("no se pudo leer %1: %2")
-                     .arg(archivo.fileName(), archivo.errorString());
+        *error = QStringLiteral("no se pudo leer %1: %2").arg(archivo.fileName(), archivo.errorString());
         return {};
     }
     QByteArray secreto = archivo.read(200).trimmed();
@@ -69,13 +62,11 @@ QByteArray Admin::prepararSecreto(const QString &carpeta, QString *error)
     QFile archivo(QDir(carpeta).filePath(clave(kArchivo)));
     unsigned char bytes[32];
     randombytes_buf(bytes, sizeof bytes);
-    const QByteArray nuevo
-        = QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes).toHex();
+    const QByteArray nuevo = QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes).toHex();
     sodium_memzero(bytes, sizeof bytes);
     // Created with its final permissions and only if absent, so it is never readable
     // by others, not even for a moment, and a second service cannot overwrite it.
-    if (archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    if (archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         const bool ok = archivo.write(nuevo + '\n') == nuevo.size() + 1 && archivo.flush();
         archivo.close();
         if (!ok) {
@@ -84,8 +75,7 @@ QByteArray Admin::prepararSecreto(const QString &carpeta, QString *error)
             return {};
         }
     } else if (!archivo.exists()) {
-        *error = QStringLiteral("no se pudo crear %1: %2")
-                     .arg(archivo.fileName(), archivo.errorString());
+        *error = QStringLiteral("no se pudo crear %1: %2").arg(archivo.fileName(), archivo.errorString());
         return {};
     } else {
         // An older copy may have been left readable; tighten it before trusting it.
@@ -103,9 +93,7 @@ bool Admin::permitido(const QHostAddress &origen, const Cabeceras &cabeceras) co
             continue;
         // Constant time, so the answer's timing tells nothing about the secret.
         return valor.size() == m_secreto.size()
-            && sodium_memcmp(valor.constData(), m_secreto.constData(),
-                             static_cast<size_t>(m_secreto.size()))
-            == 0;
+            && sodium_memcmp(valor.constData(), m_secreto.constData(), static_cast<size_t>(m_secreto.size())) == 0;
     }
     return false;
 }
@@ -142,8 +130,8 @@ void Admin::orden(const QJsonObject &cuerpo, const std::function<void(const Resp
     if (auto r = elegir(cuerpo.value(clave("robot")), id))
         return fin(*r);
     QJsonObject argumentos = args.toObject();
-    if (accion.toString() == QLatin1String("elegir_borrar")
-        && !argumentos.contains(clave("opciones")) && opcionesParaBorrar)
+    if (accion.toString() == QLatin1String("elegir_borrar") && !argumentos.contains(clave("opciones"))
+        && opcionesParaBorrar)
         argumentos.insert(clave("opciones"), opcionesParaBorrar(id));
     m_ordenes.enviar(id, accion.toString(), argumentos, fin);
 }

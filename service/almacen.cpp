@@ -8,8 +8,7 @@
 Almacen::Almacen()
     // Tests open several stores in one process; each needs its own connection.
     : m_conexion(QStringLiteral("almacen-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+{}
 
 Almacen::~Almacen()
 {
@@ -92,15 +91,13 @@ bool Almacen::crearEsquema()
 bool Almacen::agregarRobot(const QString &id, const QString &nombre)
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    return ejecutar(q, QStringLiteral("INSERT OR IGNORE INTO robots(id, nombre) VALUES(?, ?)"),
-                    {id, nombre}, m_error);
+    return ejecutar(q, QStringLiteral("INSERT OR IGNORE INTO robots(id, nombre) VALUES(?, ?)"), {id, nombre}, m_error);
 }
 
 bool Almacen::existeRobot(const QString &id) const
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    return ejecutar(q, QStringLiteral("SELECT 1 FROM robots WHERE id = ?"), {id}, m_error)
-        && q.next();
+    return ejecutar(q, QStringLiteral("SELECT 1 FROM robots WHERE id = ?"), {id}, m_error) && q.next();
 }
 
 QStringList Almacen::robotsQueTerminanEn(const QString &sufijo) const
@@ -109,9 +106,8 @@ QStringList Almacen::robotsQueTerminanEn(const QString &sufijo) const
     // can act as a wildcard.
     QSqlQuery q(QSqlDatabase::database(m_conexion));
     QStringList ids;
-    if (!ejecutar(q,
-                  QStringLiteral("SELECT id FROM robots WHERE substr(id, -length(?)) = ?"),
-                  {sufijo, sufijo}, m_error))
+    if (!ejecutar(q, QStringLiteral("SELECT id FROM robots WHERE substr(id, -length(?)) = ?"), {sufijo, sufijo},
+                  m_error))
         return ids;
     while (q.next())
         ids << q.value(0).toString();
@@ -127,8 +123,7 @@ std::optional<Almacen::Dueno> Almacen::dueno(const QString &robot) const
                   {robot}, m_error)
         || !q.next())
         return std::nullopt;
-    return Dueno{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(),
-                 q.value(3).toLongLong()};
+    return Dueno{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toLongLong()};
 }
 
 bool Almacen::crearDueno(const QString &robot, const Dueno &d)
@@ -152,8 +147,7 @@ bool Almacen::actualizarDueno(const QString &robot, const Dueno &d)
 std::optional<Almacen::Codigo> Almacen::codigo(const QString &robot) const
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    if (!ejecutar(q, QStringLiteral("SELECT hash, vence, quedan FROM codigos WHERE robot = ?"),
-                  {robot}, m_error)
+    if (!ejecutar(q, QStringLiteral("SELECT hash, vence, quedan FROM codigos WHERE robot = ?"), {robot}, m_error)
         || !q.next())
         return std::nullopt;
     return Codigo{q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toInt()};
@@ -174,16 +168,14 @@ bool Almacen::borrarCodigo(const QString &robot)
     return ejecutar(q, QStringLiteral("DELETE FROM codigos WHERE robot = ?"), {robot}, m_error);
 }
 
-bool Almacen::guardarToken(const QByteArray &hash, const QString &robot, const QString &telefono,
-                           qint64 creado)
+bool Almacen::guardarToken(const QByteArray &hash, const QString &robot, const QString &telefono, qint64 creado)
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
     return ejecutar(q,
                     QStringLiteral("INSERT INTO tokens(hash, robot, telefono, creado)"
                                    " VALUES(?, ?, ?, ?)"),
                     // A client that sends no label gets an empty one, not NULL.
-                    {hash, robot, telefono.isNull() ? QStringLiteral("") : telefono, creado},
-                    m_error);
+                    {hash, robot, telefono.isNull() ? QStringLiteral("") : telefono, creado}, m_error);
 }
 
 bool Almacen::revocarTokens(const QString &robot)
@@ -195,31 +187,20 @@ bool Almacen::revocarTokens(const QString &robot)
 bool Almacen::tokenVivo(const QByteArray &hash, const QString &robot) const
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    return ejecutar(q, QStringLiteral("SELECT 1 FROM tokens WHERE hash = ? AND robot = ?"),
-                    {hash, robot}, m_error)
+    return ejecutar(q, QStringLiteral("SELECT 1 FROM tokens WHERE hash = ? AND robot = ?"), {hash, robot}, m_error)
         && q.next();
 }
 
-bool Almacen::empezar()
-{
-    return QSqlDatabase::database(m_conexion).transaction();
-}
+bool Almacen::empezar() { return QSqlDatabase::database(m_conexion).transaction(); }
 
-bool Almacen::confirmar()
-{
-    return QSqlDatabase::database(m_conexion).commit();
-}
+bool Almacen::confirmar() { return QSqlDatabase::database(m_conexion).commit(); }
 
-void Almacen::deshacer()
-{
-    QSqlDatabase::database(m_conexion).rollback();
-}
+void Almacen::deshacer() { QSqlDatabase::database(m_conexion).rollback(); }
 
 QString Almacen::nombreRobot(const QString &id) const
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    if (!ejecutar(q, QStringLiteral("SELECT nombre FROM robots WHERE id = ?"), {id}, m_error)
-        || !q.next())
+    if (!ejecutar(q, QStringLiteral("SELECT nombre FROM robots WHERE id = ?"), {id}, m_error) || !q.next())
         return {};
     return q.value(0).toString();
 }
@@ -227,9 +208,7 @@ QString Almacen::nombreRobot(const QString &id) const
 QString Almacen::nombreDueno(const QString &robot) const
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    if (!ejecutar(q, QStringLiteral("SELECT nombre FROM nombres_dueno WHERE robot = ?"), {robot},
-                  m_error)
-        || !q.next())
+    if (!ejecutar(q, QStringLiteral("SELECT nombre FROM nombres_dueno WHERE robot = ?"), {robot}, m_error) || !q.next())
         return {};
     return q.value(0).toString();
 }

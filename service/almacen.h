@@ -74,8 +74,7 @@ public:
     bool guardarCodigo(const QString &robot, const Codigo &codigo);
     bool borrarCodigo(const QString &robot);
 
-    bool guardarToken(const QByteArray &hash, const QString &robot, const QString &telefono,
-                      qint64 creado);
+    bool guardarToken(const QByteArray &hash, const QString &robot, const QString &telefono, qint64 creado);
     bool revocarTokens(const QString &robot);
     [[nodiscard]] bool tokenVivo(const QByteArray &hash, const QString &robot) const;
 
@@ -88,8 +87,7 @@ public:
     // answers the default when nothing was stored.
     [[nodiscard]] Config config(const QString &robot) const;
     // An absent `city` keeps the stored one: the PC only sends it when it has one.
-    bool guardarConfig(const QString &robot, const QString &country,
-                       const std::optional<QString> &city);
+    bool guardarConfig(const QString &robot, const QString &country, const std::optional<QString> &city);
     [[nodiscard]] QStringList temas(const QString &robot) const;
     bool guardarTemas(const QString &robot, const QStringList &temas);
     [[nodiscard]] ModoNino modoNino(const QString &robot) const;

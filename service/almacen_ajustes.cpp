@@ -11,25 +11,21 @@ Almacen::Config Almacen::config(const QString &robot) const
 {
     Config c;
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    if (ejecutar(q, QStringLiteral("SELECT city, country FROM config WHERE robot = ?"), {robot},
-                 m_error)
-        && q.next()) {
+    if (ejecutar(q, QStringLiteral("SELECT city, country FROM config WHERE robot = ?"), {robot}, m_error) && q.next()) {
         c.city = q.value(0).toString();
         c.country = q.value(1).toString();
     }
     return c;
 }
 
-bool Almacen::guardarConfig(const QString &robot, const QString &country,
-                            const std::optional<QString> &city)
+bool Almacen::guardarConfig(const QString &robot, const QString &country, const std::optional<QString> &city)
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
     if (!city)
-        return ejecutar(
-            q,
-            QStringLiteral("INSERT INTO config(robot, country) VALUES(?, ?)"
-                           " ON CONFLICT(robot) DO UPDATE SET country = excluded.country"),
-            {robot, country}, m_error);
+        return ejecutar(q,
+                        QStringLiteral("INSERT INTO config(robot, country) VALUES(?, ?)"
+                                       " ON CONFLICT(robot) DO UPDATE SET country = excluded.country"),
+                        {robot, country}, m_error);
     return ejecutar(q,
                     QStringLiteral("INSERT INTO config(robot, city, country) VALUES(?, ?, ?)"
                                    " ON CONFLICT(robot) DO UPDATE SET city = excluded.city,"
@@ -40,8 +36,7 @@ bool Almacen::guardarConfig(const QString &robot, const QString &country,
 QStringList Almacen::temas(const QString &robot) const
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    if (!ejecutar(q, QStringLiteral("SELECT lista FROM temas WHERE robot = ?"), {robot}, m_error)
-        || !q.next())
+    if (!ejecutar(q, QStringLiteral("SELECT lista FROM temas WHERE robot = ?"), {robot}, m_error) || !q.next())
         return {QStringLiteral("news"), QStringLiteral("clima")};
     QStringList temas;
     const QJsonArray lista = QJsonDocument::fromJson(q.value(0).toByteArray()).array();
@@ -54,8 +49,7 @@ QStringList Almacen::temas(const QString &robot) const
 
 bool Almacen::guardarTemas(const QString &robot, const QStringList &temas)
 {
-    const QByteArray lista
-        = QJsonDocument(QJsonArray::fromStringList(temas)).toJson(QJsonDocument::Compact);
+    const QByteArray lista = QJsonDocument(QJsonArray::fromStringList(temas)).toJson(QJsonDocument::Compact);
     QSqlQuery q(QSqlDatabase::database(m_conexion));
     return ejecutar(q, QStringLiteral("INSERT OR REPLACE INTO temas(robot, lista) VALUES(?, ?)"),
                     {robot, QString::fromUtf8(lista)}, m_error);
@@ -65,8 +59,7 @@ Almacen::ModoNino Almacen::modoNino(const QString &robot) const
 {
     ModoNino m;
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    if (ejecutar(q, QStringLiteral("SELECT activo, nombre, edad FROM nino WHERE robot = ?"),
-                 {robot}, m_error)
+    if (ejecutar(q, QStringLiteral("SELECT activo, nombre, edad FROM nino WHERE robot = ?"), {robot}, m_error)
         && q.next())
         m = {q.value(0).toBool(), q.value(1).toString(), q.value(2).toInt()};
     return m;
@@ -88,8 +81,8 @@ bool Almacen::guardarGrupo(const QStringList &robots)
         return false;
     for (const QString &robot : robots) {
         QSqlQuery q(QSqlDatabase::database(m_conexion));
-        if (!ejecutar(q, QStringLiteral("INSERT OR REPLACE INTO grupos(robot, grupo) VALUES(?, ?)"),
-                      {robot, grupo}, m_error)) {
+        if (!ejecutar(q, QStringLiteral("INSERT OR REPLACE INTO grupos(robot, grupo) VALUES(?, ?)"), {robot, grupo},
+                      m_error)) {
             deshacer();
             return false;
         }
@@ -114,8 +107,7 @@ QStringList Almacen::grupo(const QString &robot) const
 int Almacen::avisoMin(const QString &robot) const
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    if (!ejecutar(q, QStringLiteral("SELECT minutos FROM avisos WHERE robot = ?"), {robot}, m_error)
-        || !q.next())
+    if (!ejecutar(q, QStringLiteral("SELECT minutos FROM avisos WHERE robot = ?"), {robot}, m_error) || !q.next())
         return kAvisoMinDefecto;
     return q.value(0).toInt();
 }
@@ -123,6 +115,6 @@ int Almacen::avisoMin(const QString &robot) const
 bool Almacen::guardarAvisoMin(const QString &robot, int minutos)
 {
     QSqlQuery q(QSqlDatabase::database(m_conexion));
-    return ejecutar(q, QStringLiteral("INSERT OR REPLACE INTO avisos(robot, minutos) VALUES(?, ?)"),
-                    {robot, minutos}, m_error);
+    return ejecutar(q, QStringLiteral("INSERT OR REPLACE INTO avisos(robot, minutos) VALUES(?, ?)"), {robot, minutos},
+                    m_error);
 }

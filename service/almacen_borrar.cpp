@@ -6,10 +6,7 @@
 
 namespace {
 
-QString texto(const char *t)
-{
-    return QString::fromUtf8(t);
-}
+QString texto(const char *t) { return QString::fromUtf8(t); }
 
 // A few things of each kind, so that "elegir_borrar" has something real to delete.
 const QList<Almacen::PorBorrar> &demo()
@@ -17,10 +14,8 @@ const QList<Almacen::PorBorrar> &demo()
     static const QList<Almacen::PorBorrar> lista{
         {texto("fin-cafe"), texto("fin"), texto("Café con Ana · $4.500"), texto("Ayer")},
         {texto("fin-taxi"), texto("fin"), texto("Taxi al centro · $12.000"), texto("Lunes")},
-        {texto("rec-dentista"), texto("recordatorio"), texto("Llamar al dentista"),
-         texto("Mañana 09:00")},
-        {texto("correo-paquete"), texto("correo"), texto("Aviso del paquete de la tienda"),
-         texto("Hace 3 días")},
+        {texto("rec-dentista"), texto("recordatorio"), texto("Llamar al dentista"), texto("Mañana 09:00")},
+        {texto("correo-paquete"), texto("correo"), texto("Aviso del paquete de la tienda"), texto("Hace 3 días")},
     };
     return lista;
 }
@@ -37,8 +32,7 @@ QList<Almacen::PorBorrar> Almacen::porBorrar(const QString &robot) const
                   {robot}, m_error))
         return r;
     while (q.next())
-        r.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                  q.value(3).toString()});
+        r.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     return r;
 }
 
@@ -66,8 +60,7 @@ std::optional<int> Almacen::borrarElegidos(const QString &robot, const QStringLi
     int borrados = 0;
     for (const QString &id : ids) {
         QSqlQuery q(QSqlDatabase::database(m_conexion));
-        if (!ejecutar(q, QStringLiteral("DELETE FROM por_borrar WHERE robot = ? AND id = ?"),
-                      {robot, id}, m_error)) {
+        if (!ejecutar(q, QStringLiteral("DELETE FROM por_borrar WHERE robot = ? AND id = ?"), {robot, id}, m_error)) {
             deshacer();
             return std::nullopt;
         }

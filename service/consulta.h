@@ -8,8 +8,8 @@
 #include <initializer_list>
 
 // One place that prepares, binds and runs, so a call site cannot forget to bind.
-[[nodiscard]] inline bool ejecutar(QSqlQuery &q, const QString &sql,
-                                   std::initializer_list<QVariant> valores, QString &error)
+[[nodiscard]] inline bool ejecutar(QSqlQuery &q, const QString &sql, std::initializer_list<QVariant> valores,
+                                   QString &error)
 {
     if (!q.prepare(sql)) {
         error = q.lastError().text();

@@ -66,7 +66,7 @@ QString manifiesto(const QString &plataforma)
 QString instalador(const QString &version, const QString &plataforma)
 {
     return QStringLiteral("MoxelWorkspace-Setup-") + version
-           + (plataforma == QLatin1String("windows") ? QStringLiteral(".exe") : QStringLiteral(".deb"));
+        + (plataforma == QLatin1String("windows") ? QStringLiteral(".exe") : QStringLiteral(".deb"));
 }
 
 QString archivo(const QString &datos, const QString &nombre)

@@ -18,10 +18,10 @@ namespace descargas {
 
 struct Publicacion
 {
-    QString version;    // major.minor.patch
+    QString version; // major.minor.patch
     QString plataforma; // "windows" or "linux"
-    QString origen;     // the build to publish
-    QString base;       // the service's own base URL, as the app knows it
+    QString origen; // the build to publish
+    QString base; // the service's own base URL, as the app knows it
 };
 
 // Copies the build into DATADIR/descargas and writes its manifest {version, url, sha256}.

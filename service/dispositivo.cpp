@@ -9,10 +9,7 @@
 
 namespace {
 
-QString clave(const char *k)
-{
-    return QString::fromLatin1(k);
-}
+QString clave(const char *k) { return QString::fromLatin1(k); }
 
 const Respuesta kHecho{200, QJsonObject{{clave("ok"), true}}};
 
@@ -25,12 +22,11 @@ bool textoValido(const QJsonValue &v)
 } // namespace
 
 Dispositivo::Dispositivo(Almacen &almacen, const Vinculacion &vinculacion)
-    : m_almacen(almacen), m_vinculacion(vinculacion)
-{
-}
+    : m_almacen(almacen)
+    , m_vinculacion(vinculacion)
+{}
 
-std::optional<Respuesta> Dispositivo::admitir(const QString &device, const Cabeceras &cabeceras,
-                                              QString &id) const
+std::optional<Respuesta> Dispositivo::admitir(const QString &device, const Cabeceras &cabeceras, QString &id) const
 {
     if (device.trimmed().isEmpty())
         return fallo(400, "device");
@@ -49,9 +45,7 @@ Respuesta Dispositivo::leerConfig(const QString &device, const Cabeceras &cabece
     if (auto r = admitir(device, cabeceras, id))
         return *r;
     const Almacen::Config c = m_almacen.config(id);
-    return {
-        200,
-        QJsonObject{{clave("ok"), true}, {clave("city"), c.city}, {clave("country"), c.country}}};
+    return {200, QJsonObject{{clave("ok"), true}, {clave("city"), c.city}, {clave("country"), c.country}}};
 }
 
 Respuesta Dispositivo::guardarConfig(const QJsonObject &cuerpo, const Cabeceras &cabeceras)
@@ -65,8 +59,7 @@ Respuesta Dispositivo::guardarConfig(const QJsonObject &cuerpo, const Cabeceras 
         return fallo(400, "country");
     if (!textoValido(city))
         return fallo(400, "city");
-    const auto ciudad
-        = city.isUndefined() ? std::nullopt : std::optional<QString>(city.toString().trimmed());
+    const auto ciudad = city.isUndefined() ? std::nullopt : std::optional<QString>(city.toString().trimmed());
     if (!m_almacen.guardarConfig(id, country.toString().trimmed(), ciudad))
         return fallo(500, "interno");
     return kHecho;
@@ -86,9 +79,7 @@ Respuesta Dispositivo::modoNino(const QString &device, const Cabeceras &cabecera
     if (auto r = admitir(device, cabeceras, id))
         return *r;
     const Almacen::ModoNino m = m_almacen.modoNino(id);
-    return {200,
-            QJsonObject{
-                {clave("activo"), m.activo}, {clave("nombre"), m.nombre}, {clave("edad"), m.edad}}};
+    return {200, QJsonObject{{clave("activo"), m.activo}, {clave("nombre"), m.nombre}, {clave("edad"), m.edad}}};
 }
 
 Respuesta Dispositivo::leerAviso(const QString &device, const Cabeceras &cabeceras) const

@@ -37,8 +37,8 @@ public:
 
 private:
     // A usable device field, a stored robot and a live token for it, in that order.
-    [[nodiscard]] std::optional<Respuesta> admitir(const QString &device,
-                                                   const Cabeceras &cabeceras, QString &id) const;
+    [[nodiscard]] std::optional<Respuesta> admitir(const QString &device, const Cabeceras &cabeceras,
+                                                   QString &id) const;
 
     Almacen &m_almacen;
     const Vinculacion &m_vinculacion;

@@ -14,8 +14,7 @@ std::optional<QStringList> idsValidos(const QJsonValue &v)
         return std::nullopt;
     QStringList ids;
     for (const QJsonValue id : lista) {
-        if (!id.isString() || id.toString().isEmpty()
-            || id.toString().size() > Dispositivo::kMaxTexto)
+        if (!id.isString() || id.toString().isEmpty() || id.toString().size() > Dispositivo::kMaxTexto)
             return std::nullopt;
         ids << id.toString();
     }
@@ -36,8 +35,8 @@ Respuesta Dispositivo::borrarElegido(const QJsonObject &cuerpo, const Cabeceras 
     if (!borrados)
         return fallo(500, "interno");
     if (*borrados == 0)
-        return {200, QJsonObject{{QStringLiteral("ok"), false},
-                                 {QStringLiteral("error"), QStringLiteral("Eso ya no está.")}}};
-    return {200,
-            QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("borrados"), *borrados}}};
+        return {
+            200,
+            QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("Eso ya no está.")}}};
+    return {200, QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("borrados"), *borrados}}};
 }

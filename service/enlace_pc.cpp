@@ -12,10 +12,7 @@
 
 namespace {
 
-QString clave(const char *k)
-{
-    return QString::fromLatin1(k);
-}
+QString clave(const char *k) { return QString::fromLatin1(k); }
 
 Cabeceras cabecerasDe(const QNetworkRequest &pedido)
 {
@@ -37,10 +34,7 @@ QJsonObject mediaLimpia(const QJsonObject &o)
 
 } // namespace
 
-EnlacePc::EnlacePc(const Vinculacion &vinculacion, QObject *parent)
-    : QObject(parent), m_vinculacion(vinculacion)
-{
-}
+EnlacePc::EnlacePc(const Vinculacion &vinculacion, QObject *parent) : QObject(parent), m_vinculacion(vinculacion) {}
 
 EnlacePc::~EnlacePc()
 {
@@ -55,8 +49,7 @@ EnlacePc::~EnlacePc()
 void EnlacePc::adoptar(QWebSocket *socket)
 {
     socket->setParent(this);
-    const QString device
-        = QUrlQuery(socket->requestUrl()).queryItemValue(clave("device"), QUrl::FullyDecoded);
+    const QString device = QUrlQuery(socket->requestUrl()).queryItemValue(clave("device"), QUrl::FullyDecoded);
     const auto robot = m_vinculacion.buscarRobot(device);
     if (socket->state() != QAbstractSocket::ConnectedState || !robot
         || !m_vinculacion.autorizado(cabecerasDe(socket->request()), *robot)) {
@@ -81,8 +74,7 @@ void EnlacePc::adoptar(QWebSocket *socket)
     m_pcs.insert(*robot, socket);
 
     const QString &id = *robot;
-    connect(socket, &QWebSocket::textMessageReceived, this,
-            [this, id](const QString &texto) { recibir(id, texto); });
+    connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString &texto) { recibir(id, texto); });
     connect(socket, &QWebSocket::disconnected, this, [this, id, socket] {
         socket->deleteLater();
         if (m_pcs.value(id) != socket)
@@ -118,15 +110,11 @@ bool EnlacePc::enviar(const QString &robot, const QJsonObject &mensaje)
     QWebSocket *socket = m_pcs.value(robot);
     if (!socket)
         return false;
-    socket->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(mensaje).toJson(QJsonDocument::Compact)));
+    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(mensaje).toJson(QJsonDocument::Compact)));
     return true;
 }
 
-QJsonObject EnlacePc::media(const QString &robot) const
-{
-    return m_media.value(robot);
-}
+QJsonObject EnlacePc::media(const QString &robot) const { return m_media.value(robot); }
 
 void EnlacePc::recibir(const QString &robot, const QString &texto)
 {

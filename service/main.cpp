@@ -50,31 +50,24 @@ int main(int argc, char *argv[])
                        "Y: moxel_service publicar [--datos DIR] [--plataforma windows|linux] "
                        "VERSION ARCHIVO (ver moxel_service publicar --help)."));
     opciones.addHelpOption();
-    const QCommandLineOption puerto(QStringLiteral("puerto"),
-                                    QStringLiteral("Puerto TCP (0 elige uno libre)."),
+    const QCommandLineOption puerto(QStringLiteral("puerto"), QStringLiteral("Puerto TCP (0 elige uno libre)."),
                                     QStringLiteral("N"), QStringLiteral("8787"));
-    const QCommandLineOption datos(QStringLiteral("datos"),
-                                   QStringLiteral("Carpeta de datos (moxel.db y admin-secreto)."),
-                                   QStringLiteral("DIR"));
-    const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Crea los robots de demostración si faltan."));
-    const QCommandLineOption direccion(QStringLiteral("direccion"),
-                                       QStringLiteral("Dirección en la que escuchar."),
+    const QCommandLineOption datos(
+        QStringLiteral("datos"), QStringLiteral("Carpeta de datos (moxel.db y admin-secreto)."), QStringLiteral("DIR"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Crea los robots de demostración si faltan."));
+    const QCommandLineOption direccion(QStringLiteral("direccion"), QStringLiteral("Dirección en la que escuchar."),
                                        QStringLiteral("ADDR"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption venceCodigo(
-        QStringLiteral("vence-codigo"),
-        QStringLiteral("Vida de un código de recuperación, en segundos."),
-        QStringLiteral("SEGUNDOS"), QStringLiteral("900"));
+    const QCommandLineOption venceCodigo(QStringLiteral("vence-codigo"),
+                                         QStringLiteral("Vida de un código de recuperación, en segundos."),
+                                         QStringLiteral("SEGUNDOS"), QStringLiteral("900"));
     const QCommandLineOption intervaloEstado(
-        QStringLiteral("intervalo-estado"),
-        QStringLiteral("Cada cuántos segundos se envía el estado del robot al PC."),
+        QStringLiteral("intervalo-estado"), QStringLiteral("Cada cuántos segundos se envía el estado del robot al PC."),
         QStringLiteral("S"), QStringLiteral("5"));
     const QCommandLineOption esperaOrden(
         QStringLiteral("espera-orden"),
-        QStringLiteral("Segundos que /admin/orden espera la respuesta del PC (máx. 600)."),
-        QStringLiteral("S"), QStringLiteral("30"));
-    opciones.addOptions(
-        {puerto, datos, demo, direccion, venceCodigo, intervaloEstado, esperaOrden});
+        QStringLiteral("Segundos que /admin/orden espera la respuesta del PC (máx. 600)."), QStringLiteral("S"),
+        QStringLiteral("30"));
+    opciones.addOptions({puerto, datos, demo, direccion, venceCodigo, intervaloEstado, esperaOrden});
     opciones.process(app);
 
     bool ok = false;
@@ -86,12 +79,10 @@ int main(int argc, char *argv[])
         return fallar(QStringLiteral("--vence-codigo no válido: %1").arg(opciones.value(venceCodigo)));
     const int intervalo = opciones.value(intervaloEstado).toInt(&ok);
     if (!ok || intervalo < 1 || intervalo > 3600)
-        return fallar(QStringLiteral("--intervalo-estado no válido: %1")
-                          .arg(opciones.value(intervaloEstado)));
+        return fallar(QStringLiteral("--intervalo-estado no válido: %1").arg(opciones.value(intervaloEstado)));
     const double espera = opciones.value(esperaOrden).toDouble(&ok);
     if (!ok || !(espera > 0) || espera > 600)
-        return fallar(
-            QStringLiteral("--espera-orden no válido: %1").arg(opciones.value(esperaOrden)));
+        return fallar(QStringLiteral("--espera-orden no válido: %1").arg(opciones.value(esperaOrden)));
     const QHostAddress escucha(opciones.value(direccion));
     if (escucha.isNull())
         return fallar(QStringLiteral("dirección no válida: %1").arg(opciones.value(direccion)));
@@ -99,8 +90,7 @@ int main(int argc, char *argv[])
     if (sodium_init() < 0)
         return fallar(QStringLiteral("no se pudo iniciar libsodium"));
 
-    const QString carpeta =
-        opciones.isSet(datos) ? opciones.value(datos) : Admin::carpetaPorDefecto();
+    const QString carpeta = opciones.isSet(datos) ? opciones.value(datos) : Admin::carpetaPorDefecto();
     if (!QDir().mkpath(carpeta))
         return fallar(QStringLiteral("no se pudo crear la carpeta de datos %1").arg(carpeta));
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("moxel.db"));
@@ -120,14 +110,11 @@ int main(int argc, char *argv[])
         return fallar(error);
     Servidor servidor(almacen, deServidor);
     if (opciones.isSet(demo) && !servidor.vinculacion().sembrarDemo())
-        return fallar(QStringLiteral("no se pudieron crear los robots de demostración: %1")
-                          .arg(almacen.ultimoError()));
+        return fallar(QStringLiteral("no se pudieron crear los robots de demostración: %1").arg(almacen.ultimoError()));
 
     const quint16 enUso = servidor.escuchar(escucha, static_cast<quint16>(numeroPuerto));
     if (enUso == 0)
-        return fallar(QStringLiteral("no se pudo escuchar en %1:%2")
-                          .arg(escucha.toString())
-                          .arg(numeroPuerto));
+        return fallar(QStringLiteral("no se pudo escuchar en %1:%2").arg(escucha.toString()).arg(numeroPuerto));
 
     const QString anfitrion = escucha.protocol() == QAbstractSocket::IPv6Protocol
         ? QStringLiteral("[%1]").arg(escucha.toString())

@@ -46,12 +46,10 @@ int informar(int estado, const QJsonObject &respuesta)
     if (error == QLatin1String("sin_respuesta"))
         return fallar(2, QStringLiteral("el PC no respondió a tiempo"));
     if (error == QLatin1String("varios"))
-        return fallar(1,
-                      QStringLiteral("hay varios PC conectados (%1); elige uno con --robot")
-                          .arg(respuesta.value(QStringLiteral("robots"))
-                                   .toVariant()
-                                   .toStringList()
-                                   .join(QStringLiteral(", "))));
+        return fallar(
+            1,
+            QStringLiteral("hay varios PC conectados (%1); elige uno con --robot")
+                .arg(respuesta.value(QStringLiteral("robots")).toVariant().toStringList().join(QStringLiteral(", "))));
     if (error == QLatin1String("no_existe"))
         return fallar(1, QStringLiteral("ese robot no existe"));
     if (estado == 403)
@@ -69,48 +67,40 @@ int ejecutarOrden(const QStringList &argumentos)
                        "su respuesta como una línea JSON.\nSale con 0 si el PC respondió, 2 si no "
                        "hay PC o no respondió a tiempo, 1 ante cualquier otro problema."));
     opciones.addHelpOption();
-    const QCommandLineOption puerto(QStringLiteral("puerto"),
-                                    QStringLiteral("Puerto del servicio."), QStringLiteral("N"),
-                                    QStringLiteral("8787"));
-    const QCommandLineOption datos(
-        QStringLiteral("datos"),
-        QStringLiteral("Carpeta de datos del servicio, donde está admin-secreto."),
-        QStringLiteral("DIR"));
-    const QCommandLineOption robot(
-        QStringLiteral("robot"),
-        QStringLiteral("Robot destinatario (si hay varios PC conectados)."), QStringLiteral("ID"));
+    const QCommandLineOption puerto(QStringLiteral("puerto"), QStringLiteral("Puerto del servicio."),
+                                    QStringLiteral("N"), QStringLiteral("8787"));
+    const QCommandLineOption datos(QStringLiteral("datos"),
+                                   QStringLiteral("Carpeta de datos del servicio, donde está admin-secreto."),
+                                   QStringLiteral("DIR"));
+    const QCommandLineOption robot(QStringLiteral("robot"),
+                                   QStringLiteral("Robot destinatario (si hay varios PC conectados)."),
+                                   QStringLiteral("ID"));
     opciones.addOptions({puerto, datos, robot});
-    opciones.addPositionalArgument(QStringLiteral("ACCION"),
-                                   QStringLiteral("Nombre de la acción."));
-    opciones.addPositionalArgument(
-        QStringLiteral("ARGS-JSON"),
-        QStringLiteral("Objeto JSON con los argumentos (por defecto {})."),
-        QStringLiteral("[ARGS-JSON]"));
+    opciones.addPositionalArgument(QStringLiteral("ACCION"), QStringLiteral("Nombre de la acción."));
+    opciones.addPositionalArgument(QStringLiteral("ARGS-JSON"),
+                                   QStringLiteral("Objeto JSON con los argumentos (por defecto {})."),
+                                   QStringLiteral("[ARGS-JSON]"));
     opciones.process(argumentos);
 
     const QStringList posicionales = opciones.positionalArguments();
     if (posicionales.isEmpty() || posicionales.size() > 2)
-        return fallar(1,
-                      QStringLiteral("uso: moxel_service orden [--robot ID] ACCION [ARGS-JSON]"));
-    const auto args = posicionales.size() == 2 ? objeto(posicionales.at(1).toUtf8())
-                                               : std::optional<QJsonObject>(QJsonObject{});
+        return fallar(1, QStringLiteral("uso: moxel_service orden [--robot ID] ACCION [ARGS-JSON]"));
+    const auto args =
+        posicionales.size() == 2 ? objeto(posicionales.at(1).toUtf8()) : std::optional<QJsonObject>(QJsonObject{});
     if (!args)
-        return fallar(1,
-                      QStringLiteral("ARGS-JSON no es un objeto JSON: %1").arg(posicionales.at(1)));
+        return fallar(1, QStringLiteral("ARGS-JSON no es un objeto JSON: %1").arg(posicionales.at(1)));
     bool ok = false;
     const uint numero = opciones.value(puerto).toUInt(&ok);
     if (!ok || numero == 0 || numero > 65535)
         return fallar(1, QStringLiteral("puerto no válido: %1").arg(opciones.value(puerto)));
 
     QString error;
-    const QString carpeta
-        = opciones.isSet(datos) ? opciones.value(datos) : Admin::carpetaPorDefecto();
+    const QString carpeta = opciones.isSet(datos) ? opciones.value(datos) : Admin::carpetaPorDefecto();
     const QByteArray secreto = Admin::leerSecreto(carpeta, &error);
     if (secreto.isEmpty())
         return fallar(1, error);
 
-    QJsonObject cuerpo{{QStringLiteral("accion"), posicionales.first()},
-                       {QStringLiteral("args"), *args}};
+    QJsonObject cuerpo{{QStringLiteral("accion"), posicionales.first()}, {QStringLiteral("args"), *args}};
     if (opciones.isSet(robot))
         cuerpo.insert(QStringLiteral("robot"), opciones.value(robot));
 
@@ -121,8 +111,7 @@ int ejecutarOrden(const QStringList &argumentos)
     pedido.setRawHeader(Admin::kCabecera, secreto);
     pedido.setTransferTimeout(kEsperaMaximaMs);
     // A blocking wait is fine here: this process does nothing else.
-    std::unique_ptr<QNetworkReply> r(
-        red.post(pedido, QJsonDocument(cuerpo).toJson(QJsonDocument::Compact)));
+    std::unique_ptr<QNetworkReply> r(red.post(pedido, QJsonDocument(cuerpo).toJson(QJsonDocument::Compact)));
     QEventLoop bucle;
     QObject::connect(r.get(), &QNetworkReply::finished, &bucle, &QEventLoop::quit);
     bucle.exec();
@@ -130,9 +119,8 @@ int ejecutarOrden(const QStringList &argumentos)
     const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const auto respuesta = objeto(r->readAll());
     if (estado == 0 || !respuesta)
-        return fallar(1,
-                      QStringLiteral("no se pudo hablar con el servicio en el puerto %1: %2")
-                          .arg(numero)
-                          .arg(r->errorString()));
+        return fallar(
+            1,
+            QStringLiteral("no se pudo hablar con el servicio en el puerto %1: %2").arg(numero).arg(r->errorString()));
     return informar(estado, *respuesta);
 }

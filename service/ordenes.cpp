@@ -7,15 +7,14 @@
 
 namespace {
 
-QString clave(const char *k)
-{
-    return QString::fromLatin1(k);
-}
+QString clave(const char *k) { return QString::fromLatin1(k); }
 
 } // namespace
 
 Ordenes::Ordenes(EnlacePc &enlace, std::chrono::milliseconds espera, QObject *parent)
-    : QObject(parent), m_enlace(enlace), m_espera(espera)
+    : QObject(parent)
+    , m_enlace(enlace)
+    , m_espera(espera)
 {
     connect(&m_enlace, &EnlacePc::respuesta, this, &Ordenes::contestada);
     connect(&m_enlace, &EnlacePc::pcPerdido, this, &Ordenes::perdida);
@@ -25,18 +24,15 @@ void Ordenes::enviar(const QString &robot, const QString &accion, const QJsonObj
 {
     // Unguessable, so another robot's PC cannot answer an order it never saw.
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QJsonObject orden{{clave("t"), clave("orden")},
-                            {clave("id"), id},
-                            {clave("accion"), accion},
-                            {clave("args"), args}};
+    const QJsonObject orden{
+        {clave("t"), clave("orden")}, {clave("id"), id}, {clave("accion"), accion}, {clave("args"), args}};
     if (!m_enlace.enviar(robot, orden)) {
         fin(fallo(404, "sin_pc"));
         return;
     }
     auto *plazo = new QTimer(this);
     plazo->setSingleShot(true);
-    connect(plazo, &QTimer::timeout, this,
-            [this, id] { terminar(id, fallo(504, "sin_respuesta")); });
+    connect(plazo, &QTimer::timeout, this, [this, id] { terminar(id, fallo(504, "sin_respuesta")); });
     m_pendientes.emplace(id, Pendiente{robot, std::move(fin), plazo});
     plazo->start(m_espera);
 }

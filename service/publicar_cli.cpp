@@ -16,11 +16,11 @@ int ejecutarPublicar(const QStringList &argumentos)
         QStringLiteral("moxel_service publicar: publica una versión de la app para el actualizador "
                        "(copia el instalador y escribe el manifiesto con su SHA-256)."));
     opciones.addHelpOption();
-    const QCommandLineOption datos(QStringLiteral("datos"),
-                                   QStringLiteral("Carpeta de datos del servicio."), QStringLiteral("DIR"));
+    const QCommandLineOption datos(QStringLiteral("datos"), QStringLiteral("Carpeta de datos del servicio."),
+                                   QStringLiteral("DIR"));
     const QCommandLineOption plataforma(QStringLiteral("plataforma"),
-                                        QStringLiteral("windows o linux (por defecto windows)."),
-                                        QStringLiteral("P"), QStringLiteral("windows"));
+                                        QStringLiteral("windows o linux (por defecto windows)."), QStringLiteral("P"),
+                                        QStringLiteral("windows"));
     const QCommandLineOption puerto(QStringLiteral("puerto"),
                                     QStringLiteral("Puerto del servicio, para la url del manifiesto."),
                                     QStringLiteral("N"), QStringLiteral("8787"));

@@ -25,20 +25,15 @@ void derivar(double &valor, Deriva d, bool dormido)
 }
 
 // Two decimals are all the PC shows, and fewer digits mean fewer pushes.
-double redondear(double v)
-{
-    return std::round(v * 100.0) / 100.0;
-}
+double redondear(double v) { return std::round(v * 100.0) / 100.0; }
 
-QString clave(const char *k)
-{
-    return QString::fromLatin1(k);
-}
+QString clave(const char *k) { return QString::fromLatin1(k); }
 
 } // namespace
 
 RobotSimulado::RobotSimulado(Identidad identidad, QDateTime inicio)
-    : m_identidad(std::move(identidad)), m_ahora(std::move(inicio))
+    : m_identidad(std::move(identidad))
+    , m_ahora(std::move(inicio))
 {
     // Each robot starts a little differently, but always the same way for the same id.
     int suma = 0;

@@ -28,10 +28,7 @@ std::optional<QJsonObject> objetoJson(const QByteArray &cuerpo)
 
 // Anything that is not a JSON string (missing, number, null) reads as empty, which
 // every rule downstream already rejects.
-QString texto(const QJsonObject &o, const char *clave)
-{
-    return o.value(QLatin1String(clave)).toString();
-}
+QString texto(const QJsonObject &o, const char *clave) { return o.value(QLatin1String(clave)).toString(); }
 
 QString consulta(const QHttpServerRequest &req, const char *clave)
 {
@@ -54,8 +51,7 @@ QHttpServerResponse aHttp(const Respuesta &r)
 
 void escribir(QHttpServerResponder &responder, const Respuesta &r)
 {
-    responder.write(QJsonDocument(r.cuerpo),
-                    static_cast<QHttpServerResponder::StatusCode>(r.estado));
+    responder.write(QJsonDocument(r.cuerpo), static_cast<QHttpServerResponder::StatusCode>(r.estado));
 }
 
 Servidor::Opciones conVinculacion(Vinculacion::Opciones deVinculacion)
@@ -65,10 +61,7 @@ Servidor::Opciones conVinculacion(Vinculacion::Opciones deVinculacion)
     return o;
 }
 
-QDateTime inicioDe(const QDateTime &inicio)
-{
-    return inicio.isValid() ? inicio : QDateTime::currentDateTime();
-}
+QDateTime inicioDe(const QDateTime &inicio) { return inicio.isValid() ? inicio : QDateTime::currentDateTime(); }
 
 } // namespace
 
@@ -95,50 +88,39 @@ Servidor::Servidor(Almacen &almacen) : Servidor(almacen, Opciones{}) {}
 
 Servidor::Servidor(Almacen &almacen, Vinculacion::Opciones opciones)
     : Servidor(almacen, conVinculacion(std::move(opciones)))
-{
-}
+{}
 
 Servidor::Servidor(Almacen &almacen, Opciones opciones)
-    : m_vinculacion(almacen, std::move(opciones.vinculacion)),
-      m_dispositivo(almacen, m_vinculacion), m_enlace(m_vinculacion),
-      m_ordenes(m_enlace, opciones.esperaOrden),
-      m_simulacion(almacen, m_enlace, inicioDe(opciones.inicio), opciones.intervaloEstado),
-      m_admin(std::move(opciones.secretoAdmin), m_vinculacion, m_enlace, m_ordenes)
+    : m_vinculacion(almacen, std::move(opciones.vinculacion))
+    , m_dispositivo(almacen, m_vinculacion)
+    , m_enlace(m_vinculacion)
+    , m_ordenes(m_enlace, opciones.esperaOrden)
+    , m_simulacion(almacen, m_enlace, inicioDe(opciones.inicio), opciones.intervaloEstado)
+    , m_admin(std::move(opciones.secretoAdmin), m_vinculacion, m_enlace, m_ordenes)
 {
-    rutaPost("/vinculo/estado", [this](const QJsonObject &o, const Cabeceras &) {
-        return m_vinculacion.estado(texto(o, "device"));
-    });
+    rutaPost("/vinculo/estado",
+             [this](const QJsonObject &o, const Cabeceras &) { return m_vinculacion.estado(texto(o, "device")); });
     rutaPost("/vinculo/reclamar", [this](const QJsonObject &o, const Cabeceras &) {
-        return m_vinculacion.reclamar(texto(o, "device"), texto(o, "pin"), texto(o, "email"),
-                                      texto(o, "telefono"));
+        return m_vinculacion.reclamar(texto(o, "device"), texto(o, "pin"), texto(o, "email"), texto(o, "telefono"));
     });
     rutaPost("/vinculo/entrar", [this](const QJsonObject &o, const Cabeceras &) {
         return m_vinculacion.entrar(texto(o, "device"), texto(o, "pin"), texto(o, "telefono"));
     });
-    rutaPost("/vinculo/recuperar", [this](const QJsonObject &o, const Cabeceras &) {
-        return m_vinculacion.recuperar(texto(o, "device"));
-    });
+    rutaPost("/vinculo/recuperar",
+             [this](const QJsonObject &o, const Cabeceras &) { return m_vinculacion.recuperar(texto(o, "device")); });
     rutaPost("/vinculo/restablecer", [this](const QJsonObject &o, const Cabeceras &) {
-        return m_vinculacion.restablecer(texto(o, "device"), texto(o, "codigo"), texto(o, "pin"),
-                                         texto(o, "telefono"));
+        return m_vinculacion.restablecer(texto(o, "device"), texto(o, "codigo"), texto(o, "pin"), texto(o, "telefono"));
     });
 
     Dispositivo &d = m_dispositivo;
-    rutaGet("/device/config",
-            [&d](const QString &id, const Cabeceras &c) { return d.leerConfig(id, c); });
-    rutaPost("/device/config",
-             [&d](const QJsonObject &o, const Cabeceras &c) { return d.guardarConfig(o, c); });
-    rutaGet("/device/proactivo",
-            [&d](const QString &id, const Cabeceras &c) { return d.temas(id, c); });
-    rutaGet("/device/nino",
-            [&d](const QString &id, const Cabeceras &c) { return d.modoNino(id, c); });
+    rutaGet("/device/config", [&d](const QString &id, const Cabeceras &c) { return d.leerConfig(id, c); });
+    rutaPost("/device/config", [&d](const QJsonObject &o, const Cabeceras &c) { return d.guardarConfig(o, c); });
+    rutaGet("/device/proactivo", [&d](const QString &id, const Cabeceras &c) { return d.temas(id, c); });
+    rutaGet("/device/nino", [&d](const QString &id, const Cabeceras &c) { return d.modoNino(id, c); });
     rutaPost("/grupo", [&d](const QJsonObject &o, const Cabeceras &c) { return d.grupo(o, c); });
-    rutaGet("/reminders/aviso",
-            [&d](const QString &id, const Cabeceras &c) { return d.leerAviso(id, c); });
-    rutaPost("/reminders/aviso",
-             [&d](const QJsonObject &o, const Cabeceras &c) { return d.guardarAviso(o, c); });
-    rutaPost("/borrar/elegido",
-             [&d](const QJsonObject &o, const Cabeceras &c) { return d.borrarElegido(o, c); });
+    rutaGet("/reminders/aviso", [&d](const QString &id, const Cabeceras &c) { return d.leerAviso(id, c); });
+    rutaPost("/reminders/aviso", [&d](const QJsonObject &o, const Cabeceras &c) { return d.guardarAviso(o, c); });
+    rutaPost("/borrar/elegido", [&d](const QJsonObject &o, const Cabeceras &c) { return d.borrarElegido(o, c); });
 
     m_admin.opcionesParaBorrar = [&almacen](const QString &robot) {
         QJsonArray opciones;
@@ -156,8 +138,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
 
     // Clients parse every answer as JSON, unknown paths included.
     m_http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
-        responder.write(QByteArrayLiteral(R"({"error":"ruta"})"),
-                        {{"Content-Type", "application/json"}},
+        responder.write(QByteArrayLiteral(R"({"error":"ruta"})"), {{"Content-Type", "application/json"}},
                         QHttpServerResponder::StatusCode::NotFound);
     });
 }
@@ -211,12 +192,11 @@ void Servidor::rutasAdmin()
                              escribir(*pendiente, r);
                      });
                  });
-    m_http.route("/admin/media", QHttpServerRequest::Method::Get,
-                 [this](const QHttpServerRequest &req) {
-                     if (!m_admin.permitido(req.remoteAddress(), req.headers()))
-                         return aHttp(fallo(403, "admin"));
-                     return aHttp(m_admin.media(consulta(req, "robot")));
-                 });
+    m_http.route("/admin/media", QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &req) {
+        if (!m_admin.permitido(req.remoteAddress(), req.headers()))
+            return aHttp(fallo(403, "admin"));
+        return aHttp(m_admin.media(consulta(req, "robot")));
+    });
 }
 
 void Servidor::rutaDescargas(const QString &carpetaDatos)
@@ -228,7 +208,7 @@ void Servidor::rutaDescargas(const QString &carpetaDatos)
         if (ruta.isEmpty() || !archivo.open(QIODevice::ReadOnly))
             return aHttp(fallo(404, "no_existe"));
         const QByteArray tipo = nombre.endsWith(QLatin1String(".json")) ? QByteArrayLiteral("application/json")
-                                                                          : QByteArrayLiteral("application/octet-stream");
+                                                                        : QByteArrayLiteral("application/octet-stream");
         return QHttpServerResponse(tipo, archivo.readAll());
     });
 }

@@ -13,10 +13,7 @@ class ServidorTcp : public QTcpServer
 public:
     // `leyendo` is shared by every listening socket of one HTTP server. It is valid
     // while a route handler runs: copy it there, do not read it later.
-    ServidorTcp(QPointer<QTcpSocket> &leyendo, QObject *parent)
-        : QTcpServer(parent), m_leyendo(leyendo)
-    {
-    }
+    ServidorTcp(QPointer<QTcpSocket> &leyendo, QObject *parent) : QTcpServer(parent), m_leyendo(leyendo) {}
 
 protected:
     void incomingConnection(qintptr descriptor) override

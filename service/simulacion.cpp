@@ -5,10 +5,7 @@
 
 namespace {
 
-QString clave(const char *k)
-{
-    return QString::fromLatin1(k);
-}
+QString clave(const char *k) { return QString::fromLatin1(k); }
 
 QJsonObject sinUptime(QJsonObject estado)
 {
@@ -18,10 +15,12 @@ QJsonObject sinUptime(QJsonObject estado)
 
 } // namespace
 
-Simulacion::Simulacion(const Almacen &almacen, EnlacePc &enlace, QDateTime inicio, int intervalo,
-                       QObject *parent)
-    : QObject(parent), m_almacen(almacen), m_enlace(enlace), m_ahora(std::move(inicio)),
-      m_intervalo(intervalo)
+Simulacion::Simulacion(const Almacen &almacen, EnlacePc &enlace, QDateTime inicio, int intervalo, QObject *parent)
+    : QObject(parent)
+    , m_almacen(almacen)
+    , m_enlace(enlace)
+    , m_ahora(std::move(inicio))
+    , m_intervalo(intervalo)
 {
     connect(&m_enlace, &EnlacePc::pcConectado, this, [this](const QString &id) {
         if (robot(id))

@@ -20,8 +20,7 @@ class Simulacion : public QObject
     Q_OBJECT
 
 public:
-    Simulacion(const Almacen &almacen, EnlacePc &enlace, QDateTime inicio, int intervalo,
-               QObject *parent = nullptr);
+    Simulacion(const Almacen &almacen, EnlacePc &enlace, QDateTime inicio, int intervalo, QObject *parent = nullptr);
     ~Simulacion() override;
 
     void avanzar(qint64 segundos);

@@ -13,10 +13,7 @@
 
 namespace {
 
-QString clave(const char *k)
-{
-    return QString::fromLatin1(k);
-}
+QString clave(const char *k) { return QString::fromLatin1(k); }
 
 QString duracion(qint64 segundos)
 {
@@ -29,17 +26,13 @@ QString duracion(qint64 segundos)
 
 Vinculacion::Vinculacion(Almacen &almacen) : Vinculacion(almacen, Opciones{}) {}
 
-Vinculacion::Vinculacion(Almacen &almacen, Opciones opciones)
-    : m_almacen(almacen), m_opciones(std::move(opciones))
+Vinculacion::Vinculacion(Almacen &almacen, Opciones opciones) : m_almacen(almacen), m_opciones(std::move(opciones))
 {
     // Idempotent; main() already checked that it works.
     [[maybe_unused]] const int listo = sodium_init();
 }
 
-qint64 Vinculacion::ahora() const
-{
-    return m_opciones.reloj ? m_opciones.reloj() : QDateTime::currentSecsSinceEpoch();
-}
+qint64 Vinculacion::ahora() const { return m_opciones.reloj ? m_opciones.reloj() : QDateTime::currentSecsSinceEpoch(); }
 
 void Vinculacion::registrar(const QString &linea) const
 {
@@ -54,8 +47,7 @@ void Vinculacion::registrar(const QString &linea) const
 Respuesta Vinculacion::interno() const
 {
     // The client only learns that it failed; whoever runs the service needs the reason.
-    registrar(QStringLiteral("moxel_service: error de base de datos: %1")
-                  .arg(m_almacen.ultimoError()));
+    registrar(QStringLiteral("moxel_service: error de base de datos: %1").arg(m_almacen.ultimoError()));
     return fallo(500, "interno");
 }
 
@@ -102,8 +94,7 @@ bool Vinculacion::autorizado(const Cabeceras &cabeceras, const QString &robot) c
     for (const auto &[nombre, valor] : cabeceras) {
         if (nombre.compare("authorization", Qt::CaseInsensitive) != 0)
             continue;
-        if (valor.size() <= prefijo.size()
-            || valor.left(prefijo.size()).compare(prefijo, Qt::CaseInsensitive) != 0)
+        if (valor.size() <= prefijo.size() || valor.left(prefijo.size()).compare(prefijo, Qt::CaseInsensitive) != 0)
             return false;
         const QList<QByteArray> tokens = valor.mid(prefijo.size()).split(',');
         // Bounded so one request cannot make us hash an arbitrary number of strings.
@@ -125,9 +116,10 @@ Respuesta Vinculacion::estado(const QString &device)
     if (auto r = resolver(device, id))
         return *r;
     const auto dueno = m_almacen.dueno(id);
-    return {200, QJsonObject{{clave("device"), id},
-                             {clave("dueno"), dueno.has_value()},
-                             {clave("email"), dueno ? enmascararEmail(dueno->email) : QString()}}};
+    return {200,
+            QJsonObject{{clave("device"), id},
+                        {clave("dueno"), dueno.has_value()},
+                        {clave("email"), dueno ? enmascararEmail(dueno->email) : QString()}}};
 }
 
 Respuesta Vinculacion::reclamar(const QString &device, const QString &pin, const QString &email,
@@ -192,8 +184,7 @@ Respuesta Vinculacion::entrar(const QString &device, const QString &pin, const Q
     if (!m_almacen.empezar())
         return interno();
     dueno->intentosFallidos = 0;
-    const QString token = m_almacen.actualizarDueno(id, *dueno) ? emitirToken(id, telefono)
-                                                                : QString();
+    const QString token = m_almacen.actualizarDueno(id, *dueno) ? emitirToken(id, telefono) : QString();
     if (token.isEmpty() || !m_almacen.confirmar()) {
         m_almacen.deshacer();
         return interno();
@@ -213,8 +204,7 @@ Respuesta Vinculacion::recuperar(const QString &device)
     const QString codigo = nuevoCodigo();
     const QString hash = hashSecreto(codigo, m_opciones.hashRapido);
     // Asking again replaces the pending code, so only the latest e-mail works.
-    if (hash.isEmpty()
-        || !m_almacen.guardarCodigo(id, {hash, ahora() + m_opciones.vidaCodigo, kIntentosCodigo}))
+    if (hash.isEmpty() || !m_almacen.guardarCodigo(id, {hash, ahora() + m_opciones.vidaCodigo, kIntentosCodigo}))
         return interno();
     // The local service has no mail server; whoever runs it reads the code here.
     registrar(QStringLiteral("moxel_service: código de recuperación para %1: %2 (vence en %3)")
@@ -222,8 +212,8 @@ Respuesta Vinculacion::recuperar(const QString &device)
     return {200, QJsonObject{{clave("ok"), true}, {clave("email"), enmascararEmail(dueno->email)}}};
 }
 
-Respuesta Vinculacion::restablecer(const QString &device, const QString &codigo,
-                                   const QString &pin, const QString &telefono)
+Respuesta Vinculacion::restablecer(const QString &device, const QString &codigo, const QString &pin,
+                                   const QString &telefono)
 {
     QString id;
     if (auto r = resolver(device, id))
@@ -257,8 +247,7 @@ Respuesta Vinculacion::restablecer(const QString &device, const QString &codigo,
     dueno->intentosFallidos = 0;
     dueno->bloqueadoHasta = 0;
     // A new PIN means whoever knew the old one (or holds a PC linked with it) is out.
-    bool ok = m_almacen.actualizarDueno(id, *dueno) && m_almacen.borrarCodigo(id)
-        && m_almacen.revocarTokens(id);
+    bool ok = m_almacen.actualizarDueno(id, *dueno) && m_almacen.borrarCodigo(id) && m_almacen.revocarTokens(id);
     const QString token = ok ? emitirToken(id, telefono) : QString();
     if (token.isEmpty() || !m_almacen.confirmar()) {
         m_almacen.deshacer();
@@ -280,7 +269,6 @@ bool Vinculacion::sembrarDemo()
             && m_almacen.guardarNombreDueno(ana, QStringLiteral("Ana")) && ok;
     }
     // Something for the PC's delete panel to delete.
-    ok = m_almacen.sembrarPorBorrar(QStringLiteral("moxel-00d9b4"))
-        && m_almacen.sembrarPorBorrar(ana) && ok;
+    ok = m_almacen.sembrarPorBorrar(QStringLiteral("moxel-00d9b4")) && m_almacen.sembrarPorBorrar(ana) && ok;
     return ok;
 }

@@ -15,14 +15,14 @@ class Almacen;
 class Vinculacion
 {
 public:
-    using Reloj = std::function<qint64()>;         // seconds since the epoch
+    using Reloj = std::function<qint64()>; // seconds since the epoch
     using Registro = std::function<void(const QString &)>;
 
     struct Opciones
     {
-        Reloj reloj;                 // empty: wall clock
+        Reloj reloj; // empty: wall clock
         qint64 vidaCodigo = 15 * 60; // how long a recovery code stays usable
-        Registro registro;           // empty: stderr; the code goes here instead of an e-mail
+        Registro registro; // empty: stderr; the code goes here instead of an e-mail
         // Argon2 at libsodium's MIN limits instead of INTERACTIVE. Only tests want this:
         // a hash then takes microseconds instead of a tenth of a second.
         bool hashRapido = false;
@@ -42,13 +42,12 @@ public:
     [[nodiscard]] std::optional<QString> buscarRobot(const QString &tecleado) const;
 
     [[nodiscard]] Respuesta estado(const QString &device);
-    [[nodiscard]] Respuesta reclamar(const QString &device, const QString &pin,
-                                     const QString &email, const QString &telefono);
-    [[nodiscard]] Respuesta entrar(const QString &device, const QString &pin,
-                                   const QString &telefono);
+    [[nodiscard]] Respuesta reclamar(const QString &device, const QString &pin, const QString &email,
+                                     const QString &telefono);
+    [[nodiscard]] Respuesta entrar(const QString &device, const QString &pin, const QString &telefono);
     [[nodiscard]] Respuesta recuperar(const QString &device);
-    [[nodiscard]] Respuesta restablecer(const QString &device, const QString &codigo,
-                                        const QString &pin, const QString &telefono);
+    [[nodiscard]] Respuesta restablecer(const QString &device, const QString &codigo, const QString &pin,
+                                        const QString &telefono);
 
     // "Authorization: Bearer T1,T2,..." — a PC linked to several robots sends every
     // token it holds, and one live token of `robot` is enough.

@@ -4,16 +4,13 @@
 
 using namespace std::chrono_literals;
 
-AvisoApagado::AvisoApagado(Reloj &reloj, QObject *parent)
-    : QObject(parent)
-    , _reloj(reloj)
-{
-}
+AvisoApagado::AvisoApagado(Reloj &reloj, QObject *parent) : QObject(parent), _reloj(reloj) {}
 
 QCoro::Task<int> AvisoApagado::preguntar(bool reiniciar)
 {
     if (!_visible) {
-        _texto = QStringLiteral("Moxel va a %1 la computadora.").arg(reiniciar ? QStringLiteral("reiniciar") : QStringLiteral("apagar"));
+        _texto = QStringLiteral("Moxel va a %1 la computadora.")
+                     .arg(reiniciar ? QStringLiteral("reiniciar") : QStringLiteral("apagar"));
         _segundos = kSegundos;
         _visible = true;
         Q_EMIT cambiado();

@@ -102,7 +102,7 @@ QString OrganizarPanelModel::mensajeDeshacer(int devueltos, const QString &carpe
     if (devueltos <= 0)
         return u"No pude devolver nada."_s;
     return u"Devolví "_s + QString::number(devueltos) + (devueltos == 1 ? u" archivo"_s : u" archivos"_s) + u" a "_s
-           + carpeta + u"."_s;
+        + carpeta + u"."_s;
 }
 
 QCoro::Task<> OrganizarPanelModel::deshacer()

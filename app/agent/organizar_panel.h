@@ -1,9 +1,9 @@
 #pragma once
 
 #include "agent/acciones_archivo.h"
-#include "agent/plan_vuelo.h"
 #include "agent/panel_controller.h"
 #include "agent/pc_organizer.h"
+#include "agent/plan_vuelo.h"
 #include "workspace/workspace_service.h"
 
 #include <QObject>

@@ -166,10 +166,7 @@ QString PanelBorrarModel::iconoDe(const QString &dom)
     return u"event"_s;
 }
 
-int PanelBorrarModel::rowCount(const QModelIndex &padre) const
-{
-    return padre.isValid() ? 0 : int(_opciones.size());
-}
+int PanelBorrarModel::rowCount(const QModelIndex &padre) const { return padre.isValid() ? 0 : int(_opciones.size()); }
 
 QVariant PanelBorrarModel::data(const QModelIndex &indice, int rol) const
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "agent/opcion_borrar.h"
-#include "robot/moxel_controller.h"
 #include "agent/panel_controller.h"
+#include "robot/moxel_controller.h"
 #include "utils/reloj.h"
 
 #include <QAbstractListModel>

@@ -7,8 +7,7 @@ PanelController::PanelController(ProcessRunner &runner, Plataforma plataforma, Q
     , _runner(runner)
     , _plataforma(plataforma)
     , _entorno(comandos_linux::EntornoLinux::actual())
-{
-}
+{}
 
 PanelController::~PanelController() = default;
 
@@ -22,8 +21,7 @@ void PanelController::conVentana(Operacion operacion)
         return;
     try {
         operacion(*_ventana);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 QSize PanelController::tamanoDe(PanelTipo tipo)
@@ -100,8 +98,8 @@ void PanelController::cerrar()
 
 void PanelController::sonar(ProcessRunner &runner, Plataforma plataforma, const comandos_linux::EntornoLinux &entorno)
 {
-    const std::optional<Comando> c
-        = plataforma == Plataforma::Windows ? comandos_windows::sonido() : comandos_linux::sonido(entorno);
+    const std::optional<Comando> c =
+        plataforma == Plataforma::Windows ? comandos_windows::sonido() : comandos_linux::sonido(entorno);
     if (c)
         runner.iniciarSuelto(c->programa, c->args);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "agent/opcion_borrar.h"
-#include "workspace/ws_file.h"
+#include "agent/ventana_panel.h"
 #include "platform/comando.h"
 #include "platform/comandos_linux.h"
 #include "platform/process_runner.h"
-#include "agent/ventana_panel.h"
+#include "workspace/ws_file.h"
 
 #include <QObject>
 #include <QRect>

@@ -136,6 +136,6 @@ QVariant PanelResultadosModel::data(const QModelIndex &indice, int rol) const
 
 QHash<int, QByteArray> PanelResultadosModel::roleNames() const
 {
-    return {{Nombre, "nombre"},       {Carpeta, "carpeta"},           {Icono, "icono"},
-            {Abierto, "abierto"},     {FueraDeMoxel, "fueraDeMoxel"}, {Seleccionado, "seleccionado"}};
+    return {{Nombre, "nombre"},   {Carpeta, "carpeta"},           {Icono, "icono"},
+            {Abierto, "abierto"}, {FueraDeMoxel, "fueraDeMoxel"}, {Seleccionado, "seleccionado"}};
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "workspace/ws_file.h"
 #include "agent/acciones_archivo.h"
 #include "agent/panel_controller.h"
 #include "workspace/workspace_service.h"
+#include "workspace/ws_file.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "agent/pc_actions.h"
 
+#include "agent/pc_organizer.h"
 #include "mail/correo_web.h"
 #include "mail/mail_service.h"
-#include "agent/pc_organizer.h"
 #include "workspace/workspace_service.h"
 
 #include <QDir>

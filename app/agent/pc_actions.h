@@ -1,10 +1,10 @@
 #pragma once
 
-#include "workspace/ws_file.h"
+#include "agent/ejecutor_pc.h"
 #include "platform/comando.h"
 #include "platform/comandos_linux.h"
 #include "platform/process_runner.h"
-#include "agent/ejecutor_pc.h"
+#include "workspace/ws_file.h"
 
 #include <QUrl>
 #include <QVariantMap>

@@ -26,13 +26,20 @@ struct Conocida
 const QHash<QString, Conocida> &carpetasConocidas()
 {
     static const QHash<QString, Conocida> t{
-        {u"descargas"_s, {u"Downloads"_s, u"DOWNLOAD"_s}},   {u"downloads"_s, {u"Downloads"_s, u"DOWNLOAD"_s}},
-        {u"documentos"_s, {u"Documents"_s, u"DOCUMENTS"_s}}, {u"mis documentos"_s, {u"Documents"_s, u"DOCUMENTS"_s}},
-        {u"documents"_s, {u"Documents"_s, u"DOCUMENTS"_s}},  {u"escritorio"_s, {u"Desktop"_s, u"DESKTOP"_s}},
-        {u"desktop"_s, {u"Desktop"_s, u"DESKTOP"_s}},        {u"imagenes"_s, {u"Pictures"_s, u"PICTURES"_s}},
-        {u"fotos"_s, {u"Pictures"_s, u"PICTURES"_s}},        {u"pictures"_s, {u"Pictures"_s, u"PICTURES"_s}},
-        {u"musica"_s, {u"Music"_s, u"MUSIC"_s}},             {u"music"_s, {u"Music"_s, u"MUSIC"_s}},
-        {u"videos"_s, {u"Videos"_s, u"VIDEOS"_s}},           {u"peliculas"_s, {u"Videos"_s, u"VIDEOS"_s}},
+        {u"descargas"_s, {u"Downloads"_s, u"DOWNLOAD"_s}},
+        {u"downloads"_s, {u"Downloads"_s, u"DOWNLOAD"_s}},
+        {u"documentos"_s, {u"Documents"_s, u"DOCUMENTS"_s}},
+        {u"mis documentos"_s, {u"Documents"_s, u"DOCUMENTS"_s}},
+        {u"documents"_s, {u"Documents"_s, u"DOCUMENTS"_s}},
+        {u"escritorio"_s, {u"Desktop"_s, u"DESKTOP"_s}},
+        {u"desktop"_s, {u"Desktop"_s, u"DESKTOP"_s}},
+        {u"imagenes"_s, {u"Pictures"_s, u"PICTURES"_s}},
+        {u"fotos"_s, {u"Pictures"_s, u"PICTURES"_s}},
+        {u"pictures"_s, {u"Pictures"_s, u"PICTURES"_s}},
+        {u"musica"_s, {u"Music"_s, u"MUSIC"_s}},
+        {u"music"_s, {u"Music"_s, u"MUSIC"_s}},
+        {u"videos"_s, {u"Videos"_s, u"VIDEOS"_s}},
+        {u"peliculas"_s, {u"Videos"_s, u"VIDEOS"_s}},
     };
     return t;
 }
@@ -64,8 +71,8 @@ const QHash<QString, std::pair<QString, QString>> &serviciosWeb()
 const QHash<QString, QString> &alias()
 {
     static const QHash<QString, QString> t{
-        {u"calculadora"_s, u"calc"_s},   {u"bloc de notas"_s, u"notepad"_s}, {u"notas"_s, u"notepad"_s},
-        {u"explorador"_s, u"explorer"_s}, {u"navegador"_s, u"msedge"_s},      {u"terminal"_s, u"wt"_s},
+        {u"calculadora"_s, u"calc"_s},     {u"bloc de notas"_s, u"notepad"_s},      {u"notas"_s, u"notepad"_s},
+        {u"explorador"_s, u"explorer"_s},  {u"navegador"_s, u"msedge"_s},           {u"terminal"_s, u"wt"_s},
         {u"ajustes"_s, u"ms-settings:"_s}, {u"configuracion"_s, u"ms-settings:"_s},
     };
     return t;

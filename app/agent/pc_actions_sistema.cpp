@@ -20,7 +20,7 @@ PcResultado listo() { return PcResultado::listo(u"Listo."_s, {u"listo"_s}); }
 const QHash<QString, int> &teclas()
 {
     static const QHash<QString, int> t{{u"play"_s, 179}, {u"pausa"_s, 179}, {u"next"_s, 176}, {u"prev"_s, 177},
-                                       {u"vol+"_s, 175}, {u"vol-"_s, 174}, {u"mute"_s, 173}};
+                                       {u"vol+"_s, 175}, {u"vol-"_s, 174},  {u"mute"_s, 173}};
     return t;
 }
 
@@ -60,8 +60,8 @@ QCoro::Task<PcResultado> PcActions::apagar(bool reiniciar)
         if (respuesta != 1 && respuesta != -1)
             co_return PcResultado::listo(u"Claro."_s, {u"claro"_s});
     }
-    const Comando c = _p.plataforma == Plataforma::Windows ? comandos_windows::apagar(reiniciar)
-                                                           : comandos_linux::apagar(reiniciar);
+    const Comando c =
+        _p.plataforma == Plataforma::Windows ? comandos_windows::apagar(reiniciar) : comandos_linux::apagar(reiniciar);
     if (!co_await correr(c, kLimiteApagado))
         co_return noPude();
     co_return reiniciar ? listo() : PcResultado::listo(u"Chao."_s, {u"chao"_s});
@@ -87,8 +87,8 @@ QCoro::Task<PcResultado> PcActions::musica(QString que)
         co_return listo();
     }
     const std::optional<Comando> respaldo = _p.plataforma == Plataforma::Windows
-                                                ? std::optional(comandos_windows::teclaMedia(vk))
-                                                : comandos_linux::teclaMedia(vk, _p.entornoLinux);
+        ? std::optional(comandos_windows::teclaMedia(vk))
+        : comandos_linux::teclaMedia(vk, _p.entornoLinux);
     const bool enviada = co_await correr(respaldo, kLimiteTecla);
     co_return enviada ? listo() : noPude();
 }

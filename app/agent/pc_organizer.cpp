@@ -23,8 +23,8 @@ PcResultado revisa(bool ok)
 PcResultado listoCon(int n)
 {
     // Past a hundred the robot does not read the number out.
-    const QStringList clips
-        = n > 100 ? QStringList{u"listo"_s} : QStringList{u"listo"_s, u"#"_s + QString::number(n), u"archivos"_s};
+    const QStringList clips =
+        n > 100 ? QStringList{u"listo"_s} : QStringList{u"listo"_s, u"#"_s + QString::number(n), u"archivos"_s};
     return PcResultado::listo(u"Listo. "_s + QString::number(n) + u" archivos."_s, clips);
 }
 
@@ -71,11 +71,7 @@ QString primeraDelIndice(const QStringList &lineas, const QString &clave)
 
 } // namespace
 
-PcOrganizer::PcOrganizer(Reloj &reloj, QObject *parent)
-    : QObject(parent)
-    , _reloj(reloj)
-{
-}
+PcOrganizer::PcOrganizer(Reloj &reloj, QObject *parent) : QObject(parent), _reloj(reloj) {}
 
 QCoro::Task<PcResultado> PcOrganizer::ordenar(QString carpeta)
 {

@@ -63,15 +63,16 @@ QList<OrgMovimiento> planear(const QDir &dir, const QDateTime &ahora)
     // Without QDir::Hidden: files the system marks hidden (desktop.ini) are not loose files.
     const auto entradas = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     QSet<QString> reservados;
-    const auto ocupado
-        = [&reservados](const QString &ruta) { return reservados.contains(clave(ruta)) || hayAlgo(ruta); };
+    const auto ocupado = [&reservados](const QString &ruta) {
+        return reservados.contains(clave(ruta)) || hayAlgo(ruta);
+    };
     QList<OrgMovimiento> plan;
     for (const QFileInfo &archivo : entradas) {
         if (seQueda(archivo, ahora))
             continue;
         const QString monton = montonDe(archivo.fileName());
-        const QString destino
-            = nombreLibre(dir.filePath(monton + u'/' + archivo.fileName()), ocupado, ahora.toMSecsSinceEpoch());
+        const QString destino =
+            nombreLibre(dir.filePath(monton + u'/' + archivo.fileName()), ocupado, ahora.toMSecsSinceEpoch());
         reservados.insert(clave(destino));
         plan.append(
             {QDir::toNativeSeparators(dir.filePath(archivo.fileName())), QDir::toNativeSeparators(destino), monton});

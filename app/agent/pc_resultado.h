@@ -12,10 +12,19 @@ struct PcResultado
     QStringList clips;
     QString error;
 
-    [[nodiscard]] static PcResultado listo(const QString &voz, const QStringList &clips) { return {true, voz, clips, {}}; }
-    [[nodiscard]] static PcResultado fallo(const QString &voz, const QStringList &clips) { return {false, voz, clips, voz}; }
+    [[nodiscard]] static PcResultado listo(const QString &voz, const QStringList &clips)
+    {
+        return {true, voz, clips, {}};
+    }
+    [[nodiscard]] static PcResultado fallo(const QString &voz, const QStringList &clips)
+    {
+        return {false, voz, clips, voz};
+    }
     [[nodiscard]] static PcResultado silencio() { return {}; }
-    [[nodiscard]] static PcResultado noPude() { return fallo(QStringLiteral("No pude hacerlo."), {QStringLiteral("no_pude"), QStringLiteral("hacerlo")}); }
+    [[nodiscard]] static PcResultado noPude()
+    {
+        return fallo(QStringLiteral("No pude hacerlo."), {QStringLiteral("no_pude"), QStringLiteral("hacerlo")});
+    }
 
     // The answer frame: "id" and "ok" always, the rest only when not empty.
     [[nodiscard]] QJsonObject respuesta(const QString &id) const;

@@ -53,10 +53,7 @@ QList<Tramo> agrupar(const QList<OrgMovimiento> &movimientos, int g)
 
 } // namespace
 
-QString Grupo::etiqueta() const
-{
-    return tamano > 1 ? nombre + u"  +"_s + QString::number(tamano - 1) : nombre;
-}
+QString Grupo::etiqueta() const { return tamano > 1 ? nombre + u"  +"_s + QString::number(tamano - 1) : nombre; }
 
 Plan planear(const QList<OrgMovimiento> &movimientos)
 {

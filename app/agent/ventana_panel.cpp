@@ -52,8 +52,8 @@ void VentanaPanelQt::setTamano(QSize tamano)
     if (!_ventana)
         return;
     // Not resizable: held at the new size; resizable: its own limits stay.
-    const auto limites
-        = _limites ? std::pair{tamano, tamano} : std::pair{_ventana->minimumSize(), _ventana->maximumSize()};
+    const auto limites =
+        _limites ? std::pair{tamano, tamano} : std::pair{_ventana->minimumSize(), _ventana->maximumSize()};
     // The panel is smaller than the window's own minimum: the limits make way first.
     _ventana->setMinimumSize(QSize(0, 0));
     _ventana->setMaximumSize(QSize(kSinLimite, kSinLimite));
@@ -85,10 +85,7 @@ void VentanaPanelQt::setSiempreEncima(bool si)
         _ventana->setFlag(Qt::WindowStaysOnTopHint, si);
 }
 
-void VentanaPanelQt::mostrar()
-{
-    mostrarVentana(_ventana);
-}
+void VentanaPanelQt::mostrar() { mostrarVentana(_ventana); }
 
 void VentanaPanelQt::ocultar()
 {

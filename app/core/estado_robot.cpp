@@ -8,10 +8,7 @@ using moxel::Mood;
 
 namespace estado_robot {
 
-QString saludo(const QString &owner)
-{
-    return owner.isEmpty() ? u"¡Hola! 👋"_s : u"¡Hola, "_s + owner + u"! 👋"_s;
-}
+QString saludo(const QString &owner) { return owner.isEmpty() ? u"¡Hola! 👋"_s : u"¡Hola, "_s + owner + u"! 👋"_s; }
 
 QString etiquetaAnimo(Mood mood)
 {
@@ -105,7 +102,8 @@ QString _ultimoReporte(const DeviceStatus &s, const QDateTime &ahora)
     const qint64 horas = minutos / 60;
     if (horas < 24) {
         const qint64 resto = minutos % 60;
-        return resto >= 1 ? u"Moxel reportó hace %1 h %2 min"_s.arg(horas).arg(resto) : u"Moxel reportó hace %1 h"_s.arg(horas);
+        return resto >= 1 ? u"Moxel reportó hace %1 h %2 min"_s.arg(horas).arg(resto)
+                          : u"Moxel reportó hace %1 h"_s.arg(horas);
     }
     const qint64 dias = horas / 24;
     return u"Moxel reportó hace %1 día%2"_s.arg(dias).arg(dias == 1 ? QString() : u"s"_s);

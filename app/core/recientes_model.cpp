@@ -49,8 +49,10 @@ QVariantList RecientesModel::archivos() const
         return r;
     const QDateTime ahora = _reloj->ahora();
     for (const WsFile &f : _workspace->recientes())
-        r.append(QVariantMap{{u"nombre"_s, f.name()}, {u"icono"_s, icono(f.kind())},
-                             {u"cuando"_s, cuando(f.modified, ahora)}, {u"ruta"_s, f.path}});
+        r.append(QVariantMap{{u"nombre"_s, f.name()},
+                             {u"icono"_s, icono(f.kind())},
+                             {u"cuando"_s, cuando(f.modified, ahora)},
+                             {u"ruta"_s, f.path}});
     return r;
 }
 

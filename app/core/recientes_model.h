@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workspace/workspace_service.h"
 #include "utils/reloj.h"
+#include "workspace/workspace_service.h"
 
 #include <QObject>
 #include <QPointer>

@@ -40,13 +40,15 @@ QVariantList ResumenModel::necesidades() const
 {
     const MoxelNeeds n = status().needs;
     const auto fila = [](const QString &etiqueta, const QString &icono, double f, const QString &color) {
-        return QVariantMap{{u"etiqueta"_s, etiqueta}, {u"icono"_s, icono}, {u"porcentaje"_s, estado_robot::porcentaje(f)},
-                           {u"fraccion"_s, std::clamp(f, 0.0, 1.0)}, {u"color"_s, color}};
+        return QVariantMap{{u"etiqueta"_s, etiqueta},
+                           {u"icono"_s, icono},
+                           {u"porcentaje"_s, estado_robot::porcentaje(f)},
+                           {u"fraccion"_s, std::clamp(f, 0.0, 1.0)},
+                           {u"color"_s, color}};
     };
     return {fila(u"Descanso"_s, u"bedtime"_s, n.descanso, u"#3DB87A"_s),
             fila(u"Diversión"_s, u"celebration"_s, n.diversion, u"#F5A623"_s),
-            fila(u"Social"_s, u"groups"_s, n.social, u"#9B7FE8"_s),
-            fila(u"Calma"_s, u"spa"_s, n.calma, u"#4FC3F7"_s)};
+            fila(u"Social"_s, u"groups"_s, n.social, u"#9B7FE8"_s), fila(u"Calma"_s, u"spa"_s, n.calma, u"#4FC3F7"_s)};
 }
 
 QVariantList ResumenModel::fichas() const

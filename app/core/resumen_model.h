@@ -29,7 +29,6 @@ class ResumenModel : public ModeloDelRobot
 public:
     explicit ResumenModel(QObject *parent = nullptr);
 
-
     [[nodiscard]] QString saludo() const;
     [[nodiscard]] QString nombre() const;
     [[nodiscard]] QString bateria() const;

@@ -1,13 +1,10 @@
 #include "core/root_model.h"
 
-#include "robot/moxel_controller.h"
 #include "link/vinculo.h"
+#include "robot/moxel_controller.h"
 #include "utils/seguir.h"
 
-RootModel::RootModel(QObject *parent) : QObject(parent)
-{
-    usarVinculo(&Vinculo::i());
-}
+RootModel::RootModel(QObject *parent) : QObject(parent) { usarVinculo(&Vinculo::i()); }
 
 void RootModel::usarVinculo(Vinculo *v)
 {

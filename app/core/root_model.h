@@ -1,7 +1,7 @@
 #pragma once
 
-#include "robot/moxel_controller.h"
 #include "agent/panel_controller.h"
+#include "robot/moxel_controller.h"
 
 #include <QObject>
 #include <QPointer>

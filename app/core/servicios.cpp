@@ -1,8 +1,8 @@
 #include "core/servicios.h"
 
-#include "robot/moxel_controller.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "robot/moxel_controller.h"
 
 #include <QQmlEngine>
 
@@ -14,8 +14,7 @@ Servicios::Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent
     : QObject(parent)
     , _servicios(servicios)
     , _prefs(prefs)
-{
-}
+{}
 
 Servicios::~Servicios() = default;
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/moxel_servicios.h"
-#include "desktop/actualizador_windows.h"
 #include "agent/aviso_apagado.h"
-#include "workspace/workspace_service.h"
-#include "robot/moxel_controller.h"
 #include "agent/panel_controller.h"
 #include "agent/pc_organizer.h"
+#include "core/moxel_servicios.h"
+#include "desktop/actualizador_windows.h"
 #include "link/vinculo.h"
+#include "robot/moxel_controller.h"
+#include "workspace/workspace_service.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "core/shell_model.h"
 
-#include "core/estado_robot.h"
 #include "core/desktop_nav.h"
+#include "core/estado_robot.h"
 
 using namespace Qt::Literals::StringLiterals;
 using moxel::ConnState;
@@ -22,7 +22,7 @@ void ShellModel::setSeleccion(int i)
 
 QStringList ShellModel::secciones()
 {
-    return {u"Resumen"_s, u"Planner"_s, u"Correo"_s, u"Finanzas"_s, u"Ideas"_s,
+    return {u"Resumen"_s,  u"Planner"_s,    u"Correo"_s,      u"Finanzas"_s, u"Ideas"_s,
             u"Archivos"_s, u"Multimedia"_s, u"Moxel Store"_s, u"Ajustes"_s};
 }
 
@@ -82,8 +82,11 @@ QVariantList ShellModel::chips() const
 {
     const DeviceStatus s = status();
     const auto chip = [](const QString &etiqueta, const QString &icono, bool on, bool tachar, const QString &tono) {
-        return QVariantMap{{u"etiqueta"_s, etiqueta}, {u"icono"_s, icono}, {u"encendido"_s, on},
-                           {u"tachado"_s, !on && tachar}, {u"tono"_s, tono}};
+        return QVariantMap{{u"etiqueta"_s, etiqueta},
+                           {u"icono"_s, icono},
+                           {u"encendido"_s, on},
+                           {u"tachado"_s, !on && tachar},
+                           {u"tono"_s, tono}};
     };
     const bool lugar = !s.place.isEmpty();
     const bool bateria = s.battery > 20;

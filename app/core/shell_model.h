@@ -58,6 +58,5 @@ Q_SIGNALS:
     void seleccionChanged();
 
 private:
-
     int _seleccion = 0;
 };

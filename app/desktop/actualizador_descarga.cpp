@@ -31,10 +31,7 @@ struct Marcha
         respuesta->abort();
     }
 
-    [[nodiscard]] int status() const
-    {
-        return respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    }
+    [[nodiscard]] int status() const { return respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
 
     void escribir()
     {
@@ -61,16 +58,14 @@ QCoro::Task<Descarga> descargar(QUrl url, QString ruta, Reloj &reloj, Plazos pla
     pedido.setMaximumRedirectsAllowed(5);
     Marcha m{red->get(pedido), &archivo, {}, false};
 
-    const Reloj::Id conectar = reloj.despues(plazos.conectar, [&m, plazos] {
-        m.fallar(u"no pude conectar en %1 s"_s.arg(plazos.conectar.count() / 1000));
-    });
+    const Reloj::Id conectar = reloj.despues(
+        plazos.conectar, [&m, plazos] { m.fallar(u"no pude conectar en %1 s"_s.arg(plazos.conectar.count() / 1000)); });
     const Reloj::Id respuesta = reloj.despues(plazos.respuesta, [&m, plazos] {
         m.fallar(u"no hubo respuesta en %1 s"_s.arg(plazos.respuesta.count() / 1000));
     });
     Reloj::Id cuerpo = 0;
-    QObject::connect(m.respuesta, &QNetworkReply::requestSent, m.respuesta, [&reloj, conectar] {
-        reloj.cancelar(conectar);
-    });
+    QObject::connect(m.respuesta, &QNetworkReply::requestSent, m.respuesta,
+                     [&reloj, conectar] { reloj.cancelar(conectar); });
     QObject::connect(m.respuesta, &QNetworkReply::metaDataChanged, m.respuesta, [&] {
         if (m.cabeceras)
             return;
@@ -91,8 +86,7 @@ QCoro::Task<Descarga> descargar(QUrl url, QString ruta, Reloj &reloj, Plazos pla
         m.escribir();
 
     Descarga d{m.status(), m.error};
-    if (d.error.isEmpty() && m.respuesta->error() != QNetworkReply::NoError
-        && (d.status == 0 || d.status == 200))
+    if (d.error.isEmpty() && m.respuesta->error() != QNetworkReply::NoError && (d.status == 0 || d.status == 200))
         d.error = m.respuesta->errorString();
     if (d.error.isEmpty() && !archivo.flush())
         d.error = u"no pude escribir "_s + ruta + u": "_s + archivo.errorString();

@@ -18,15 +18,15 @@ using namespace std::chrono_literals;
 
 struct Plazos
 {
-    std::chrono::milliseconds conectar = 20s;  // until the request is on the wire
+    std::chrono::milliseconds conectar = 20s; // until the request is on the wire
     std::chrono::milliseconds respuesta = 120s; // from the start until the headers arrive
-    std::chrono::milliseconds cuerpo = 900s;    // from the headers until the last byte
+    std::chrono::milliseconds cuerpo = 900s; // from the headers until the last byte
 };
 
 struct Descarga
 {
-    int status = 0;  // 0 when no answer was obtained
-    QString error;   // network, timeout or file failure; empty when an answer arrived
+    int status = 0; // 0 when no answer was obtained
+    QString error; // network, timeout or file failure; empty when an answer arrived
     [[nodiscard]] bool completa() const { return error.isEmpty() && status == 200; }
 };
 

@@ -51,18 +51,17 @@ QList<int> partes(const QString &version)
 // The per-user cache, closed to everybody else.
 QString carpetaPrivada()
 {
-    const QString ruta = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                         + u"/Moxel/actualizaciones"_s;
-    if (!QDir().mkpath(ruta)
-        || !QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    const QString ruta =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Moxel/actualizaciones"_s;
+    if (!QDir().mkpath(ruta) || !QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return {};
     return ruta;
 }
 
 } // namespace
 
-ActualizadorWindows::ActualizadorWindows(QSettings *prefs, ProcessRunner &runner, Reloj &reloj,
-                                         Plataforma plataforma, QObject *parent)
+ActualizadorWindows::ActualizadorWindows(QSettings *prefs, ProcessRunner &runner, Reloj &reloj, Plataforma plataforma,
+                                         QObject *parent)
     : QObject(parent)
     , _prefs(prefs)
     , _runner(runner)
@@ -105,7 +104,8 @@ Comando ActualizadorWindows::comandoInstalar(Plataforma plataforma, const QStrin
 {
     if (plataforma == Plataforma::Windows)
         return {QDir::toNativeSeparators(archivo),
-                {u"/VERYSILENT"_s, u"/SUPPRESSMSGBOXES"_s, u"/NORESTART"_s, u"/CLOSEAPPLICATIONS"_s}, true};
+                {u"/VERYSILENT"_s, u"/SUPPRESSMSGBOXES"_s, u"/NORESTART"_s, u"/CLOSEAPPLICATIONS"_s},
+                true};
     return {u"pkexec"_s, {u"apt-get"_s, u"install"_s, u"-y"_s, archivo}, true};
 }
 
@@ -131,10 +131,7 @@ void ActualizadorWindows::_programarPeriodo()
     });
 }
 
-QCoro::Task<> ActualizadorWindows::_automatica()
-{
-    [[maybe_unused]] const auto texto = co_await revisar(false);
-}
+QCoro::Task<> ActualizadorWindows::_automatica() { [[maybe_unused]] const auto texto = co_await revisar(false); }
 
 void ActualizadorWindows::buscarActualizacion() { tarea::lanzar(_manual()); }
 

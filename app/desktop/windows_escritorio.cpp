@@ -17,8 +17,7 @@ WindowsEscritorio::WindowsEscritorio(std::unique_ptr<Bandeja> bandeja, ProcessRu
     , _bandeja(std::move(bandeja))
     , _runner(runner)
     , _plataforma(plataforma)
-{
-}
+{}
 
 WindowsEscritorio::~WindowsEscritorio() = default;
 
@@ -95,7 +94,8 @@ Comando WindowsEscritorio::registroArranque(const QString &programa)
 {
     return {u"reg"_s,
             {u"add"_s, u"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"_s, u"/v"_s, u"Moxel Workspace"_s,
-             u"/t"_s, u"REG_SZ"_s, u"/d"_s, u'"' + QString(programa).replace(u'/', u'\\') + u"\" --minimizado"_s, u"/f"_s}};
+             u"/t"_s, u"REG_SZ"_s, u"/d"_s, u'"' + QString(programa).replace(u'/', u'\\') + u"\" --minimizado"_s,
+             u"/f"_s}};
 }
 
 QString WindowsEscritorio::entradaArranque(const QString &programa)
@@ -105,13 +105,13 @@ QString WindowsEscritorio::entradaArranque(const QString &programa)
     for (const QChar c : {u'\\', u'"', u'`', u'$'})
         ruta.replace(c, QStringLiteral("\\") + c);
     return u"[Desktop Entry]\nType=Application\nName=Moxel Workspace\nExec=\""_s + ruta
-           + u"\" --minimizado\nX-GNOME-Autostart-enabled=true\nTerminal=false\n"_s;
+        + u"\" --minimizado\nX-GNOME-Autostart-enabled=true\nTerminal=false\n"_s;
 }
 
 QString WindowsEscritorio::rutaEntradaArranque()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + u"/autostart/moxel-workspace.desktop"_s;
+        + u"/autostart/moxel-workspace.desktop"_s;
 }
 
 void WindowsEscritorio::_registrarArranque()

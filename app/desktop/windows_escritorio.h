@@ -41,8 +41,8 @@ class WindowsEscritorio : public QObject
     Q_OBJECT
 
 public:
-    WindowsEscritorio(std::unique_ptr<Bandeja> bandeja, ProcessRunner &runner, Plataforma plataforma = plataformaActual(),
-                      QObject *parent = nullptr);
+    WindowsEscritorio(std::unique_ptr<Bandeja> bandeja, ProcessRunner &runner,
+                      Plataforma plataforma = plataformaActual(), QObject *parent = nullptr);
     ~WindowsEscritorio() override;
 
     void iniciar(const QStringList &args, QWindow *ventana);

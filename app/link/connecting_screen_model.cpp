@@ -5,10 +5,7 @@ using moxel::ConnState;
 
 ConnectingScreenModel::ConnectingScreenModel(QObject *parent) : ModeloDelRobot(parent) {}
 
-ConnState ConnectingScreenModel::conn() const
-{
-    return status().conn;
-}
+ConnState ConnectingScreenModel::conn() const { return status().conn; }
 
 QString ConnectingScreenModel::nombre() const
 {

@@ -83,10 +83,9 @@ QString elegir(const char *variable, const QSettings *archivo, const QString &cl
 
 Ajustes leerAjustes(const QSettings *archivo)
 {
-    return {sinBarraFinal(elegir("MOXEL_SERVICIO_BASE", archivo, u"servicioBase"_s,
-                                 QStringLiteral(MOXEL_SERVICIO_BASE_DEFECTO))),
-            elegir("MOXEL_HOST_EXTRA", archivo, u"hostConocidoExtra"_s,
-                   QStringLiteral(MOXEL_HOST_EXTRA_DEFECTO))};
+    return {sinBarraFinal(
+                elegir("MOXEL_SERVICIO_BASE", archivo, u"servicioBase"_s, QStringLiteral(MOXEL_SERVICIO_BASE_DEFECTO))),
+            elegir("MOXEL_HOST_EXTRA", archivo, u"hostConocidoExtra"_s, QStringLiteral(MOXEL_HOST_EXTRA_DEFECTO))};
 }
 
 void configurar(const Ajustes &ajustes)
@@ -191,11 +190,10 @@ QUrl urlDelRobot(const QString &ruta, const QString &id, const ParesConsulta &ex
 {
     // Valid robot ids need no escaping; encoding anyway keeps a hostile id from adding
     // query members or changing the path.
-    QString texto = servicioBase() + ruta + u"?device="_s
-                    + QString::fromLatin1(QUrl::toPercentEncoding(id));
+    QString texto = servicioBase() + ruta + u"?device="_s + QString::fromLatin1(QUrl::toPercentEncoding(id));
     for (const auto &[clave, valor] : extra)
         texto += u'&' + QString::fromLatin1(QUrl::toPercentEncoding(clave)) + u'='
-                 + QString::fromLatin1(QUrl::toPercentEncoding(valor));
+            + QString::fromLatin1(QUrl::toPercentEncoding(valor));
     return QUrl(texto, QUrl::StrictMode);
 }
 
@@ -226,8 +224,8 @@ QCoro::Task<bool> cambiarEnRobot(QString ruta, QString id, QJsonObject miembros,
         co_return false;
     miembros.insert(u"device"_s, id);
     const Cabeceras cabeceras = cabecerasJson();
-    const Respuesta r = co_await post(QUrl(servicioBase() + ruta), cabeceras,
-                                      QJsonDocument(miembros).toJson(QJsonDocument::Compact));
+    const Respuesta r =
+        co_await post(QUrl(servicioBase() + ruta), cabeceras, QJsonDocument(miembros).toJson(QJsonDocument::Compact));
     if (r.fallo()) {
         qCDebug(lcMoxel).noquote() << "moxel_controller: " + frase + r.error;
         co_return false;

@@ -25,7 +25,7 @@ using Cabeceras = QMap<QByteArray, QByteArray>;
 
 struct Ajustes
 {
-    QString servicioBase;      // scheme and host, no trailing slash
+    QString servicioBase; // scheme and host, no trailing slash
     QString hostConocidoExtra; // one numeric IPv4 address, or empty
 };
 
@@ -43,9 +43,9 @@ void configurar(const Ajustes &ajustes);
 
 struct Respuesta
 {
-    int status = 0;    // 0 when no answer was obtained
+    int status = 0; // 0 when no answer was obtained
     QByteArray cuerpo;
-    QString error;     // network failure or "timeout"; empty when an answer arrived
+    QString error; // network failure or "timeout"; empty when an answer arrived
     [[nodiscard]] bool fallo() const { return !error.isEmpty(); }
 };
 
@@ -66,9 +66,8 @@ constexpr std::chrono::milliseconds kPlazo = 20s;
 // only 200 with a JSON body counts; failures are logged as "moxel_controller: " + frase
 // + error. An empty id sends nothing.
 using ParesConsulta = QList<std::pair<QString, QString>>;
-[[nodiscard]] QCoro::Task<std::optional<QJsonDocument>> leerDelRobot(QString ruta, QString id, ParesConsulta extra,
-                                                                     QString frase,
-                                                                     std::chrono::milliseconds plazo = kPlazo);
+[[nodiscard]] QCoro::Task<std::optional<QJsonDocument>>
+leerDelRobot(QString ruta, QString id, ParesConsulta extra, QString frase, std::chrono::milliseconds plazo = kPlazo);
 // Changing: POST servicioBase + ruta with {"device": id, ...miembros}; true only on 200.
 [[nodiscard]] QCoro::Task<bool> cambiarEnRobot(QString ruta, QString id, QJsonObject miembros, QString frase);
 

@@ -37,8 +37,7 @@ PcLinkService::PcLinkService(EjecutorPc &acciones, WorkspaceChannel &canal, Relo
     , _acciones(acciones)
     , _canal(canal)
     , _reloj(reloj)
-{
-}
+{}
 
 PcLinkService::~PcLinkService() { detener(); }
 
@@ -195,7 +194,8 @@ void PcLinkService::mensaje(const QString &texto)
     } else if (t == u"orden") {
         const QJsonValue args = m.value(u"args"_s);
         if (!args.isUndefined() && !args.isObject()) {
-            tarea::reportar(u"PcLinkService: orden con \"args\" que no es un objeto: "_s + comoTexto(m.value(u"accion"_s)));
+            tarea::reportar(u"PcLinkService: orden con \"args\" que no es un objeto: "_s
+                            + comoTexto(m.value(u"accion"_s)));
             return;
         }
         tarea::lanzar(correrOrden(comoTexto(m.value(u"id"_s)), comoTexto(m.value(u"accion"_s)), args.toObject()));
@@ -270,5 +270,6 @@ void PcLinkService::sondearMedios()
     _ultSonando = sonando;
     _ultReunion = reunion;
     _ultClase = clase;
-    enviar({{u"t"_s, u"media"_s}, {u"sonando"_s, sonando}, {u"reunion"_s, reunion}, {u"clase"_s, clase}, {u"app"_s, app}});
+    enviar(
+        {{u"t"_s, u"media"_s}, {u"sonando"_s, sonando}, {u"reunion"_s, reunion}, {u"clase"_s, clase}, {u"app"_s, app}});
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/workspace_channel.h"
 #include "agent/ejecutor_pc.h"
+#include "platform/workspace_channel.h"
 #include "utils/reloj.h"
 
 #include <QJsonObject>

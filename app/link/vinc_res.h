@@ -6,7 +6,7 @@
 // The answer of one link-service call, and the Spanish sentence the link screen shows.
 struct VincRes
 {
-    int status = 0;   // HTTP status; 0 when no answer was obtained
+    int status = 0; // HTTP status; 0 when no answer was obtained
     QJsonObject json; // the body when it is a JSON object, else empty
 
     [[nodiscard]] QString error() const;

@@ -1,7 +1,7 @@
 #include "link/vinculo.h"
 
-#include "platform/proteccion_tokens.h"
 #include "link/moxel_http.h"
+#include "platform/proteccion_tokens.h"
 #include "utils/json_plano.h"
 #include "utils/registro.h"
 
@@ -98,10 +98,7 @@ std::optional<QString> Vinculo::llaveDe(const QString &id) const
     return std::nullopt;
 }
 
-bool Vinculo::falta(const QString &id) const
-{
-    return _cargado && !id.isEmpty() && !tiene(id) && !saltado(id);
-}
+bool Vinculo::falta(const QString &id) const { return _cargado && !id.isEmpty() && !tiene(id) && !saltado(id); }
 
 void Vinculo::saltar(const QString &id)
 {
@@ -169,20 +166,15 @@ QCoro::Task<VincRes> Vinculo::entrar(QString id, QString pin)
 
 QCoro::Task<VincRes> Vinculo::reclamar(QString id, QString pin, QString email)
 {
-    return conToken(id, u"reclamar"_s,
-                    {{u"device"_s, id}, {u"pin"_s, pin}, {u"email"_s, email}});
+    return conToken(id, u"reclamar"_s, {{u"device"_s, id}, {u"pin"_s, pin}, {u"email"_s, email}});
 }
 
 QCoro::Task<VincRes> Vinculo::restablecer(QString id, QString codigo, QString pin)
 {
-    return conToken(id, u"restablecer"_s,
-                    {{u"device"_s, id}, {u"codigo"_s, codigo}, {u"pin"_s, pin}});
+    return conToken(id, u"restablecer"_s, {{u"device"_s, id}, {u"codigo"_s, codigo}, {u"pin"_s, pin}});
 }
 
-QCoro::Task<VincRes> Vinculo::recuperar(QString id)
-{
-    return _post(u"recuperar"_s, soloDevice(id));
-}
+QCoro::Task<VincRes> Vinculo::recuperar(QString id) { return _post(u"recuperar"_s, soloDevice(id)); }
 
 QCoro::Task<EstadoDueno> Vinculo::estado(QString id)
 {

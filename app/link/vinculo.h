@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/proteccion_tokens.h"
 #include "link/vinc_res.h"
+#include "platform/proteccion_tokens.h"
 
 #include <QObject>
 #include <QPointer>

@@ -42,16 +42,14 @@ QString VinculoScreenModel::texto() const
 {
     switch (_modo) {
     case Modo::Cargando: return {};
-    case Modo::SinRed:
-        return u"Para vincular a "_s + nombreCorto() + u" el teléfono necesita internet."_s;
+    case Modo::SinRed: return u"Para vincular a "_s + nombreCorto() + u" el teléfono necesita internet."_s;
     case Modo::Crear:
         return QStringLiteral("Crea un PIN de 6 números. Se pedirá a cualquier otro teléfono que quiera vincular "
                               "este Moxel. El correo sirve para recuperarlo si lo olvidas.");
     case Modo::Entrar: return u"Ingresa el PIN de este Moxel para vincularlo a este teléfono."_s;
     case Modo::Codigo:
-        return u"Enviamos un código a "_s
-               + (_email.isEmpty() ? u"el correo del dueño"_s : _email)
-               + u". Vence en 15 minutos. Al cambiar el PIN se desvinculan los demás teléfonos."_s;
+        return u"Enviamos un código a "_s + (_email.isEmpty() ? u"el correo del dueño"_s : _email)
+            + u". Vence en 15 minutos. Al cambiar el PIN se desvinculan los demás teléfonos."_s;
     }
     return {};
 }

@@ -56,8 +56,8 @@ QString nombre(ProveedorCorreo p)
 
 std::optional<ProveedorCorreo> desdeNombre(const QString &n)
 {
-    for (const auto p : {ProveedorCorreo::Sistema, ProveedorCorreo::Gmail, ProveedorCorreo::Outlook,
-                         ProveedorCorreo::Yahoo})
+    for (const auto p :
+         {ProveedorCorreo::Sistema, ProveedorCorreo::Gmail, ProveedorCorreo::Outlook, ProveedorCorreo::Yahoo})
         if (nombre(p) == n)
             return p;
     return std::nullopt;
@@ -87,12 +87,9 @@ QString componer(ProveedorCorreo p, const QString &asunto, const QString &cuerpo
             mailto << destinatarioMailto(d);
         return conConsulta(u"mailto:"_s + mailto.join(u','), consulta({{claveAsunto, asunto}, {u"body"_s, cuerpo}}));
     }
-    case ProveedorCorreo::Gmail:
-        return conConsulta(u"https://mail.google.com/mail/?view=cm&fs=1"_s, q, u'&');
-    case ProveedorCorreo::Outlook:
-        return conConsulta(u"https://outlook.live.com/mail/0/deeplink/compose"_s, q);
-    case ProveedorCorreo::Yahoo:
-        return conConsulta(u"https://compose.mail.yahoo.com/"_s, q);
+    case ProveedorCorreo::Gmail: return conConsulta(u"https://mail.google.com/mail/?view=cm&fs=1"_s, q, u'&');
+    case ProveedorCorreo::Outlook: return conConsulta(u"https://outlook.live.com/mail/0/deeplink/compose"_s, q);
+    case ProveedorCorreo::Yahoo: return conConsulta(u"https://compose.mail.yahoo.com/"_s, q);
     }
     return {};
 }
@@ -103,8 +100,7 @@ CorreoWeb::CorreoWeb(QSettings *preferencias, AbrirUrl abrirUrl, QObject *parent
     : QObject(parent)
     , _preferencias(preferencias)
     , _abrirUrl(std::move(abrirUrl))
-{
-}
+{}
 
 CorreoWeb::AbrirUrl CorreoWeb::abrirUrlReal()
 {

@@ -28,16 +28,13 @@ QString prefijo()
            u"$o = New-Object -ComObject Outlook.Application\n"_s;
 }
 
-QString cuentas()
-{
-    return u"foreach ($a in $o.Session.Accounts) { \"$($a.DisplayName)`t$($a.SmtpAddress)\" }"_s;
-}
+QString cuentas() { return u"foreach ($a in $o.Session.Accounts) { \"$($a.DisplayName)`t$($a.SmtpAddress)\" }"_s; }
 
 QString buscarContacto(const QString &nombre)
 {
     return u"$n = "_s + literalPs(nombre)
-           + u"\nforeach ($c in $o.Session.GetDefaultFolder(10).Items) { if ($c.FullName -like \"*$n*\" -and "
-             u"$c.Email1Address) { $c.Email1Address; break } }"_s;
+        + u"\nforeach ($c in $o.Session.GetDefaultFolder(10).Items) { if ($c.FullName -like \"*$n*\" -and "
+          u"$c.Email1Address) { $c.Email1Address; break } }"_s;
 }
 
 QString redactar(const QStringList &adjuntos, const QString &asunto, const QString &cuerpo, const QString &desde,

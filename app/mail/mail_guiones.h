@@ -7,7 +7,7 @@
 // One Outlook account.
 struct CuentaCorreo
 {
-    QString nombre;    // display name
+    QString nombre; // display name
     QString direccion; // SMTP address
 
     friend bool operator==(const CuentaCorreo &, const CuentaCorreo &) = default;

@@ -21,8 +21,7 @@ MailService::MailService(ProcessRunner &runner, Plataforma plataforma, comandos_
     : _runner(runner)
     , _plataforma(plataforma)
     , _linux(std::move(entorno))
-{
-}
+{}
 
 Comando MailService::comandoOutlook(const QString &guion)
 {
@@ -79,9 +78,8 @@ QCoro::Task<ResultadoMail<QString>> MailService::buscarEnLinux(QString nombre)
     co_return ResultadoMail<QString>{mail_guiones::leerContactoKhard(mail_guiones::texto(r.salida)), std::nullopt};
 }
 
-QCoro::Task<std::optional<MailNoDisponible>> MailService::redactar(QStringList adjuntos, QString asunto,
-                                                                   QString cuerpo, QString desde, bool enviar,
-                                                                   QStringList para)
+QCoro::Task<std::optional<MailNoDisponible>> MailService::redactar(QStringList adjuntos, QString asunto, QString cuerpo,
+                                                                   QString desde, bool enviar, QStringList para)
 {
     if (_plataforma != Plataforma::Windows)
         co_return MailNoDisponible::soloWindows();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "mail/mail_guiones.h"
 #include "platform/comando.h"
 #include "platform/comandos_linux.h"
-#include "mail/mail_guiones.h"
 
 #include <optional>
 
@@ -45,9 +45,8 @@ public:
     // The address found, or empty text.
     [[nodiscard]] QCoro::Task<ResultadoMail<QString>> buscarContacto(QString nombre);
     // None once Outlook has the mail.
-    [[nodiscard]] QCoro::Task<std::optional<MailNoDisponible>> redactar(QStringList adjuntos, QString asunto,
-                                                                       QString cuerpo, QString desde, bool enviar,
-                                                                       QStringList para);
+    [[nodiscard]] QCoro::Task<std::optional<MailNoDisponible>>
+    redactar(QStringList adjuntos, QString asunto, QString cuerpo, QString desde, bool enviar, QStringList para);
 
     // prefix + script, as one encoded PowerShell command.
     [[nodiscard]] static Comando comandoOutlook(const QString &guion);

@@ -13,15 +13,12 @@ namespace comandos_linux {
 
 namespace {
 
-bool esControl(QChar c)
-{
-    return c.category() == QChar::Other_Control || c == u'\u2028' || c == u'\u2029';
-}
+bool esControl(QChar c) { return c.category() == QChar::Other_Control || c == u'\u2028' || c == u'\u2029'; }
 
 bool nombreAceptable(const QString &n)
 {
     return !n.isEmpty() && !n.startsWith(u'-') && !n.startsWith(u'.') && !n.contains(u'/')
-           && std::none_of(n.begin(), n.end(), esControl);
+        && std::none_of(n.begin(), n.end(), esControl);
 }
 
 // What a Windows application alias means on a Linux desktop: desktop ids and program
@@ -29,17 +26,20 @@ bool nombreAceptable(const QString &n)
 QStringList equivalentes(const QString &nombre)
 {
     static const QHash<QString, QStringList> tabla = {
-        {u"calc"_s, {u"org.gnome.Calculator"_s, u"gnome-calculator"_s, u"org.kde.kcalc"_s, u"kcalc"_s,
-                     u"galculator"_s, u"mate-calc"_s, u"xcalc"_s}},
-        {u"notepad"_s, {u"org.gnome.TextEditor"_s, u"gnome-text-editor"_s, u"org.gnome.gedit"_s, u"gedit"_s,
-                        u"org.kde.kate"_s, u"kate"_s, u"org.kde.kwrite"_s, u"kwrite"_s, u"mousepad"_s, u"xed"_s,
-                        u"pluma"_s}},
-        {u"explorer"_s, {u"org.gnome.Nautilus"_s, u"nautilus"_s, u"org.kde.dolphin"_s, u"dolphin"_s, u"thunar"_s,
-                         u"nemo"_s, u"pcmanfm"_s, u"caja"_s}},
-        {u"msedge"_s, {u"microsoft-edge"_s, u"x-www-browser"_s, u"firefox-esr"_s, u"firefox"_s, u"chromium"_s,
-                       u"google-chrome"_s}},
-        {u"wt"_s, {u"x-terminal-emulator"_s, u"org.gnome.Console"_s, u"kgx"_s, u"org.gnome.Terminal"_s,
-                   u"gnome-terminal"_s, u"org.kde.konsole"_s, u"konsole"_s, u"xfce4-terminal"_s, u"xterm"_s}},
+        {u"calc"_s,
+         {u"org.gnome.Calculator"_s, u"gnome-calculator"_s, u"org.kde.kcalc"_s, u"kcalc"_s, u"galculator"_s,
+          u"mate-calc"_s, u"xcalc"_s}},
+        {u"notepad"_s,
+         {u"org.gnome.TextEditor"_s, u"gnome-text-editor"_s, u"org.gnome.gedit"_s, u"gedit"_s, u"org.kde.kate"_s,
+          u"kate"_s, u"org.kde.kwrite"_s, u"kwrite"_s, u"mousepad"_s, u"xed"_s, u"pluma"_s}},
+        {u"explorer"_s,
+         {u"org.gnome.Nautilus"_s, u"nautilus"_s, u"org.kde.dolphin"_s, u"dolphin"_s, u"thunar"_s, u"nemo"_s,
+          u"pcmanfm"_s, u"caja"_s}},
+        {u"msedge"_s,
+         {u"microsoft-edge"_s, u"x-www-browser"_s, u"firefox-esr"_s, u"firefox"_s, u"chromium"_s, u"google-chrome"_s}},
+        {u"wt"_s,
+         {u"x-terminal-emulator"_s, u"org.gnome.Console"_s, u"kgx"_s, u"org.gnome.Terminal"_s, u"gnome-terminal"_s,
+          u"org.kde.konsole"_s, u"konsole"_s, u"xfce4-terminal"_s, u"xterm"_s}},
         {u"ms-settings:"_s, {u"gnome-control-center"_s, u"systemsettings"_s, u"xfce4-settings-manager"_s}},
     };
     return tabla.value(nombre);
@@ -50,7 +50,7 @@ QStringList equivalentes(const QString &nombre)
 bool apagaAlIniciar(const QString &programa)
 {
     static const QStringList lista = {u"reboot"_s, u"poweroff"_s, u"halt"_s, u"shutdown"_s,
-                                      u"init"_s, u"telinit"_s, u"kexec"_s};
+                                      u"init"_s,   u"telinit"_s,  u"kexec"_s};
     return lista.contains(programa);
 }
 
@@ -124,10 +124,7 @@ std::optional<Comando> iniciar(const QString &nombre, const EntornoLinux &e)
     return std::nullopt;
 }
 
-Comando apagar(bool reiniciar)
-{
-    return {u"systemctl"_s, {reiniciar ? u"reboot"_s : u"poweroff"_s}};
-}
+Comando apagar(bool reiniciar) { return {u"systemctl"_s, {reiniciar ? u"reboot"_s : u"poweroff"_s}}; }
 
 std::optional<Comando> abrir(const QString &objetivo, const EntornoLinux &e)
 {
@@ -153,8 +150,8 @@ std::optional<Comando> teclaMedia(int vk, const EntornoLinux &e)
         if (vk == 173)
             return Comando{wpctl, {u"set-mute"_s, u"@DEFAULT_AUDIO_SINK@"_s, u"toggle"_s}};
         // "-l 1.0" stops at 100 %, as the Windows volume key does.
-        return Comando{wpctl, {u"set-volume"_s, u"-l"_s, u"1.0"_s, u"@DEFAULT_AUDIO_SINK@"_s,
-                               vk == 175 ? u"2%+"_s : u"2%-"_s}};
+        return Comando{
+            wpctl, {u"set-volume"_s, u"-l"_s, u"1.0"_s, u"@DEFAULT_AUDIO_SINK@"_s, vk == 175 ? u"2%+"_s : u"2%-"_s}};
     }
     if (const QString pactl = e.programa(u"pactl"_s); !pactl.isEmpty()) {
         if (vk == 173)

@@ -13,7 +13,7 @@ namespace comandos_linux {
 struct EntornoLinux
 {
     QStringList datos; // XDG data folders, most important first
-    QStringList path;  // the folders of PATH, in order
+    QStringList path; // the folders of PATH, in order
 
     // From $XDG_DATA_HOME, $XDG_DATA_DIRS and $PATH.
     [[nodiscard]] static EntornoLinux actual();

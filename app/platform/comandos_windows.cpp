@@ -10,10 +10,7 @@ namespace comandos_windows {
 
 namespace {
 
-bool esControl(QChar c)
-{
-    return c.category() == QChar::Other_Control || c == u'\u2028' || c == u'\u2029';
-}
+bool esControl(QChar c) { return c.category() == QChar::Other_Control || c == u'\u2028' || c == u'\u2029'; }
 
 bool quedaEntreComillas(const QString &s) { return s.contains(u' ') || s.contains(u'\t'); }
 
@@ -59,10 +56,7 @@ bool avisoDejaSeguir(const QByteArray &salida)
     return esNumero && (valor == 1 || valor == -1);
 }
 
-Comando apagar(bool reiniciar)
-{
-    return {u"shutdown"_s, {reiniciar ? u"/r"_s : u"/s"_s, u"/t"_s, u"0"_s}};
-}
+Comando apagar(bool reiniciar) { return {u"shutdown"_s, {reiniciar ? u"/r"_s : u"/s"_s, u"/t"_s, u"0"_s}}; }
 
 Comando teclaMedia(int vk)
 {

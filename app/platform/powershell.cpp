@@ -6,10 +6,7 @@ namespace powershell {
 
 namespace {
 
-bool esComilla(QChar c)
-{
-    return c == u'\'' || c == u'\u2018' || c == u'\u2019' || c == u'\u201A' || c == u'\u201B';
-}
+bool esComilla(QChar c) { return c == u'\'' || c == u'\u2018' || c == u'\u2019' || c == u'\u201A' || c == u'\u201B'; }
 
 } // namespace
 
@@ -40,10 +37,7 @@ QString codificar(const QString &guion)
     return QString::fromLatin1(bytes.toBase64());
 }
 
-Comando comando(const QString &guion)
-{
-    return {u"powershell"_s, {u"-NoProfile"_s, u"-Command"_s, guion}};
-}
+Comando comando(const QString &guion) { return {u"powershell"_s, {u"-NoProfile"_s, u"-Command"_s, guion}}; }
 
 Comando codificado(const QString &guion)
 {

@@ -13,10 +13,10 @@
 struct ResultadoProceso
 {
     bool iniciado = false; // false: the program could not be started at all
-    bool vencido = false;  // killed at the time limit
-    int codigo = -1;       // exit code when it finished
-    QByteArray salida;     // standard output
-    QByteArray errores;    // standard error
+    bool vencido = false; // killed at the time limit
+    int codigo = -1; // exit code when it finished
+    QByteArray salida; // standard output
+    QByteArray errores; // standard error
 
     [[nodiscard]] bool ok() const { return iniciado && !vencido && codigo == 0; }
 };

@@ -8,8 +8,8 @@
 #include <sodium.h>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
 #include <dpapi.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,10 +44,7 @@ bool escribirLlaveNueva(const QString &ruta, const QByteArray &llave)
 
 } // namespace
 
-ProteccionConLlave::ProteccionConLlave(QString rutaLlave)
-    : _rutaLlave(std::move(rutaLlave))
-{
-}
+ProteccionConLlave::ProteccionConLlave(QString rutaLlave) : _rutaLlave(std::move(rutaLlave)) {}
 
 std::optional<QByteArray> ProteccionConLlave::llave(bool crear)
 {
@@ -87,9 +84,9 @@ std::optional<QString> ProteccionConLlave::proteger(const QByteArray &claro)
     randombytes_buf(nonce, kLargoNonce);
     unsigned long long largo = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
-        nonce + kLargoNonce, &largo, reinterpret_cast<const unsigned char *>(claro.constData()),
-        claro.size(), reinterpret_cast<const unsigned char *>(kDatosAsociados.constData()),
-        kDatosAsociados.size(), nullptr, nonce, reinterpret_cast<const unsigned char *>(k->constData()));
+        nonce + kLargoNonce, &largo, reinterpret_cast<const unsigned char *>(claro.constData()), claro.size(),
+        reinterpret_cast<const unsigned char *>(kDatosAsociados.constData()), kDatosAsociados.size(), nullptr, nonce,
+        reinterpret_cast<const unsigned char *>(k->constData()));
     salida.resize(qsizetype(kLargoNonce + largo));
     return kPrefijoSellado + QString::fromLatin1(salida.toBase64());
 }

@@ -42,8 +42,8 @@ public:
         const auto n = numero(clave);
         if (!n)
             return std::nullopt;
-        return static_cast<int>(std::clamp<double>(std::trunc(*n), std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<double>(std::trunc(*n), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 
     [[nodiscard]] std::optional<double> fraccion(const char *clave)
@@ -122,8 +122,8 @@ private:
     void fallar(const char *clave, const char *esperado)
     {
         if (_error.isEmpty())
-            _error = QStringLiteral("status report: \"%1\" is not %2").arg(QLatin1StringView(clave),
-                                                                            QLatin1StringView(esperado));
+            _error = QStringLiteral("status report: \"%1\" is not %2")
+                         .arg(QLatin1StringView(clave), QLatin1StringView(esperado));
     }
 
     const QJsonObject &_json;
@@ -288,7 +288,4 @@ bool DeviceStatus::datoViejo(const QDateTime &now) const
     return conn == moxel::ConnState::Connected && edad && *edad > margenEsperado();
 }
 
-bool DeviceStatus::datoViejo() const
-{
-    return datoViejo(QDateTime::currentDateTime());
-}
+bool DeviceStatus::datoViejo() const { return datoViejo(QDateTime::currentDateTime()); }

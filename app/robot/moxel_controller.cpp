@@ -1,7 +1,7 @@
 #include "robot/moxel_controller.h"
 
-#include "robot/server_moxel_device.h"
 #include "link/vinculo.h"
+#include "robot/server_moxel_device.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
 
@@ -100,10 +100,7 @@ QCoro::Task<> MoxelController::_syncAhora()
     }
 }
 
-void MoxelController::empezarFetchesDelRobot()
-{
-    Q_EMIT refrescarListas();
-}
+void MoxelController::empezarFetchesDelRobot() { Q_EMIT refrescarListas(); }
 
 void MoxelController::reaccionar(const DeviceStatus &nuevo)
 {

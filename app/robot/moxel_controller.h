@@ -1,9 +1,9 @@
 #pragma once
 
 #include "robot/device_status.h"
+#include "robot/moxel_device.h"
 #include "robot/paired_moxel.h"
 #include "robot/proactividad.h"
-#include "robot/moxel_device.h"
 #include "utils/reloj.h"
 
 #include <QObject>

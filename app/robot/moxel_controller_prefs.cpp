@@ -112,7 +112,8 @@ void MoxelController::recordar(const QString &id, const QString &nombre, const s
 {
     if (!_idValido(id))
         return;
-    auto it = std::find_if(_pairedMoxels.begin(), _pairedMoxels.end(), [&](const PairedMoxel &p) { return p.id == id; });
+    auto it =
+        std::find_if(_pairedMoxels.begin(), _pairedMoxels.end(), [&](const PairedMoxel &p) { return p.id == id; });
     if (it == _pairedMoxels.end()) {
         _pairedMoxels.append({id, nombre, remoteId});
     } else {

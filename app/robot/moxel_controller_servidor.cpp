@@ -59,8 +59,8 @@ QCoro::Task<> MoxelController::fetchModoNino()
     const QString id = deviceId();
     if (id.isEmpty())
         co_return;
-    const auto doc = co_await moxel_http::leerDelRobot(u"/device/nino"_s, id, {}, u"error trayendo el modo niño "_s,
-                                                       kPlazoCorto);
+    const auto doc =
+        co_await moxel_http::leerDelRobot(u"/device/nino"_s, id, {}, u"error trayendo el modo niño "_s, kPlazoCorto);
     if (!yo)
         co_return;
     if (doc) {

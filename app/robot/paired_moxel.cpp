@@ -61,6 +61,7 @@ ModoNino ModoNino::fromJson(const QJsonObject &json)
     const QJsonValue edad = json.value(QStringLiteral("edad"));
     const QJsonValue nombre = json.value(QStringLiteral("nombre"));
     return {json.value(QStringLiteral("activo")) == QJsonValue(true),
-            nombre.isString() ? nombre.toString() : (nombre.isUndefined() || nombre.isNull() ? QString() : nombre.toVariant().toString()),
+            nombre.isString() ? nombre.toString()
+                              : (nombre.isUndefined() || nombre.isNull() ? QString() : nombre.toVariant().toString()),
             edad.isDouble() && std::isfinite(edad.toDouble()) ? int(edad.toDouble()) : 0};
 }

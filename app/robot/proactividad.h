@@ -11,7 +11,7 @@ struct MoxelProactivitySettings
     moxel::MoxelNudgeCue nudgeCue = moxel::MoxelNudgeCue::Notif;
     bool quietHoursEnabled = true;
     int quietStartMinutes = 1380; // 23:00
-    int quietEndMinutes = 420;    // 07:00
+    int quietEndMinutes = 420; // 07:00
     QString city;
     QString country = QStringLiteral("colombia");
     QStringList interests;

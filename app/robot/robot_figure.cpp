@@ -116,11 +116,15 @@ double i0Escalada(double x)
     }
     const double t = 3.75 / x;
     const double p = 0.39894228
-                     + t * (0.01328592
-                            + t * (0.00225319
-                                   + t * (-0.00157565
-                                          + t * (0.00916281
-                                                 + t * (-0.02057706 + t * (0.02635537 + t * (-0.01647633 + t * 0.00392377)))))));
+        + t
+            * (0.01328592
+               + t
+                   * (0.00225319
+                      + t
+                          * (-0.00157565
+                             + t
+                                 * (0.00916281
+                                    + t * (-0.02057706 + t * (0.02635537 + t * (-0.01647633 + t * 0.00392377)))))));
     return p / std::sqrt(x);
 }
 
@@ -184,15 +188,26 @@ QVariantMap RobotFigureModel::medidas() const
 {
     const auto g = robot_figure::geometria(_size);
     return {
-        {u"anchoCuerpo"_s, g.anchoCuerpo}, {u"altoCuerpo"_s, g.altoCuerpo},
-        {u"cuerpoX"_s, g.cuerpoX}, {u"cuerpoY"_s, g.cuerpoY},
-        {u"caraDiametro"_s, g.caraDiametro}, {u"caraX"_s, g.caraX}, {u"caraY"_s, g.caraY},
-        {u"haloDiametro"_s, g.haloDiametro}, {u"haloCentroX"_s, g.haloCentroX}, {u"haloCentroY"_s, g.haloCentroY},
-        {u"anchoSombra"_s, g.anchoSombra}, {u"altoSombra"_s, g.altoSombra},
-        {u"sombraX"_s, g.sombraX}, {u"sombraY"_s, g.sombraY},
-        {u"sombraNucleo"_s, g.sombraNucleo}, {u"sombraDesenfoque"_s, g.sombraDesenfoque},
-        {u"anchoPasto"_s, g.anchoPasto}, {u"altoPasto"_s, g.altoPasto},
-        {u"pastoX"_s, g.pastoX}, {u"pastoY"_s, g.pastoY},
+        {u"anchoCuerpo"_s, g.anchoCuerpo},
+        {u"altoCuerpo"_s, g.altoCuerpo},
+        {u"cuerpoX"_s, g.cuerpoX},
+        {u"cuerpoY"_s, g.cuerpoY},
+        {u"caraDiametro"_s, g.caraDiametro},
+        {u"caraX"_s, g.caraX},
+        {u"caraY"_s, g.caraY},
+        {u"haloDiametro"_s, g.haloDiametro},
+        {u"haloCentroX"_s, g.haloCentroX},
+        {u"haloCentroY"_s, g.haloCentroY},
+        {u"anchoSombra"_s, g.anchoSombra},
+        {u"altoSombra"_s, g.altoSombra},
+        {u"sombraX"_s, g.sombraX},
+        {u"sombraY"_s, g.sombraY},
+        {u"sombraNucleo"_s, g.sombraNucleo},
+        {u"sombraDesenfoque"_s, g.sombraDesenfoque},
+        {u"anchoPasto"_s, g.anchoPasto},
+        {u"altoPasto"_s, g.altoPasto},
+        {u"pastoX"_s, g.pastoX},
+        {u"pastoY"_s, g.pastoY},
     };
 }
 
@@ -204,11 +219,7 @@ QVariantMap RobotFigureModel::halo(double fase)
     return {{u"opacidadSuave"_s, h.opacidad * (1 - amplio)}, {u"opacidadAmplia"_s, h.opacidad * amplio}};
 }
 
-HaloFigura::HaloFigura(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
+HaloFigura::HaloFigura(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
 void HaloFigura::setColor(const QColor &c)
 {

@@ -22,7 +22,8 @@ inline constexpr auto kCuerpoNegro = "assets/robot/cuerpo.webp";
 
 // Everything in the figure's own coordinates (top-left origin, y down); the figure is
 // `size` wide and tall.
-struct Geometria {
+struct Geometria
+{
     double anchoCuerpo = 0, altoCuerpo = 0;
     double cuerpoX = 0, cuerpoY = 0; // the body at rest
     double caraDiametro = 0, caraX = 0, caraY = 0; // the face circle, inside the body
@@ -35,7 +36,8 @@ struct Geometria {
 
 // The halo at a phase (0–1) of its 4.2 s period: opacity 0.10–0.24 and blur radius 30–44
 // rising and falling together.
-struct Halo {
+struct Halo
+{
     double opacidad = 0;
     double desenfoque = 0;
 };

@@ -29,6 +29,9 @@ struct Pausa
     Reloj &reloj;
     std::chrono::milliseconds espera;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const { reloj.despues(espera, [h] { h.resume(); }); }
+    void await_suspend(std::coroutine_handle<> h) const
+    {
+        reloj.despues(espera, [h] { h.resume(); });
+    }
     void await_resume() const noexcept {}
 };

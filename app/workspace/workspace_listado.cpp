@@ -46,7 +46,8 @@ void recorrer(const QString &carpeta, int profundidad, const Limites &lim, QList
         const char *nombre = e->d_name;
         if (seOculta(nombre))
             continue;
-        struct stat st {};
+        struct stat st
+        {};
         if (fstatat(fd, nombre, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         const bool enlace = S_ISLNK(st.st_mode);
@@ -56,7 +57,8 @@ void recorrer(const QString &carpeta, int profundidad, const Limites &lim, QList
         const bool esCarpeta = S_ISDIR(st.st_mode);
         const qint64 ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
         QString ruta = carpeta + u'/' + QFile::decodeName(nombre);
-        lista.append(WsFile{ruta, esCarpeta, esCarpeta ? 0 : qint64(st.st_size), QDateTime::fromMSecsSinceEpoch(ms), true});
+        lista.append(
+            WsFile{ruta, esCarpeta, esCarpeta ? 0 : qint64(st.st_size), QDateTime::fromMSecsSinceEpoch(ms), true});
         if (esCarpeta && !enlace)
             recorrer(ruta, profundidad + 1, lim, lista);
     }
@@ -65,10 +67,7 @@ void recorrer(const QString &carpeta, int profundidad, const Limites &lim, QList
 
 #else
 
-bool seOculta(const QString &nombre)
-{
-    return nombre.startsWith(u'.') || nombre == u"Icon" || nombre == u"Icon\r";
-}
+bool seOculta(const QString &nombre) { return nombre.startsWith(u'.') || nombre == u"Icon" || nombre == u"Icon\r"; }
 
 void recorrer(const QString &carpeta, int profundidad, const Limites &lim, QList<WsFile> &lista)
 {

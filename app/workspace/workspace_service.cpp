@@ -112,8 +112,7 @@ QCoro::Task<> WorkspaceService::init()
 {
     QPointer<WorkspaceService> yo(this);
     _root = elegirRoot();
-    QString fallo = _root.isEmpty() ? u"No se encontró la carpeta personal (HOME o USERPROFILE)."_s
-                                    : crearEstructura();
+    QString fallo = _root.isEmpty() ? u"No se encontró la carpeta personal (HOME o USERPROFILE)."_s : crearEstructura();
     if (fallo.isEmpty()) {
         aplicarIcono();
         co_await refrescar();

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "workspace/ws_file.h"
 #include "platform/comando.h"
 #include "platform/process_runner.h"
 #include "platform/workspace_channel.h"
-#include "workspace/workspace_listado.h"
 #include "utils/reloj.h"
+#include "workspace/workspace_listado.h"
+#include "workspace/ws_file.h"
 
 #include <QHash>
-#include <QSet>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSettings>
 #include <QtQml/qqmlregistration.h>
 
@@ -108,7 +108,7 @@ public:
     [[nodiscard]] static QString raizDeLaPalabra(const QString &texto);
     // The Windows Search index through PowerShell; times out after `kPlazoIndice`.
     [[nodiscard]] static QCoro::Task<ResultadoProceso> buscarEnIndiceWindows(ProcessRunner &runner, QString raiz,
-                                                                           QString texto, bool soloCarpetas = false);
+                                                                             QString texto, bool soloCarpetas = false);
 
     // The bounded walk behind `refrescar`, newest first; safe on any thread.
     [[nodiscard]] static QList<WsFile> listar(const QString &raiz);

@@ -101,8 +101,8 @@ QCoro::Task<QList<WsFile>> WorkspaceService::buscarEnMaquina(QString texto)
         for (const QString &raiz : raices) {
             if (!yo || hallados.size() >= kMaxResultados)
                 break;
-            const QStringList primero = raiz == home ? ws_linux::carpetasDeUsuario(home, ws_linux::leerUserDirs(home))
-                                                     : QStringList();
+            const QStringList primero =
+                raiz == home ? ws_linux::carpetasDeUsuario(home, ws_linux::leerUserDirs(home)) : QStringList();
             const QFuture<QStringList> futuro =
                 ws_hilo::enHilo([raiz, primero, texto] { return ws_linux::recorrer(raiz, primero, texto); });
             const QStringList lista = co_await futuro;
@@ -150,8 +150,8 @@ void WorkspaceService::sumarHallazgos(const QStringList &rutas, const QStringLis
         const QString ruta = linea.trimmed();
         if (ruta.isEmpty())
             continue;
-        const qsizetype corte = windows() ? std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'))
-                                          : ruta.lastIndexOf(u'/');
+        const qsizetype corte =
+            windows() ? std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\')) : ruta.lastIndexOf(u'/');
         const QString nombre = ruta.mid(corte + 1);
         if (nombre.startsWith(u'.') || nombre == u"Icon" || nombre == u"Icon\r" || !esDelUsuario(ruta, raices))
             continue;

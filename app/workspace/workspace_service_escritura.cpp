@@ -131,8 +131,8 @@ QCoro::Task<WsRes<QStringList>> WorkspaceService::importar()
     const QString recibidos = _root + u"/Recibidos"_s;
     WsRes<QStringList> r;
     for (const QString &fuente : fuentes) {
-        const QString destino = ws_rutas::rutaLibre(recibidos + u'/' + QFileInfo(fuente).fileName(),
-                                                    _reloj.ahora().toMSecsSinceEpoch());
+        const QString destino =
+            ws_rutas::rutaLibre(recibidos + u'/' + QFileInfo(fuente).fileName(), _reloj.ahora().toMSecsSinceEpoch());
         if (const auto no = rechazo(u"escribir"_s, destino)) {
             r.error = *no;
             break;

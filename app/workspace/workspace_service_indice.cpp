@@ -28,7 +28,7 @@ QString consulta(const QString &raiz, const QString &texto, bool soloCarpetas)
 {
     const QString alcance = u"file:"_s + sinControles(raiz).replace(u'\\', u'/');
     QString sql = u"SELECT System.ItemPathDisplay FROM SystemIndex WHERE System.FileName LIKE "_s
-                  + literalSql(u'%' + sinControles(texto) + u'%');
+        + literalSql(u'%' + sinControles(texto) + u'%');
     if (soloCarpetas)
         sql += u" AND System.ItemType = 'Directory'"_s;
     return sql + u" AND SCOPE = "_s + literalSql(alcance);
@@ -40,12 +40,12 @@ QString script(const QString &raiz, const QString &texto, bool soloCarpetas)
     // so accented names come back intact.
     return u"$o = [Console]::OpenStandardOutput(); $u = New-Object System.Text.UTF8Encoding $false; "
            u"$c = New-Object -ComObject ADODB.Connection; $c.Open("_s
-           + powershell::literal(u"Provider=Search.CollatorDSO;Extended Properties='Application=Windows';"_s)
-           + u"); $r = New-Object -ComObject ADODB.Recordset; $r.Open("_s
-           + powershell::literal(consulta(raiz, texto, soloCarpetas))
-           + u", $c); $n = 0; while (-not $r.EOF -and $n -lt "_s + QString::number(kFilas)
-           + u") { $b = $u.GetBytes([string]$r.Fields.Item(0).Value + [char]10); $o.Write($b, 0, $b.Length); "
-             u"$r.MoveNext(); $n++ }; $o.Flush(); $r.Close(); $c.Close()"_s;
+        + powershell::literal(u"Provider=Search.CollatorDSO;Extended Properties='Application=Windows';"_s)
+        + u"); $r = New-Object -ComObject ADODB.Recordset; $r.Open("_s
+        + powershell::literal(consulta(raiz, texto, soloCarpetas)) + u", $c); $n = 0; while (-not $r.EOF -and $n -lt "_s
+        + QString::number(kFilas)
+        + u") { $b = $u.GetBytes([string]$r.Fields.Item(0).Value + [char]10); $o.Write($b, 0, $b.Length); "
+          u"$r.MoveNext(); $n++ }; $o.Flush(); $r.Close(); $c.Close()"_s;
 }
 
 QStringList argumentos(const QString &raiz, const QString &texto, bool soloCarpetas)

@@ -1,9 +1,9 @@
 #include "workspace/workspace_service_linux.h"
 
-#include "workspace/ws_file.h"
+#include "utils/carpetas_usuario.h"
 #include "workspace/workspace_service_rutas.h"
 #include "workspace/workspace_service_usuario.h"
-#include "utils/carpetas_usuario.h"
+#include "workspace/ws_file.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -24,8 +24,8 @@ const QStringList &programasDeIndice()
 
 QStringList argumentosIndice(const QString &texto)
 {
-    return {u"search"_s, u"--files"_s, u"--disable-color"_s, u"--disable-snippets"_s,
-            u"--limit"_s, u"200"_s, u"--"_s, texto};
+    return {u"search"_s, u"--files"_s, u"--disable-color"_s, u"--disable-snippets"_s, u"--limit"_s, u"200"_s,
+            u"--"_s,     texto};
 }
 
 QStringList rutasDelIndice(const QByteArray &salida)
@@ -64,10 +64,10 @@ QRegularExpression patronComoLike(const QString &texto)
 QStringList carpetasDeUsuario(const QString &home, const QString &userDirs)
 {
     static const QList<std::pair<QString, QString>> claves = {
-        {u"XDG_DESKTOP_DIR"_s, u"Desktop"_s},     {u"XDG_DOCUMENTS_DIR"_s, u"Documents"_s},
-        {u"XDG_DOWNLOAD_DIR"_s, u"Downloads"_s},  {u"XDG_MUSIC_DIR"_s, u"Music"_s},
-        {u"XDG_PICTURES_DIR"_s, u"Pictures"_s},   {u"XDG_VIDEOS_DIR"_s, u"Videos"_s},
-        {u"XDG_PUBLICSHARE_DIR"_s, u"Public"_s},  {u"XDG_TEMPLATES_DIR"_s, u"Templates"_s}};
+        {u"XDG_DESKTOP_DIR"_s, u"Desktop"_s},    {u"XDG_DOCUMENTS_DIR"_s, u"Documents"_s},
+        {u"XDG_DOWNLOAD_DIR"_s, u"Downloads"_s}, {u"XDG_MUSIC_DIR"_s, u"Music"_s},
+        {u"XDG_PICTURES_DIR"_s, u"Pictures"_s},  {u"XDG_VIDEOS_DIR"_s, u"Videos"_s},
+        {u"XDG_PUBLICSHARE_DIR"_s, u"Public"_s}, {u"XDG_TEMPLATES_DIR"_s, u"Templates"_s}};
     const QHash<QString, QString> leidas = carpetas_usuario::leer(home, userDirs);
     QStringList r;
     for (const auto &[clave, defecto] : claves) {

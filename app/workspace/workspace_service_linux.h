@@ -31,10 +31,10 @@ namespace ws_linux {
 
 struct Limites
 {
-    int profundidad = 12;                         // folders below the root
-    int entradas = 50000;                         // entries examined per root
-    int resultados = 200;                         // names returned per root
-    std::chrono::milliseconds plazo{8000};        // like one index query
+    int profundidad = 12; // folders below the root
+    int entradas = 50000; // entries examined per root
+    int resultados = 200; // names returned per root
+    std::chrono::milliseconds plazo{8000}; // like one index query
 };
 
 // Breadth first from `primero` (the user's folders), then the rest of `raiz`; skips

@@ -1,9 +1,9 @@
 // The listing of the workspace and the watch that keeps it current.
 #include "workspace/workspace_service.h"
 
+#include "utils/tarea.h"
 #include "workspace/workspace_listado.h"
 #include "workspace/workspace_service_hilo.h"
-#include "utils/tarea.h"
 
 #include <QFileSystemWatcher>
 

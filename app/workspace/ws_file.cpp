@@ -50,12 +50,14 @@ WsKind kindPorExtension(const QString &ext)
         {WsKind::Hoja, {u"xls"_s, u"xlsx"_s, u"csv"_s, u"numbers"_s, u"ods"_s}},
         {WsKind::Presentacion, {u"ppt"_s, u"pptx"_s, u"key"_s, u"odp"_s}},
         {WsKind::Pdf, {u"pdf"_s}},
-        {WsKind::Imagen, {u"png"_s, u"jpg"_s, u"jpeg"_s, u"gif"_s, u"heic"_s, u"webp"_s, u"svg"_s, u"tiff"_s, u"bmp"_s}},
+        {WsKind::Imagen,
+         {u"png"_s, u"jpg"_s, u"jpeg"_s, u"gif"_s, u"heic"_s, u"webp"_s, u"svg"_s, u"tiff"_s, u"bmp"_s}},
         {WsKind::Audio, {u"mp3"_s, u"wav"_s, u"m4a"_s, u"aac"_s, u"flac"_s, u"ogg"_s}},
         {WsKind::Video, {u"mp4"_s, u"mov"_s, u"avi"_s, u"mkv"_s, u"m4v"_s}},
         {WsKind::Nota, {u"md"_s, u"txt"_s, u"markdown"_s}},
-        {WsKind::Codigo, {u"dart"_s, u"py"_s, u"js"_s, u"ts"_s, u"go"_s, u"c"_s, u"h"_s, u"cpp"_s, u"sh"_s, u"json"_s,
-                          u"html"_s, u"css"_s}},
+        {WsKind::Codigo,
+         {u"dart"_s, u"py"_s, u"js"_s, u"ts"_s, u"go"_s, u"c"_s, u"h"_s, u"cpp"_s, u"sh"_s, u"json"_s, u"html"_s,
+          u"css"_s}},
     };
     for (const auto &[kind, extensiones] : tabla) {
         if (extensiones.contains(ext))
@@ -90,7 +92,9 @@ void ordenarRecientesPrimero(QList<WsFile> &lista)
     std::vector<Clave> claves;
     claves.reserve(size_t(lista.size()));
     for (qsizetype i = 0; i < lista.size(); ++i)
-        claves.push_back({lista[i].modified.isValid() ? lista[i].modified.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i});
+        claves.push_back(
+            {lista[i].modified.isValid() ? lista[i].modified.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+             i});
     std::stable_sort(claves.begin(), claves.end(), [](const Clave &a, const Clave &b) { return a.ms > b.ms; });
     QList<WsFile> ordenada;
     ordenada.reserve(lista.size());

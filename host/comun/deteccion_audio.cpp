@@ -8,20 +8,11 @@
 
 namespace audio {
 
-bool cuentaGrabando(const SesionAudio &s)
-{
-    return s.activa && !s.sonidosSistema && s.pid != 0;
-}
+bool cuentaGrabando(const SesionAudio &s) { return s.activa && !s.sonidosSistema && s.pid != 0; }
 
-bool cuentaSonando(const SesionAudio &s)
-{
-    return cuentaGrabando(s) && s.pico > kPicoMinimo;
-}
+bool cuentaSonando(const SesionAudio &s) { return cuentaGrabando(s) && s.pico > kPicoMinimo; }
 
-bool ventanaCandidata(const VentanaNavegador &v)
-{
-    return v.visible && !v.conDueno && !v.titulo.empty();
-}
+bool ventanaCandidata(const VentanaNavegador &v) { return v.visible && !v.conDueno && !v.titulo.empty(); }
 
 std::string nombreVisible(std::string_view exe)
 {
@@ -45,9 +36,8 @@ std::string claseNavegador(std::string_view exe, const std::vector<VentanaNavega
 {
     // Only the browser's front-most window speaks for it: that is the tab the user
     // most likely started the sound in.
-    const auto ventana = std::find_if(ventanas.begin(), ventanas.end(), [&](const VentanaNavegador &v) {
-        return ventanaCandidata(v) && v.exe == exe;
-    });
+    const auto ventana = std::find_if(ventanas.begin(), ventanas.end(),
+                                      [&](const VentanaNavegador &v) { return ventanaCandidata(v) && v.exe == exe; });
     if (ventana != ventanas.end()) {
         if (const auto clase = claseDeTitulo(ventana->titulo); !clase.empty()) {
             memoria.insert_or_assign(std::string(exe), std::string(clase));

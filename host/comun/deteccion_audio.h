@@ -27,14 +27,14 @@ struct SesionAudio
 {
     std::uint32_t pid = 0;
     std::string exe; // image name in lower case; empty when the process could not be read
-    float pico = 0;  // current peak meter value, 0..1
+    float pico = 0; // current peak meter value, 0..1
     bool activa = true;
     bool sonidosSistema = false;
 };
 
 struct VentanaNavegador
 {
-    std::string exe;    // image name of the window's process, lower case
+    std::string exe; // image name of the window's process, lower case
     std::string titulo; // UTF-8
     bool visible = true;
     bool conDueno = false;
@@ -43,7 +43,7 @@ struct VentanaNavegador
 struct Muestra
 {
     std::vector<SesionAudio> reproduccion; // default playback endpoint, enumeration order
-    std::vector<SesionAudio> grabacion;    // default recording endpoint
+    std::vector<SesionAudio> grabacion; // default recording endpoint
     std::vector<VentanaNavegador> ventanas; // top-level windows, front to back
 };
 

@@ -8,8 +8,8 @@ namespace audio {
 namespace {
 
 constexpr std::array<std::string_view, 12> kReproductoresMusica{
-    "spotify.exe", "music.ui.exe", "applemusic.exe", "itunes.exe",    "tidal.exe",   "deezer.exe",
-    "amazon music.exe", "plexamp.exe", "foobar2000.exe", "aimp.exe", "musicbee.exe", "winamp.exe",
+    "spotify.exe",      "music.ui.exe", "applemusic.exe", "itunes.exe", "tidal.exe",    "deezer.exe",
+    "amazon music.exe", "plexamp.exe",  "foobar2000.exe", "aimp.exe",   "musicbee.exe", "winamp.exe",
 };
 
 constexpr std::array<std::string_view, 7> kNavegadores{
@@ -17,8 +17,8 @@ constexpr std::array<std::string_view, 7> kNavegadores{
 };
 
 constexpr std::array<std::string_view, 8> kReproductoresVideo{
-    "vlc.exe",           "video.ui.exe",   "microsoft.media.player.exe", "mpc-hc64.exe",
-    "mpc-be64.exe", "potplayermini64.exe", "netflix.exe",                "wwahost.exe",
+    "vlc.exe",     "video.ui.exe", "microsoft.media.player.exe", "mpc-hc64.exe", "mpc-be64.exe", "potplayermini64.exe",
+    "netflix.exe", "wwahost.exe",
 };
 
 struct Par
@@ -28,10 +28,18 @@ struct Par
 };
 
 constexpr std::array<Par, 13> kNombres{{
-    {"spotify.exe", "Spotify"}, {"chrome.exe", "Google Chrome"}, {"msedge.exe", "Microsoft Edge"},
-    {"firefox.exe", "Firefox"}, {"brave.exe", "Brave"},          {"opera.exe", "Opera"},
-    {"vivaldi.exe", "Vivaldi"}, {"vlc.exe", "VLC"},              {"music.ui.exe", "Groove"},
-    {"applemusic.exe", "Apple Music"}, {"itunes.exe", "iTunes"}, {"tidal.exe", "TIDAL"},
+    {"spotify.exe", "Spotify"},
+    {"chrome.exe", "Google Chrome"},
+    {"msedge.exe", "Microsoft Edge"},
+    {"firefox.exe", "Firefox"},
+    {"brave.exe", "Brave"},
+    {"opera.exe", "Opera"},
+    {"vivaldi.exe", "Vivaldi"},
+    {"vlc.exe", "VLC"},
+    {"music.ui.exe", "Groove"},
+    {"applemusic.exe", "Apple Music"},
+    {"itunes.exe", "iTunes"},
+    {"tidal.exe", "TIDAL"},
     {"deezer.exe", "Deezer"},
 }};
 
@@ -42,7 +50,11 @@ struct Rango
 };
 
 constexpr std::array<Rango, 5> kRangos{{
-    {kNada, 0}, {kDesconocido, 1}, {kVideo, 2}, {kNavegador, 3}, {kMusica, 4},
+    {kNada, 0},
+    {kDesconocido, 1},
+    {kVideo, 2},
+    {kNavegador, 3},
+    {kMusica, 4},
 }};
 
 // Title keywords: a site that is mostly video, a music site, and words that mark a song
@@ -51,8 +63,8 @@ constexpr std::array<std::string_view, 9> kPalabrasV{
     "tiktok", "facebook", "instagram", "twitch", "netflix", "disney", "prime video", "reddit", "linkedin",
 };
 constexpr std::array<std::string_view, 10> kPalabrasM{
-    "youtube music", "spotify", "soundcloud", "bandcamp", "deezer",
-    "tidal",         "apple music", "last.fm", "mixcloud", "audiomack",
+    "youtube music", "spotify",     "soundcloud", "bandcamp", "deezer",
+    "tidal",         "apple music", "last.fm",    "mixcloud", "audiomack",
 };
 constexpr std::array<std::string_view, 17> kPalabrasK{
     "official video", "official audio", "official music", "video oficial", "audio oficial", "video official",
@@ -81,20 +93,11 @@ bool contiene(const Tabla &tabla, std::string_view exe)
 
 } // namespace
 
-bool esReproductorMusica(std::string_view exe)
-{
-    return contiene(kReproductoresMusica, exe);
-}
+bool esReproductorMusica(std::string_view exe) { return contiene(kReproductoresMusica, exe); }
 
-bool esNavegador(std::string_view exe)
-{
-    return contiene(kNavegadores, exe);
-}
+bool esNavegador(std::string_view exe) { return contiene(kNavegadores, exe); }
 
-bool esReproductorVideo(std::string_view exe)
-{
-    return contiene(kReproductoresVideo, exe);
-}
+bool esReproductorVideo(std::string_view exe) { return contiene(kReproductoresVideo, exe); }
 
 std::optional<std::string_view> nombreDeTabla(std::string_view exe)
 {

@@ -25,10 +25,7 @@ T leer(const Args &args, std::string_view clave, T defecto)
 
 } // namespace
 
-bool operator==(const Valor &a, const Valor &b)
-{
-    return a.base() == b.base();
-}
+bool operator==(const Valor &a, const Valor &b) { return a.base() == b.base(); }
 
 Argumentos leerArgumentos(const Args &args)
 {

@@ -8,8 +8,7 @@ AudioLinux::AudioLinux(std::string servidor, std::string pantalla, QDBusConnecti
     , _x11(std::move(pantalla))
     , _sesion(std::move(sesion))
     , _raizProc(std::move(raizProc))
-{
-}
+{}
 
 std::vector<audio::VentanaNavegador> AudioLinux::ventanas()
 {

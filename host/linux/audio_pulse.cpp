@@ -107,10 +107,7 @@ void alSumidero(pa_context *, const pa_sink_info *i, int eol, void *datos)
     }
 }
 
-void alTerminar(pa_context *, int exito, void *datos)
-{
-    static_cast<Espera *>(datos)->terminar(exito != 0);
-}
+void alTerminar(pa_context *, int exito, void *datos) { static_cast<Espera *>(datos)->terminar(exito != 0); }
 
 // The server's own name for whatever sink is the default, understood by both PulseAudio
 // and pipewire-pulse; it saves asking for the server's information first.
@@ -118,16 +115,10 @@ constexpr const char *kSumideroPorDefecto = "@DEFAULT_SINK@";
 
 } // namespace
 
-ConexionPulse::ConexionPulse(std::string servidor, milliseconds plazo)
-    : _servidor(std::move(servidor))
-    , _plazo(plazo)
-{
-}
+ConexionPulse::ConexionPulse(std::string servidor, milliseconds plazo) : _servidor(std::move(servidor)), _plazo(plazo)
+{}
 
-ConexionPulse::~ConexionPulse()
-{
-    cerrar();
-}
+ConexionPulse::~ConexionPulse() { cerrar(); }
 
 void ConexionPulse::cerrar()
 {

@@ -21,8 +21,7 @@ class ConexionPulse
 public:
     // `servidor`: a server string ("unix:/run/user/1000/pulse/native"); empty for the
     // user's default (PULSE_SERVER, client.conf, the runtime folder).
-    explicit ConexionPulse(std::string servidor = {},
-                           std::chrono::milliseconds plazo = std::chrono::milliseconds(300));
+    explicit ConexionPulse(std::string servidor = {}, std::chrono::milliseconds plazo = std::chrono::milliseconds(300));
     ~ConexionPulse();
     ConexionPulse(const ConexionPulse &) = delete;
     ConexionPulse &operator=(const ConexionPulse &) = delete;

@@ -23,10 +23,7 @@ namespace {
 // "gio set" talks to the metadata daemon, which answers in milliseconds when it is there.
 constexpr std::chrono::milliseconds kLimiteGio{5000};
 
-QVariant falso()
-{
-    return false;
-}
+QVariant falso() { return false; }
 
 QVariant listaDeTextos(const QStringList &l)
 {
@@ -41,13 +38,11 @@ QVariant listaDeTextos(const QStringList &l)
 CanalLinux::CanalLinux(Piezas piezas)
     : _p(std::move(piezas))
     , _audio(_p.servidorSonido, _p.pantallaX11, _p.sesion, _p.raizProc)
-{
-}
+{}
 
 CanalLinux::CanalLinux(ProcessRunner &runner, std::function<QString()> icono)
     : CanalLinux(Piezas{.runner = &runner, .elegirArchivos = elegir_archivos::elegir, .icono = std::move(icono)})
-{
-}
+{}
 
 bool CanalLinux::abrirCon(const QString &objetivo)
 {
@@ -115,7 +110,8 @@ std::optional<QVariant> CanalLinux::invocar(const QString &metodo, const QVarian
     };
     // The order of the product's own lookup; names are exact and case-sensitive.
     static const std::array<Metodo, 14> kMetodos{{
-        {"setFolderIcon"_L1, [](CanalLinux &c, const canal::Argumentos &a) { return QVariant(c.ponerIcono(a)); }, falso},
+        {"setFolderIcon"_L1, [](CanalLinux &c, const canal::Argumentos &a) { return QVariant(c.ponerIcono(a)); },
+         falso},
         {"addToSidebar"_L1, [](CanalLinux &c, const canal::Argumentos &a) { return QVariant(c.fijarEnBarra(a)); },
          [] { return QVariant(u"error"_s); }},
         {"reveal"_L1, [](CanalLinux &c, const canal::Argumentos &a) { return QVariant(c.revelar(a)); }, falso},
@@ -151,8 +147,8 @@ std::optional<QVariant> CanalLinux::invocar(const QString &metodo, const QVarian
              return QVariant(procesos_linux::appCorriendo(c._p.raizProc, a.bundle));
          },
          falso},
-        {"audioSonando"_L1, [](CanalLinux &c, const canal::Argumentos &) { return QVariant(c._audio.estado().sonando); },
-         falso},
+        {"audioSonando"_L1,
+         [](CanalLinux &c, const canal::Argumentos &) { return QVariant(c._audio.estado().sonando); }, falso},
         {"audioEstado"_L1,
          [](CanalLinux &c, const canal::Argumentos &) {
              return CanalNucleo::aVariant(audio::aMapa(c._audio.estado()));

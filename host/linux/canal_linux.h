@@ -29,9 +29,9 @@ public:
         QDBusConnection sesion = QDBusConnection::sessionBus();
         QDBusConnection sistema = QDBusConnection::systemBus();
         std::string servidorSonido; // libpulse's default when empty
-        std::string pantallaX11;    // $DISPLAY when empty
+        std::string pantallaX11; // $DISPLAY when empty
         std::string raizProc = "/proc";
-        QString marcadores;         // the user's GTK bookmarks file when empty
+        QString marcadores; // the user's GTK bookmarks file when empty
         std::function<QStringList(bool multiple)> elegirArchivos;
         // The folder icon's file; none when empty.
         std::function<QString()> icono;

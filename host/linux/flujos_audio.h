@@ -17,9 +17,9 @@ namespace audio_linux {
 struct Flujo
 {
     std::uint32_t pid = 0; // "application.process.id"; 0 when the server does not know it
-    std::string binario;   // "application.process.binary", as the server has it
-    std::string rol;       // "media.role"
-    bool pausado = false;  // corked: the program holds the stream but sends nothing
+    std::string binario; // "application.process.binary", as the server has it
+    std::string rol; // "media.role"
+    bool pausado = false; // corked: the program holds the stream but sends nothing
     bool mudo = false;
 
     bool operator==(const Flujo &) const = default;

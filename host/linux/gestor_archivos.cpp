@@ -20,8 +20,9 @@ bool mostrarElemento(const QDBusConnection &sesion, const QString &ruta)
     if (!sesion.isConnected())
         return false;
     const QString uri = QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()).toString(QUrl::FullyEncoded);
-    QDBusMessage m = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
-                                                    u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
+    QDBusMessage m =
+        QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
+                                       u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
     m << QStringList{uri} << QString();
     return sesion.call(m, QDBus::Block, kPlazoMs).type() == QDBusMessage::ReplyMessage;
 }

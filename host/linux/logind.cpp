@@ -31,7 +31,7 @@ bool bloquear(const QDBusConnection &sistema)
     // "auto": the caller's own session, or the user's graphical one when the program was
     // started outside any session (by the user's service manager, for instance).
     return llamar(sistema, u"/org/freedesktop/login1/session/auto"_s, u"org.freedesktop.login1.Session"_s, u"Lock"_s)
-           || llamar(sistema, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"LockSessions"_s);
+        || llamar(sistema, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"LockSessions"_s);
 }
 
 bool suspender(const QDBusConnection &sistema)

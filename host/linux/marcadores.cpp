@@ -12,10 +12,7 @@ namespace marcadores {
 
 namespace {
 
-QString limpia(const QString &carpeta)
-{
-    return QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
-}
+QString limpia(const QString &carpeta) { return QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath()); }
 
 } // namespace
 

@@ -67,8 +67,8 @@ std::vector<Reproductor> reproductores(const QDBusConnection &bus)
     for (const QString &n : nombres) {
         QDBusMessage pid = aBus(u"GetConnectionUnixProcessID"_s);
         pid << n;
-        QDBusMessage todas = QDBusMessage::createMethodCall(n, kRuta, u"org.freedesktop.DBus.Properties"_s,
-                                                            u"GetAll"_s);
+        QDBusMessage todas =
+            QDBusMessage::createMethodCall(n, kRuta, u"org.freedesktop.DBus.Properties"_s, u"GetAll"_s);
         todas << kInterfaz;
         pedidos.push_back({bus.asyncCall(pid, kPlazoMs), bus.asyncCall(todas, kPlazoMs)});
     }
@@ -89,7 +89,8 @@ std::vector<Reproductor> reproductores(const QDBusConnection &bus)
 std::optional<Reproductor> activo(const std::vector<Reproductor> &lista)
 {
     for (const QString &estado : {u"Playing"_s, u"Paused"_s}) {
-        const auto it = std::find_if(lista.begin(), lista.end(), [&](const Reproductor &r) { return r.estado == estado; });
+        const auto it =
+            std::find_if(lista.begin(), lista.end(), [&](const Reproductor &r) { return r.estado == estado; });
         if (it != lista.end())
             return *it;
     }

@@ -15,9 +15,9 @@ namespace mpris {
 
 struct Reproductor
 {
-    QString servicio;   // its bus name
-    QString estado;     // "Playing", "Paused" or "Stopped"
-    QString titulo;     // "xesam:title" of what it plays
+    QString servicio; // its bus name
+    QString estado; // "Playing", "Paused" or "Stopped"
+    QString titulo; // "xesam:title" of what it plays
     std::uint32_t pid = 0;
 
     bool operator==(const Reproductor &) const = default;

@@ -49,8 +49,9 @@ std::string nombreDeEjecutable(const std::string &carpeta)
 
 bool esNumero(const char *texto)
 {
-    return *texto && std::all_of(texto, texto + std::char_traits<char>::length(texto),
-                                 [](char c) { return c >= '0' && c <= '9'; });
+    return *texto && std::all_of(texto, texto + std::char_traits<char>::length(texto), [](char c) {
+        return c >= '0' && c <= '9';
+    });
 }
 
 } // namespace

@@ -13,7 +13,7 @@ enum class Tipo { Ninguna, Reproductor, Volumen, Silencio };
 struct Accion
 {
     Tipo tipo = Tipo::Ninguna;
-    QString orden;  // for the player: "PlayPause", "Next", "Previous"
+    QString orden; // for the player: "PlayPause", "Next", "Previous"
     int puntos = 0; // for the volume: percent up (+) or down (-)
 
     bool operator==(const Accion &) const = default;

@@ -66,15 +66,9 @@ constexpr std::uint32_t kMaxVentanas = 4096;
 
 } // namespace
 
-VentanasX11::VentanasX11(std::string pantalla)
-    : _pantalla(std::move(pantalla))
-{
-}
+VentanasX11::VentanasX11(std::string pantalla) : _pantalla(std::move(pantalla)) {}
 
-VentanasX11::~VentanasX11()
-{
-    cerrar();
-}
+VentanasX11::~VentanasX11() { cerrar(); }
 
 void VentanasX11::cerrar()
 {

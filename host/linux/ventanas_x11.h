@@ -32,8 +32,8 @@ private:
     std::string _pantalla;
     xcb_connection_t *_conexion = nullptr;
     std::uint32_t _raiz = 0;
-    std::uint32_t _pila = 0;   // _NET_CLIENT_LIST_STACKING
-    std::uint32_t _pid = 0;    // _NET_WM_PID
+    std::uint32_t _pila = 0; // _NET_CLIENT_LIST_STACKING
+    std::uint32_t _pid = 0; // _NET_WM_PID
     std::uint32_t _nombre = 0; // _NET_WM_NAME
-    std::uint32_t _utf8 = 0;   // UTF8_STRING
+    std::uint32_t _utf8 = 0; // UTF8_STRING
 };

@@ -4,9 +4,9 @@
 #include "procesos_win.h"
 #include "texto_win.h"
 
-#include <windows.h>
 #include <audiopolicy.h>
 #include <mmdeviceapi.h>
+#include <windows.h>
 
 #include <algorithm>
 
@@ -127,9 +127,6 @@ audio::MemoriaNavegador &memoriaNavegador()
     return memoria;
 }
 
-audio::EstadoAudio audioEstado()
-{
-    return audio::detectar(muestraAudio(), memoriaNavegador());
-}
+audio::EstadoAudio audioEstado() { return audio::detectar(muestraAudio(), memoriaNavegador()); }
 
 } // namespace win

@@ -25,10 +25,7 @@ struct Metodo
     Valor (*negativo)();
 };
 
-Valor falso()
-{
-    return false;
-}
+Valor falso() { return false; }
 
 Valor listaDeTextos(const std::vector<std::string> &rutas)
 {

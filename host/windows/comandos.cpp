@@ -16,8 +16,8 @@ std::string literalPowershell(std::string_view texto)
 
 std::string comandoAccesoRapido(std::string_view carpeta)
 {
-    return "(New-Object -ComObject shell.application).Namespace('" + literalPowershell(carpeta) +
-           "').Self.InvokeVerb('pintohome')";
+    return "(New-Object -ComObject shell.application).Namespace('" + literalPowershell(carpeta)
+        + "').Self.InvokeVerb('pintohome')";
 }
 
 std::string parametrosPowershell(std::string_view comando)
@@ -32,8 +32,8 @@ std::string datoArranque(std::string_view rutaPrograma)
 
 std::vector<std::string> argumentosArranque(std::string_view rutaPrograma)
 {
-    return {"add", std::string(kClaveRun), "/v", std::string(kValorRun), "/t", "REG_SZ", "/d",
-            datoArranque(rutaPrograma), "/f"};
+    return {"add", std::string(kClaveRun),     "/v", std::string(kValorRun), "/t", "REG_SZ",
+            "/d",  datoArranque(rutaPrograma), "/f"};
 }
 
 } // namespace win

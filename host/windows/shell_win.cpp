@@ -3,10 +3,10 @@
 #include "com_win.h"
 #include "texto_win.h"
 
-#include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <windows.h>
 
 namespace win {
 
@@ -81,8 +81,8 @@ std::vector<std::string> elegirArchivos(bool multiple)
     if (FAILED(dialogo->GetOptions(&opciones)))
         return {};
     opciones |= FOS_FORCEFILESYSTEM | (multiple ? FOS_ALLOWMULTISELECT : 0);
-    if (FAILED(dialogo->SetOptions(opciones)) || FAILED(dialogo->SetTitle(ancho(kTituloElegir).c_str())) ||
-        FAILED(dialogo->SetOkButtonLabel(ancho(kBotonElegir).c_str())))
+    if (FAILED(dialogo->SetOptions(opciones)) || FAILED(dialogo->SetTitle(ancho(kTituloElegir).c_str()))
+        || FAILED(dialogo->SetOkButtonLabel(ancho(kBotonElegir).c_str())))
         return {};
     // Cancelling is reported as a failure too; both mean no files.
     if (FAILED(dialogo->Show(GetActiveWindow())))

@@ -1,7 +1,7 @@
 #include "tema_win.h"
 
-#include <windows.h>
 #include <dwmapi.h>
+#include <windows.h>
 
 namespace win {
 
@@ -16,8 +16,9 @@ std::optional<bool> temaOscuro()
 {
     DWORD valor = 0;
     DWORD tamano = sizeof valor;
-    const LSTATUS r = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
-                                   L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &valor, &tamano);
+    const LSTATUS r =
+        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &valor, &tamano);
     if (r != ERROR_SUCCESS)
         return std::nullopt;
     return valor == 0;

@@ -18,8 +18,8 @@ std::string utf8(std::wstring_view ancho)
 {
     if (ancho.empty())
         return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, ancho.data(), static_cast<int>(ancho.size()), nullptr, 0,
-                                      nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, ancho.data(), static_cast<int>(ancho.size()), nullptr, 0, nullptr, nullptr);
     std::string r(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, ancho.data(), static_cast<int>(ancho.size()), r.data(), n, nullptr, nullptr);
     return r;

@@ -19,7 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QCoro::Task<> revisar(ActualizadorWindows &a, std::shared_ptr<std::optional<QString>> texto, std::shared_ptr<bool> lista)
+QCoro::Task<> revisar(ActualizadorWindows &a, std::shared_ptr<std::optional<QString>> texto,
+                      std::shared_ptr<bool> lista)
 {
     *texto = co_await a.revisar(true);
     *lista = true;
@@ -97,7 +98,8 @@ private Q_SLOTS:
         QTRY_COMPARE(runner.llamadas.size(), 1);
         const QString instalador = _entorno.ruta(u"temp/MoxelWorkspace-Setup-1.0.4.exe"_s);
         QCOMPARE(runner.llamadas[0].programa, QDir::toNativeSeparators(instalador));
-        QCOMPARE(runner.llamadas[0].args, (QStringList{"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART", "/CLOSEAPPLICATIONS"}));
+        QCOMPARE(runner.llamadas[0].args,
+                 (QStringList{"/VERYSILENT", "/SUPPRESSMSGBOXES", "/NORESTART", "/CLOSEAPPLICATIONS"}));
         QFile descargado(instalador);
         QVERIFY(descargado.open(QIODevice::ReadOnly));
         QCOMPARE(descargado.readAll(), _build);

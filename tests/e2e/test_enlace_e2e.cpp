@@ -1,9 +1,9 @@
-#include "robot/moxel_controller.h"
-#include "link/moxel_http.h"
 #include "agent/pc_actions.h"
+#include "link/moxel_http.h"
 #include "link/pc_link_service.h"
-#include "robot/server_moxel_device.h"
 #include "link/vinculo.h"
+#include "robot/moxel_controller.h"
+#include "robot/server_moxel_device.h"
 
 #include "canal_falso.h"
 #include "entorno_prueba.h"

@@ -1,7 +1,7 @@
-#include "link/vinculo_screen_model.h"
-#include "robot/moxel_controller.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "link/vinculo_screen_model.h"
+#include "robot/moxel_controller.h"
 
 #include "entorno_prueba.h"
 #include "servicio_local.h"
@@ -19,8 +19,7 @@ class TestVinculoE2e : public QObject
 
     struct Pc
     {
-        explicit Pc(const QString &carpeta)
-            : prefs(carpeta + QStringLiteral("/p.ini"), QSettings::IniFormat)
+        explicit Pc(const QString &carpeta) : prefs(carpeta + QStringLiteral("/p.ini"), QSettings::IniFormat)
         {
             vinculo.usarAlmacen(&prefs, std::make_unique<ProteccionConLlave>(carpeta + QStringLiteral("/llave")));
             vinculo.cargar();
@@ -144,7 +143,9 @@ private Q_SLOTS:
         {
             EntornoPrueba otroEntorno;
             Pc otro(otroEntorno.ruta());
-            QCOMPARE(QCoro::waitFor(otro.vinculo.entrar(QStringLiteral("moxel-00c0de"), QStringLiteral("481516"))).status, 200);
+            QCOMPARE(
+                QCoro::waitFor(otro.vinculo.entrar(QStringLiteral("moxel-00c0de"), QStringLiteral("481516"))).status,
+                200);
             tokenViejo = *otro.vinculo.llaveDe(QStringLiteral("moxel-00c0de"));
         }
         Pc pc(_entorno->ruta());
@@ -168,14 +169,14 @@ private Q_SLOTS:
         // Changing the PIN unlinks the other PCs.
         Vinculo soloViejo;
         QSettings prefs(_entorno->ruta(QStringLiteral("viejo.ini")), QSettings::IniFormat);
-        prefs.setValue(QStringLiteral("vinculo_tokens"),
-                       QStringLiteral("{\"moxel-00c0de\":\"%1\"}").arg(tokenViejo));
+        prefs.setValue(QStringLiteral("vinculo_tokens"), QStringLiteral("{\"moxel-00c0de\":\"%1\"}").arg(tokenViejo));
         soloViejo.usarAlmacen(&prefs, nullptr);
         soloViejo.cargar();
         Vinculo::usar(&soloViejo);
         QCOMPARE(configConToken(), 401);
         Vinculo::usar(&pc.vinculo);
-        QCOMPARE(QCoro::waitFor(pc.vinculo.entrar(QStringLiteral("moxel-00c0de"), QStringLiteral("271828"))).status, 200);
+        QCOMPARE(QCoro::waitFor(pc.vinculo.entrar(QStringLiteral("moxel-00c0de"), QStringLiteral("271828"))).status,
+                 200);
     }
 
     void codigoVencido()

@@ -31,11 +31,11 @@ public:
                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         f.close();
-        _daemon.start(programa, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                                 QStringLiteral("--print-address=1")});
+        _daemon.start(programa,
+                      {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                       QStringLiteral("--print-address=1")});
         // The address line is the daemon's sign that it listens.
-        while (_daemon.waitForReadyRead(10000) && !_daemon.canReadLine()) {
-        }
+        while (_daemon.waitForReadyRead(10000) && !_daemon.canReadLine()) {}
         _direccion = QString::fromUtf8(_daemon.readLine()).trimmed();
         _hilo.start();
     }
@@ -72,8 +72,8 @@ public:
         objeto->moveToThread(&_hilo);
         QDBusConnection c = conectar(servicio + ruta);
         return c.isConnected()
-               && c.registerObject(ruta, objeto, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)
-               && c.registerService(servicio);
+            && c.registerObject(ruta, objeto, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)
+            && c.registerService(servicio);
     }
 
     // Several objects under one name on one connection.

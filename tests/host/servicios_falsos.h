@@ -37,9 +37,11 @@ class ReproductorFalso : public QObject
 
 public:
     ReproductorFalso(QString nombre, QString estado, QString titulo, Registro &registro)
-        : _nombre(std::move(nombre)), _estado(std::move(estado)), _titulo(std::move(titulo)), _registro(registro)
-    {
-    }
+        : _nombre(std::move(nombre))
+        , _estado(std::move(estado))
+        , _titulo(std::move(titulo))
+        , _registro(registro)
+    {}
     QString playbackStatus() const { return _estado; }
     QVariantMap metadata() const
     {
@@ -57,7 +59,9 @@ private:
 };
 
 // logind's manager and session, each able to refuse as logind does without permission.
-class LogindManagerFalso : public QObject, protected QDBusContext
+class LogindManagerFalso
+    : public QObject
+    , protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
@@ -83,7 +87,9 @@ private:
     bool _niega;
 };
 
-class LogindSesionFalsa : public QObject, protected QDBusContext
+class LogindSesionFalsa
+    : public QObject
+    , protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")

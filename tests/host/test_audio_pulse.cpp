@@ -115,8 +115,9 @@ private Q_SLOTS:
         QVERIFY(_pulse->esperarFlujos(1, 0));
         QCOMPARE(audio(*c), estado(true, false, u"navegador"_s, u"Google Chrome"_s));
         Registro registro;
-        QVERIFY(bus.ofrecer(new ReproductorFalso(u"chromium"_s, u"Playing"_s, u"Banda - Tema (Official Video)"_s, registro),
-                            u"org.mpris.MediaPlayer2.chromium.instance42"_s, u"/org/mpris/MediaPlayer2"_s));
+        QVERIFY(
+            bus.ofrecer(new ReproductorFalso(u"chromium"_s, u"Playing"_s, u"Banda - Tema (Official Video)"_s, registro),
+                        u"org.mpris.MediaPlayer2.chromium.instance42"_s, u"/org/mpris/MediaPlayer2"_s));
         QCOMPARE(audio(*c), estado(true, false, u"musica"_s, u"Google Chrome"_s));
         _pulse->quitar(pestana);
         QVERIFY(_pulse->esperarFlujos(0, 0));

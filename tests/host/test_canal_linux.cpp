@@ -70,10 +70,11 @@ private Q_SLOTS:
             .pantallaX11 = ":9999",
             .raizProc = ruta(u"proc"_s).toStdString(),
             .marcadores = ruta(u"config/gtk-3.0/bookmarks"_s),
-            .elegirArchivos = [this](bool multiple) {
-                _pedidosDialogo << multiple;
-                return QStringList{u"/tmp/uno.txt"_s, u"/tmp/dos.txt"_s};
-            },
+            .elegirArchivos =
+                [this](bool multiple) {
+                    _pedidosDialogo << multiple;
+                    return QStringList{u"/tmp/uno.txt"_s, u"/tmp/dos.txt"_s};
+                },
             .icono = [this] { return _icono; },
         };
         _canal = std::make_unique<CanalLinux>(std::move(p));
@@ -116,18 +117,21 @@ private Q_SLOTS:
         QTest::newRow("mediaKey sin reproductor") << u"mediaKey"_s << QVariantMap{{u"key"_s, 179}} << QVariant(false);
         QTest::newRow("mediaKey volumen sin servidor")
             << u"mediaKey"_s << QVariantMap{{u"key"_s, qint64(175)}} << QVariant(false);
-        QTest::newRow("mediaKey silencio sin servidor") << u"mediaKey"_s << QVariantMap{{u"key"_s, 173}} << QVariant(false);
-        QTest::newRow("sistema bloquear sin bus") << u"sistema"_s << QVariantMap{{u"que"_s, u"bloquear"_s}} << QVariant(false);
-        QTest::newRow("sistema suspender sin bus") << u"sistema"_s << QVariantMap{{u"que"_s, u"suspender"_s}}
-                                                   << QVariant(false);
+        QTest::newRow("mediaKey silencio sin servidor")
+            << u"mediaKey"_s << QVariantMap{{u"key"_s, 173}} << QVariant(false);
+        QTest::newRow("sistema bloquear sin bus")
+            << u"sistema"_s << QVariantMap{{u"que"_s, u"bloquear"_s}} << QVariant(false);
+        QTest::newRow("sistema suspender sin bus")
+            << u"sistema"_s << QVariantMap{{u"que"_s, u"suspender"_s}} << QVariant(false);
         QTest::newRow("sistema otro") << u"sistema"_s << QVariantMap{{u"que"_s, u"apagar"_s}} << QVariant(false);
         QTest::newRow("sistema vacío") << u"sistema"_s << ninguno << QVariant(false);
         QTest::newRow("accesibilidad") << u"accesibilidad"_s << ninguno << QVariant(true);
         QTest::newRow("automatizacionEstado") << u"automatizacionEstado"_s << ninguno << QVariant(0);
         QTest::newRow("appCorriendo vacío") << u"appCorriendo"_s << ninguno << QVariant(false);
-        QTest::newRow("appCorriendo de otro tipo") << u"appCorriendo"_s << QVariantMap{{u"bundle"_s, 5}} << QVariant(false);
-        QTest::newRow("appCorriendo ausente") << u"appCorriendo"_s << QVariantMap{{u"bundle"_s, u"Tidal"_s}}
-                                              << QVariant(false);
+        QTest::newRow("appCorriendo de otro tipo")
+            << u"appCorriendo"_s << QVariantMap{{u"bundle"_s, 5}} << QVariant(false);
+        QTest::newRow("appCorriendo ausente")
+            << u"appCorriendo"_s << QVariantMap{{u"bundle"_s, u"Tidal"_s}} << QVariant(false);
         QTest::newRow("audioSonando sin servidor") << u"audioSonando"_s << ninguno << QVariant(false);
         QTest::newRow("audioEstado sin servidor") << u"audioEstado"_s << ninguno << QVariant(estadoVacio());
     }
@@ -224,13 +228,15 @@ private Q_SLOTS:
         QFETCH(int, codigo);
         QFETCH(bool, esperado);
         QVERIFY(QDir().mkpath(ruta(carpeta)));
-        _runner.responder = [codigo](const RunnerFalso::Llamada &) { return ResultadoProceso{true, false, codigo, {}, {}}; };
+        _runner.responder = [codigo](const RunnerFalso::Llamada &) {
+            return ResultadoProceso{true, false, codigo, {}, {}};
+        };
         QCOMPARE(invocar(u"setFolderIcon"_s, {{u"path"_s, ruta(carpeta)}}), QVariant(esperado));
         QCOMPARE(_runner.llamadas.size(), 1);
         const QString base = QString::fromUtf8(QUrl::fromLocalFile(ruta(QString())).toEncoded());
         QCOMPARE(_runner.llamadas[0].programa, ruta(u"bin/gio"_s));
-        QCOMPARE(_runner.llamadas[0].args, (QStringList{u"set"_s, base + u'/' + uriCarpeta, u"metadata::custom-icon"_s,
-                                                        base + u"/icono.png"_s}));
+        QCOMPARE(_runner.llamadas[0].args,
+                 (QStringList{u"set"_s, base + u'/' + uriCarpeta, u"metadata::custom-icon"_s, base + u"/icono.png"_s}));
         QVERIFY(!_runner.llamadas[0].suelto);
     }
 

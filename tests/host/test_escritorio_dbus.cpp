@@ -31,15 +31,16 @@ class TestEscritorioDbus : public QObject
 
     void reproductor(const QString &nombre, const QString &estado, const QString &titulo = {})
     {
-        QVERIFY(_bus->ofrecer(new ReproductorFalso(nombre, estado, titulo, _registro), u"org.mpris.MediaPlayer2."_s + nombre,
-                              u"/org/mpris/MediaPlayer2"_s));
+        QVERIFY(_bus->ofrecer(new ReproductorFalso(nombre, estado, titulo, _registro),
+                              u"org.mpris.MediaPlayer2."_s + nombre, u"/org/mpris/MediaPlayer2"_s));
     }
 
     void logind(bool niegaSesion, bool niegaManager)
     {
-        QVERIFY(_bus->ofrecer({{new LogindManagerFalso(_registro, niegaManager), u"/org/freedesktop/login1"_s},
-                               {new LogindSesionFalsa(_registro, niegaSesion), u"/org/freedesktop/login1/session/auto"_s}},
-                              u"org.freedesktop.login1"_s));
+        QVERIFY(
+            _bus->ofrecer({{new LogindManagerFalso(_registro, niegaManager), u"/org/freedesktop/login1"_s},
+                           {new LogindSesionFalsa(_registro, niegaSesion), u"/org/freedesktop/login1/session/auto"_s}},
+                          u"org.freedesktop.login1"_s));
     }
 
     QVariant tecla(int vk) { return _canal->invocar(u"mediaKey"_s, {{u"key"_s, vk}}).value_or(QVariant()); }
@@ -86,8 +87,9 @@ private Q_SLOTS:
         const auto lista = mpris::reproductores(_bus->conectar(u"lector"_s));
         QCOMPARE(lista.size(), size_t(2));
         const auto pid = std::uint32_t(::getpid());
-        QCOMPARE(lista[0], (mpris::Reproductor{u"org.mpris.MediaPlayer2.dos"_s, u"Playing"_s,
-                                               u"Artista - Tema (Official Video)"_s, pid}));
+        QCOMPARE(lista[0],
+                 (mpris::Reproductor{u"org.mpris.MediaPlayer2.dos"_s, u"Playing"_s,
+                                     u"Artista - Tema (Official Video)"_s, pid}));
         QCOMPARE(lista[1], (mpris::Reproductor{u"org.mpris.MediaPlayer2.uno"_s, u"Paused"_s, u"Tema pausado"_s, pid}));
         QCOMPARE(mpris::activo(lista)->servicio, u"org.mpris.MediaPlayer2.dos"_s);
 
@@ -146,8 +148,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("bloquea");
         QTest::addColumn<QStringList>("pedidosBloqueo");
         QTest::newRow("la sesión se bloquea") << false << false << true << QStringList{u"Session.Lock"_s};
-        QTest::newRow("sin sesión, todas") << true << false << true
-                                           << QStringList{u"Session.Lock"_s, u"LockSessions"_s};
+        QTest::newRow("sin sesión, todas")
+            << true << false << true << QStringList{u"Session.Lock"_s, u"LockSessions"_s};
         QTest::newRow("sin permiso") << true << true << false << QStringList{u"Session.Lock"_s, u"LockSessions"_s};
     }
 

@@ -11,22 +11,13 @@ Q_DECLARE_METATYPE(audio::MemoriaNavegador)
 
 namespace {
 
-Flujo suena(std::uint32_t pid, const char *binario)
-{
-    return {.pid = pid, .binario = binario};
-}
+Flujo suena(std::uint32_t pid, const char *binario) { return {.pid = pid, .binario = binario}; }
 
 // The process table of the recorded snapshots, for streams whose server left out the
 // binary's name.
-std::string nombreDePid(std::uint32_t pid)
-{
-    return pid == 77 ? "Spotify" : std::string();
-}
+std::string nombreDePid(std::uint32_t pid) { return pid == 77 ? "Spotify" : std::string(); }
 
-audio::VentanaNavegador ventana(const char *exe, const char *titulo)
-{
-    return {.exe = exe, .titulo = titulo};
-}
+audio::VentanaNavegador ventana(const char *exe, const char *titulo) { return {.exe = exe, .titulo = titulo}; }
 
 } // namespace
 
@@ -46,40 +37,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clase");
         QTest::addColumn<QString>("app");
 
-        QTest::newRow("nada sonando") << Flujos{} << QStringList() << false << false << "nada" << "";
+        QTest::newRow("nada sonando") << Flujos{} << QStringList() << false << false << "nada"
+                                      << "";
         QTest::newRow("música y vídeo en el navegador")
             << Flujos{{suena(10, "firefox-esr"), suena(11, "spotify")}, {}}
-            << QStringList{u"firefox.exe|Gatos - YouTube — Mozilla Firefox"_s} << true << false << "musica" << "Spotify";
+            << QStringList{u"firefox.exe|Gatos - YouTube — Mozilla Firefox"_s} << true << false << "musica"
+            << "Spotify";
         QTest::newRow("llamada que graba")
-            << Flujos{{suena(20, "zoom")}, {suena(20, "zoom")}} << QStringList() << false << true << "nada" << "";
+            << Flujos{{suena(20, "zoom")}, {suena(20, "zoom")}} << QStringList() << false << true << "nada"
+            << "";
         QTest::newRow("llamada y vídeo") << Flujos{{suena(20, "zoom"), suena(30, "vlc")}, {suena(20, "zoom")}}
-                                         << QStringList() << true << true << "video" << "VLC";
+                                         << QStringList() << true << true << "video"
+                                         << "VLC";
         QTest::newRow("vídeo oficial en el título")
             << Flujos{{suena(40, "chrome")}, {}}
             << QStringList{u"chrome.exe|Banda - Canción (Official Video) - YouTube - Google Chrome"_s} << true << false
-            << "musica" << "Google Chrome";
-        QTest::newRow("programa desconocido") << Flujos{{suena(50, "zoom")}, {}} << QStringList() << true << false
-                                              << "desconocido" << "Zoom";
-        QTest::newRow("pausado no suena")
-            << Flujos{{{.pid = 11, .binario = "spotify", .pausado = true}}, {}} << QStringList() << false << false << "nada"
+            << "musica"
+            << "Google Chrome";
+        QTest::newRow("programa desconocido")
+            << Flujos{{suena(50, "zoom")}, {}} << QStringList() << true << false << "desconocido"
+            << "Zoom";
+        QTest::newRow("pausado no suena") << Flujos{{{.pid = 11, .binario = "spotify", .pausado = true}}, {}}
+                                          << QStringList() << false << false << "nada"
+                                          << "";
+        QTest::newRow("silenciado no suena") << Flujos{{{.pid = 11, .binario = "spotify", .mudo = true}}, {}}
+                                             << QStringList() << false << false << "nada"
+                                             << "";
+        QTest::newRow("sonidos del sistema") << Flujos{{{.pid = 12, .binario = "gnome-shell", .rol = "event"}}, {}}
+                                             << QStringList() << false << false << "nada"
+                                             << "";
+        QTest::newRow("sin proceso conocido")
+            << Flujos{{suena(0, "spotify")}, {}} << QStringList() << false << false << "nada"
             << "";
-        QTest::newRow("silenciado no suena")
-            << Flujos{{{.pid = 11, .binario = "spotify", .mudo = true}}, {}} << QStringList() << false << false << "nada"
-            << "";
-        QTest::newRow("sonidos del sistema")
-            << Flujos{{{.pid = 12, .binario = "gnome-shell", .rol = "event"}}, {}} << QStringList() << false << false
-            << "nada" << "";
-        QTest::newRow("sin proceso conocido") << Flujos{{suena(0, "spotify")}, {}} << QStringList() << false << false
-                                              << "nada" << "";
-        QTest::newRow("nombre leído del proceso") << Flujos{{suena(77, "")}, {}} << QStringList() << true << false
-                                                  << "musica" << "Spotify";
+        QTest::newRow("nombre leído del proceso")
+            << Flujos{{suena(77, "")}, {}} << QStringList() << true << false << "musica"
+            << "Spotify";
         // A paused recording is no call: the program only plays.
         QTest::newRow("grabación pausada")
             << Flujos{{suena(20, "zoom")}, {{.pid = 20, .binario = "zoom", .pausado = true}}} << QStringList() << true
-            << false << "desconocido" << "Zoom";
+            << false << "desconocido"
+            << "Zoom";
         QTest::newRow("nombres de Linux de los navegadores")
             << Flujos{{suena(60, "vivaldi-bin")}, {}} << QStringList{u"vivaldi.exe|Twitch - Vivaldi"_s} << true << false
-            << "video" << "Vivaldi";
+            << "video"
+            << "Vivaldi";
     }
 
     void deteccion()
@@ -88,7 +89,8 @@ private Q_SLOTS:
         QFETCH(QStringList, titulos);
         audio::Muestra m = audio_linux::muestra(flujos, nombreDePid);
         for (const QString &t : titulos)
-            m.ventanas.push_back(ventana(t.section(u'|', 0, 0).toUtf8().constData(), t.section(u'|', 1).toUtf8().constData()));
+            m.ventanas.push_back(
+                ventana(t.section(u'|', 0, 0).toUtf8().constData(), t.section(u'|', 1).toUtf8().constData()));
         audio::MemoriaNavegador memoria;
         const audio::EstadoAudio e = audio::detectar(m, memoria);
         QFETCH(bool, sonando);
@@ -105,13 +107,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("binario");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("vacío") << "" << "";
-        QTest::newRow("mayúsculas") << "Spotify" << "spotify.exe";
-        QTest::newRow("firefox de Debian") << "firefox-esr" << "firefox.exe";
-        QTest::newRow("firefox de Mozilla") << "firefox-bin" << "firefox.exe";
-        QTest::newRow("vivaldi") << "vivaldi-bin" << "vivaldi.exe";
-        QTest::newRow("chromium no es chrome") << "chromium" << "chromium.exe";
-        QTest::newRow("programa de Wine") << "Spotify.exe" << "spotify.exe";
+        QTest::newRow("vacío") << ""
+                               << "";
+        QTest::newRow("mayúsculas") << "Spotify"
+                                    << "spotify.exe";
+        QTest::newRow("firefox de Debian") << "firefox-esr"
+                                           << "firefox.exe";
+        QTest::newRow("firefox de Mozilla") << "firefox-bin"
+                                            << "firefox.exe";
+        QTest::newRow("vivaldi") << "vivaldi-bin"
+                                 << "vivaldi.exe";
+        QTest::newRow("chromium no es chrome") << "chromium"
+                                               << "chromium.exe";
+        QTest::newRow("programa de Wine") << "Spotify.exe"
+                                          << "spotify.exe";
     }
 
     void ejecutable()

@@ -71,8 +71,7 @@ private Q_SLOTS:
             QSKIP("Xvfb no está instalado");
         // "-displayfd 1": the server picks a free display and says which on its output.
         _xvfb.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"64x64x24"_s});
-        while (_xvfb.waitForReadyRead(10000) && !_xvfb.canReadLine()) {
-        }
+        while (_xvfb.waitForReadyRead(10000) && !_xvfb.canReadLine()) {}
         _pantalla = u":"_s + QString::fromUtf8(_xvfb.readLine()).trimmed();
         QVERIFY2(_pantalla.size() > 1, "Xvfb no dijo su pantalla");
         _c = xcb_connect(_pantalla.toUtf8().constData(), nullptr);

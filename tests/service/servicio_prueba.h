@@ -54,9 +54,8 @@ public:
         if (!token.isEmpty())
             pedido.setRawHeader("Authorization", "Bearer " + token);
         socket.setProxy(QNetworkProxy::NoProxy);
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &t) {
-            recibidos << QJsonDocument::fromJson(t.toUtf8()).object();
-        });
+        QObject::connect(&socket, &QWebSocket::textMessageReceived,
+                         [this](const QString &t) { recibidos << QJsonDocument::fromJson(t.toUtf8()).object(); });
         QObject::connect(&socket, &QWebSocket::connected, [this] { llegoAConectar = true; });
         QObject::connect(&socket, &QWebSocket::disconnected, [this] { cerrado = true; });
         socket.open(pedido);
@@ -103,8 +102,7 @@ public:
         const quint16 puerto = servidor->escuchar(QHostAddress::LocalHost, 0);
         listo = listo && puerto != 0;
         base = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(puerto));
-        tokenAna = enviar("POST", QStringLiteral("vinculo/entrar"),
-                          R"({"device":"moxel-00c0de","pin":"481516"})")
+        tokenAna = enviar("POST", QStringLiteral("vinculo/entrar"), R"({"device":"moxel-00c0de","pin":"481516"})")
                        .cuerpo.value("token")
                        .toString()
                        .toLatin1();
@@ -132,8 +130,7 @@ public:
     }
 
     // Starts a request and leaves it running, for answers that come later.
-    QNetworkReply *empezar(const QString &ruta, const QJsonObject &cuerpo,
-                           const QByteArray &secreto = kSecreto)
+    QNetworkReply *empezar(const QString &ruta, const QJsonObject &cuerpo, const QByteArray &secreto = kSecreto)
     {
         QNetworkRequest pedido(base.resolved(QUrl(ruta)));
         pedido.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");

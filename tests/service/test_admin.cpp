@@ -29,10 +29,8 @@ private:
         QObject::connect(&pc.socket, &QWebSocket::textMessageReceived, [&pc](const QString &t) {
             const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
             if (o.value("t") == QStringLiteral("orden"))
-                pc.enviar({{"id", o.value("id")},
-                           {"ok", true},
-                           {"voz", o.value("accion")},
-                           {"clips", QJsonArray{"listo"}}});
+                pc.enviar(
+                    {{"id", o.value("id")}, {"ok", true}, {"voz", o.value("accion")}, {"clips", QJsonArray{"listo"}}});
         });
     }
 
@@ -46,8 +44,7 @@ private slots:
         QTest::addColumn<QByteArray>("valor");
         QTest::addColumn<bool>("pasa");
         QTest::newRow("sin-cabecera") << QByteArray("X-Otra") << kSecreto << false;
-        QTest::newRow("secreto-malo")
-            << QByteArray("X-Moxel-Admin") << QByteArray(64, 'b') << false;
+        QTest::newRow("secreto-malo") << QByteArray("X-Moxel-Admin") << QByteArray(64, 'b') << false;
         QTest::newRow("secreto-corto") << QByteArray("X-Moxel-Admin") << kSecreto.left(63) << false;
         QTest::newRow("secreto-largo") << QByteArray("X-Moxel-Admin") << kSecreto + "a" << false;
         QTest::newRow("bueno") << QByteArray("X-Moxel-Admin") << kSecreto << true;
@@ -59,10 +56,9 @@ private slots:
         QFETCH(QByteArray, cabecera);
         QFETCH(QByteArray, valor);
         QFETCH(bool, pasa);
-        const Recibido orden = m_s->enviar("POST", QStringLiteral("admin/orden"),
-                                           R"({"accion":"hola"})", {{cabecera, valor}});
-        const Recibido media
-            = m_s->enviar("GET", QStringLiteral("admin/media?robot=c0de"), {}, {{cabecera, valor}});
+        const Recibido orden =
+            m_s->enviar("POST", QStringLiteral("admin/orden"), R"({"accion":"hola"})", {{cabecera, valor}});
+        const Recibido media = m_s->enviar("GET", QStringLiteral("admin/media?robot=c0de"), {}, {{cabecera, valor}});
         QCOMPARE(orden.estado, pasa ? 404 : 403);
         QCOMPARE(media.estado, pasa ? 200 : 403);
         if (!pasa)
@@ -101,13 +97,11 @@ private slots:
         QTest::newRow("sin-accion") << QByteArray("{}") << 400 << "accion";
         QTest::newRow("accion-vacia") << QByteArray(R"({"accion":" "})") << 400 << "accion";
         QTest::newRow("args-lista") << QByteArray(R"({"accion":"a","args":[]})") << 400 << "args";
-        QTest::newRow("robot-numero")
-            << QByteArray(R"({"accion":"a","robot":5})") << 400 << "robot";
+        QTest::newRow("robot-numero") << QByteArray(R"({"accion":"a","robot":5})") << 400 << "robot";
         QTest::newRow("robot-desconocido")
             << QByteArray(R"({"accion":"a","robot":"moxel-abcdef"})") << 404 << "no_existe";
         QTest::newRow("sin-pc") << QByteArray(R"({"accion":"a"})") << 404 << "sin_pc";
-        QTest::newRow("sin-pc-nombrado")
-            << QByteArray(R"({"accion":"a","robot":"c0de"})") << 404 << "sin_pc";
+        QTest::newRow("sin-pc-nombrado") << QByteArray(R"({"accion":"a","robot":"c0de"})") << 404 << "sin_pc";
     }
 
     void ordenMalFormada()
@@ -115,8 +109,7 @@ private slots:
         QFETCH(QByteArray, cuerpo);
         QFETCH(int, estado);
         QFETCH(QString, error);
-        const Recibido r = m_s->enviar("POST", QStringLiteral("admin/orden"), cuerpo,
-                                       {{"X-Moxel-Admin", kSecreto}});
+        const Recibido r = m_s->enviar("POST", QStringLiteral("admin/orden"), cuerpo, {{"X-Moxel-Admin", kSecreto}});
         QCOMPARE(r.estado, estado);
         QCOMPARE(r.cuerpo.value("error").toString(), error);
     }
@@ -125,18 +118,15 @@ private slots:
     {
         PcPrueba pc(m_s->base, kAna, m_s->tokenAna);
         responderSiempre(pc);
-        const Recibido r
-            = m_s->orden({{"accion", "abrir"}, {"args", QJsonObject{{"que", "notas"}}}});
+        const Recibido r = m_s->orden({{"accion", "abrir"}, {"args", QJsonObject{{"que", "notas"}}}});
         QCOMPARE(r.estado, 200);
         const QJsonObject orden = pc.recibidos.value(1);
         QCOMPARE(orden.value("t").toString(), QStringLiteral("orden"));
         QCOMPARE(orden.value("args").toObject(), (QJsonObject{{"que", "notas"}}));
         QVERIFY(!orden.value("id").toString().isEmpty());
-        QCOMPARE(r.cuerpo,
-                 (QJsonObject{{"id", orden.value("id")},
-                              {"ok", true},
-                              {"voz", "abrir"},
-                              {"clips", QJsonArray{"listo"}}}));
+        QCOMPARE(
+            r.cuerpo,
+            (QJsonObject{{"id", orden.value("id")}, {"ok", true}, {"voz", "abrir"}, {"clips", QJsonArray{"listo"}}}));
 
         // Without "args" the PC still gets an object.
         QCOMPARE(m_s->orden({{"accion", "hora"}, {"robot", "moxel-00C0DE"}}).estado, 200);
@@ -148,13 +138,11 @@ private slots:
         arrancar(200ms);
         PcPrueba ana(m_s->base, kAna, m_s->tokenAna);
         PcPrueba bea(m_s->base, kBea, m_s->tokenBea);
-        QNetworkReply *pendiente
-            = m_s->empezar(QStringLiteral("admin/orden"), {{"accion", "hola"}, {"robot", kAna}});
+        QNetworkReply *pendiente = m_s->empezar(QStringLiteral("admin/orden"), {{"accion", "hola"}, {"robot", kAna}});
         const QString id = ana.mensaje(1).value("id").toString();
         QVERIFY(!id.isEmpty());
         bea.enviar({{"id", id}, {"ok", true}});
-        QCOMPARE(ServicioPrueba::terminar(pendiente).cuerpo,
-                 (QJsonObject{{"error", "sin_respuesta"}}));
+        QCOMPARE(ServicioPrueba::terminar(pendiente).cuerpo, (QJsonObject{{"error", "sin_respuesta"}}));
     }
 
     void sinRespuesta()
@@ -173,8 +161,7 @@ private slots:
     void pcQueSeVaNoHaceEsperar()
     {
         auto pc = std::make_unique<PcPrueba>(m_s->base, kAna, m_s->tokenAna);
-        QNetworkReply *pendiente
-            = m_s->empezar(QStringLiteral("admin/orden"), {{"accion", "hola"}});
+        QNetworkReply *pendiente = m_s->empezar(QStringLiteral("admin/orden"), {{"accion", "hola"}});
         QVERIFY(!pc->mensaje(1).isEmpty());
         pc.reset();
         QCOMPARE(ServicioPrueba::terminar(pendiente).estado, 504);
@@ -188,8 +175,8 @@ private slots:
         QVERIFY(cliente.waitForConnected(5000));
         const QByteArray cuerpo(R"({"accion":"hola"})");
         cliente.write("POST /admin/orden HTTP/1.1\r\nHost: x\r\nX-Moxel-Admin: " + kSecreto
-                      + "\r\nContent-Type: application/json\r\nContent-Length: "
-                      + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+                      + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(cuerpo.size())
+                      + "\r\n\r\n" + cuerpo);
         const QString id = pc.mensaje(1).value("id").toString();
         cliente.abort();
         // Time for the service to see the hang-up and free that connection, so the
@@ -215,38 +202,25 @@ private slots:
     void mediaGuardada()
     {
         const auto media = [this] {
-            return m_s->enviar("GET", QStringLiteral("admin/media?robot=c0de"), {},
-                               {{"X-Moxel-Admin", kSecreto}});
+            return m_s->enviar("GET", QStringLiteral("admin/media?robot=c0de"), {}, {{"X-Moxel-Admin", kSecreto}});
         };
         QCOMPARE(media().cuerpo, QJsonObject{});
         auto pc = std::make_unique<PcPrueba>(m_s->base, kAna, m_s->tokenAna);
-        const QJsonObject informe{{"t", "media"},
-                                  {"sonando", true},
-                                  {"reunion", false},
-                                  {"clase", "musica"},
-                                  {"app", "Spotify"}};
+        const QJsonObject informe{
+            {"t", "media"}, {"sonando", true}, {"reunion", false}, {"clase", "musica"}, {"app", "Spotify"}};
         pc->enviar(informe);
         QTRY_COMPARE(media().cuerpo.value("app").toString(), QStringLiteral("Spotify"));
         // Only the last report counts, and only its four known members.
-        pc->enviar({{"t", "media"},
-                    {"sonando", true},
-                    {"reunion", true},
-                    {"clase", "video"},
-                    {"app", "VLC"},
-                    {"extra", 1}});
-        QTRY_COMPARE(
-            media().cuerpo,
-            (QJsonObject{
-                {"sonando", true}, {"reunion", true}, {"clase", "video"}, {"app", "VLC"}}));
-        QCOMPARE(m_s->enviar("GET", QStringLiteral("admin/media?robot=d9b4"), {},
-                             {{"X-Moxel-Admin", kSecreto}})
-                     .cuerpo,
+        pc->enviar(
+            {{"t", "media"}, {"sonando", true}, {"reunion", true}, {"clase", "video"}, {"app", "VLC"}, {"extra", 1}});
+        QTRY_COMPARE(media().cuerpo,
+                     (QJsonObject{{"sonando", true}, {"reunion", true}, {"clase", "video"}, {"app", "VLC"}}));
+        QCOMPARE(m_s->enviar("GET", QStringLiteral("admin/media?robot=d9b4"), {}, {{"X-Moxel-Admin", kSecreto}}).cuerpo,
                  QJsonObject{});
-        QCOMPARE(
-            m_s->enviar("GET", QStringLiteral("admin/media"), {}, {{"X-Moxel-Admin", kSecreto}})
-                .cuerpo.value("error")
-                .toString(),
-            QStringLiteral("robot"));
+        QCOMPARE(m_s->enviar("GET", QStringLiteral("admin/media"), {}, {{"X-Moxel-Admin", kSecreto}})
+                     .cuerpo.value("error")
+                     .toString(),
+                 QStringLiteral("robot"));
         pc.reset();
         QTRY_COMPARE(media().cuerpo, QJsonObject{});
     }
@@ -257,14 +231,13 @@ private slots:
         QString error;
         const QByteArray secreto = Admin::prepararSecreto(dir.path(), &error);
         QVERIFY2(!secreto.isEmpty(), qPrintable(error));
-        QVERIFY(
-            QRegularExpression("^[0-9a-f]{64}$").match(QString::fromLatin1(secreto)).hasMatch());
+        QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(QString::fromLatin1(secreto)).hasMatch());
         QFile archivo(dir.filePath("admin-secreto"));
         const QFileDevice::Permissions p = archivo.permissions();
         QVERIFY(p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner));
         QVERIFY(!(p
-                  & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther)));
+                  & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                     | QFileDevice::WriteOther | QFileDevice::ExeOther)));
         QCOMPARE(Admin::prepararSecreto(dir.path(), &error), secreto);
         QCOMPARE(Admin::leerSecreto(dir.path(), &error), secreto);
 

@@ -45,7 +45,9 @@ private slots:
         QCOMPARE(otra.cuerpo, (QJsonObject{{"ok", false}, {"error", QStringLiteral("Eso ya no está.")}}));
 
         // Emptied, the demo list comes back with the next start.
-        QVERIFY(borrar(R"({"device":"c0de","ids":["fin-cafe","rec-dentista"]})", m_s->tokenAna).cuerpo.value("ok").toBool());
+        QVERIFY(borrar(R"({"device":"c0de","ids":["fin-cafe","rec-dentista"]})", m_s->tokenAna)
+                    .cuerpo.value("ok")
+                    .toBool());
         QVERIFY(quedan(kAna).isEmpty());
         QVERIFY(m_s->servidor->vinculacion().sembrarDemo());
         QCOMPARE(quedan(kAna).size(), 4);
@@ -59,8 +61,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("token ajeno") << QByteArray(R"({"device":"c0de","ids":["fin-cafe"]})") << true << 401 << "token";
         QTest::newRow("sin device") << QByteArray(R"({"ids":["fin-cafe"]})") << false << 400 << "device";
-        QTest::newRow("robot inexistente") << QByteArray(R"({"device":"beef","ids":["fin-cafe"]})") << false << 404
-                                           << "no_existe";
+        QTest::newRow("robot inexistente")
+            << QByteArray(R"({"device":"beef","ids":["fin-cafe"]})") << false << 404 << "no_existe";
     }
     void pideTokenDeEseRobot()
     {
@@ -103,13 +105,16 @@ private slots:
             if (o.value("t") == QStringLiteral("orden"))
                 pc.enviar({{"id", o.value("id")}, {"ok", true}});
         });
-        QCOMPARE(m_s->orden({{"accion", "elegir_borrar"}, {"args", QJsonObject{{"titulo", "¿Cuál borro?"}}}}).estado, 200);
+        QCOMPARE(m_s->orden({{"accion", "elegir_borrar"}, {"args", QJsonObject{{"titulo", "¿Cuál borro?"}}}}).estado,
+                 200);
         const QJsonObject args = pc.recibidos.value(1).value("args").toObject();
         QCOMPARE(args.value("titulo").toString(), QStringLiteral("¿Cuál borro?"));
         const QJsonArray opciones = args.value("opciones").toArray();
         QCOMPARE(opciones.size(), 4);
         QCOMPARE(opciones.first().toObject(),
-                 (QJsonObject{{"id", "fin-cafe"}, {"dom", "fin"}, {"label", QStringLiteral("Café con Ana · $4.500")},
+                 (QJsonObject{{"id", "fin-cafe"},
+                              {"dom", "fin"},
+                              {"label", QStringLiteral("Café con Ana · $4.500")},
                               {"cuando", "Ayer"}}));
 
         // Options given in the order are passed on untouched.

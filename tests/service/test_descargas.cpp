@@ -41,8 +41,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("plataforma");
         QTest::addColumn<QString>("manifiesto");
         QTest::addColumn<QString>("instalador");
-        QTest::newRow("windows") << "windows" << "workspace-windows.json" << "MoxelWorkspace-Setup-1.0.4.exe";
-        QTest::newRow("linux") << "linux" << "workspace-linux.json" << "MoxelWorkspace-Setup-1.0.4.deb";
+        QTest::newRow("windows") << "windows"
+                                 << "workspace-windows.json"
+                                 << "MoxelWorkspace-Setup-1.0.4.exe";
+        QTest::newRow("linux") << "linux"
+                               << "workspace-linux.json"
+                               << "MoxelWorkspace-Setup-1.0.4.deb";
     }
     void publicaManifiestoYCopia()
     {
@@ -52,12 +56,14 @@ private Q_SLOTS:
         QTemporaryDir datos;
         const QByteArray build = QByteArray("build ").repeated(1000);
         QVERIFY(escribir(datos.filePath(QStringLiteral("build.bin")), build));
-        QCOMPARE(descargas::publicar(datos.path(), {QStringLiteral("1.0.4"), plataforma, datos.filePath(QStringLiteral("build.bin")),
-                                                    QStringLiteral("http://127.0.0.1:9000/")}),
+        QCOMPARE(descargas::publicar(datos.path(),
+                                     {QStringLiteral("1.0.4"), plataforma, datos.filePath(QStringLiteral("build.bin")),
+                                      QStringLiteral("http://127.0.0.1:9000/")}),
                  QString());
         const QJsonObject m = QJsonDocument::fromJson(leer(descargas::archivo(datos.path(), manifiesto))).object();
         QCOMPARE(m.value(QStringLiteral("version")).toString(), QStringLiteral("1.0.4"));
-        QCOMPARE(m.value(QStringLiteral("url")).toString(), QStringLiteral("http://127.0.0.1:9000/descargas/") + instalador);
+        QCOMPARE(m.value(QStringLiteral("url")).toString(),
+                 QStringLiteral("http://127.0.0.1:9000/descargas/") + instalador);
         QCOMPARE(m.value(QStringLiteral("sha256")).toString(),
                  QString::fromLatin1(QCryptographicHash::hash(build, QCryptographicHash::Sha256).toHex()));
         QCOMPARE(leer(descargas::archivo(datos.path(), instalador)), build);
@@ -71,11 +77,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("error");
         const QString base = QStringLiteral("http://127.0.0.1:9000");
-        QTest::newRow("two parts") << "1.0" << "windows" << "build.bin" << base << "versión no válida";
-        QTest::newRow("a path in the version") << "1.0.4/../../x" << "windows" << "build.bin" << base << "versión no válida";
-        QTest::newRow("unknown platform") << "1.0.4" << "mac" << "build.bin" << base << "plataforma no válida";
-        QTest::newRow("not http") << "1.0.4" << "windows" << "build.bin" << "ftp://127.0.0.1" << "base no válida";
-        QTest::newRow("missing build") << "1.0.4" << "windows" << "nada.bin" << base << "no se pudo leer";
+        QTest::newRow("two parts") << "1.0"
+                                   << "windows"
+                                   << "build.bin" << base << "versión no válida";
+        QTest::newRow("a path in the version") << "1.0.4/../../x"
+                                               << "windows"
+                                               << "build.bin" << base << "versión no válida";
+        QTest::newRow("unknown platform") << "1.0.4"
+                                          << "mac"
+                                          << "build.bin" << base << "plataforma no válida";
+        QTest::newRow("not http") << "1.0.4"
+                                  << "windows"
+                                  << "build.bin"
+                                  << "ftp://127.0.0.1"
+                                  << "base no válida";
+        QTest::newRow("missing build") << "1.0.4"
+                                       << "windows"
+                                       << "nada.bin" << base << "no se pudo leer";
     }
     void rechazaLoQueNoSePuedePublicar()
     {
@@ -114,8 +132,9 @@ private Q_SLOTS:
         QVERIFY(escribir(datos.filePath(QStringLiteral("build.bin")), "MZ build"));
         QVERIFY(QDir().mkpath(datos.filePath(QStringLiteral("descargas"))));
         QVERIFY(escribir(datos.filePath(QStringLiteral("descargas/.oculto")), "no"));
-        QCOMPARE(descargas::publicar(datos.path(), {QStringLiteral("1.0.4"), QStringLiteral("windows"),
-                                                    datos.filePath(QStringLiteral("build.bin")), QStringLiteral("http://x")}),
+        QCOMPARE(descargas::publicar(datos.path(),
+                                     {QStringLiteral("1.0.4"), QStringLiteral("windows"),
+                                      datos.filePath(QStringLiteral("build.bin")), QStringLiteral("http://x")}),
                  QString());
         Servidor::Opciones opciones;
         opciones.carpetaDatos = datos.path();

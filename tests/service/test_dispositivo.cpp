@@ -28,10 +28,8 @@ private slots:
         QTest::addColumn<QByteArray>("metodo");
         QTest::addColumn<QString>("ruta");
         QTest::addColumn<QByteArray>("cuerpo");
-        const auto fila = [](const char *nombre, const char *metodo, const char *ruta,
-                             const char *cuerpo = "") {
-            QTest::newRow(nombre) << QByteArray(metodo) << QString::fromLatin1(ruta)
-                                  << QByteArray(cuerpo);
+        const auto fila = [](const char *nombre, const char *metodo, const char *ruta, const char *cuerpo = "") {
+            QTest::newRow(nombre) << QByteArray(metodo) << QString::fromLatin1(ruta) << QByteArray(cuerpo);
         };
         fila("config-get", "GET", "device/config?device=c0de");
         fila("config-post", "POST", "device/config", R"({"device":"c0de","country":"chile"})");
@@ -49,9 +47,9 @@ private slots:
         QFETCH(QByteArray, cuerpo);
         const QJsonObject error{{"error", "token"}};
         for (const QByteArray &token : {QByteArray(), QByteArray("inventado"), m_s->tokenBea}) {
-            const Recibido r = m_s->enviar(metodo, ruta, cuerpo,
-                                           token.isEmpty() ? QList<QPair<QByteArray, QByteArray>>{}
-                                                           : ServicioPrueba::bearer(token));
+            const Recibido r =
+                m_s->enviar(metodo, ruta, cuerpo,
+                            token.isEmpty() ? QList<QPair<QByteArray, QByteArray>>{} : ServicioPrueba::bearer(token));
             QCOMPARE(r.estado, 401);
             QCOMPARE(r.cuerpo, error);
         }
@@ -66,19 +64,16 @@ private slots:
     void config()
     {
         const QString ruta = QStringLiteral("device/config?device=c0de");
-        QCOMPARE(comoAna("POST", "device/config",
-                         R"({"device":"moxel-00c0de","country":"chile","city":"Valparaíso"})")
+        QCOMPARE(comoAna("POST", "device/config", R"({"device":"moxel-00c0de","country":"chile","city":"Valparaíso"})")
                      .cuerpo,
                  (QJsonObject{{"ok", true}}));
         QCOMPARE(comoAna("GET", ruta).cuerpo,
                  (QJsonObject{{"ok", true}, {"city", "Valparaíso"}, {"country", "chile"}}));
         // Without "city" the stored city stays.
-        QCOMPARE(comoAna("POST", "device/config", R"({"device":"c0de","country":"peru"})").estado,
-                 200);
-        QCOMPARE(comoAna("GET", ruta).cuerpo,
-                 (QJsonObject{{"ok", true}, {"city", "Valparaíso"}, {"country", "peru"}}));
-        for (const char *malo : {R"({"device":"c0de"})", R"({"device":"c0de","country":""})",
-                                 R"({"device":"c0de","country":3})"})
+        QCOMPARE(comoAna("POST", "device/config", R"({"device":"c0de","country":"peru"})").estado, 200);
+        QCOMPARE(comoAna("GET", ruta).cuerpo, (QJsonObject{{"ok", true}, {"city", "Valparaíso"}, {"country", "peru"}}));
+        for (const char *malo :
+             {R"({"device":"c0de"})", R"({"device":"c0de","country":""})", R"({"device":"c0de","country":3})"})
             QCOMPARE(comoAna("POST", "device/config", malo).cuerpo.value("error").toString(),
                      QStringLiteral("country"));
         QCOMPARE(comoAna("POST", "device/config", R"({"device":"c0de","country":"peru","city":1})")
@@ -95,8 +90,7 @@ private slots:
                  (QJsonObject{{"activo", false}, {"nombre", ""}, {"edad", 0}}));
         QVERIFY(m_s->almacen.guardarTemas(kAna, {"musica"}));
         QVERIFY(m_s->almacen.guardarModoNino(kAna, {true, "Leo", 7}));
-        QCOMPARE(comoAna("GET", "device/proactivo?device=c0de").cuerpo,
-                 (QJsonObject{{"temas", QJsonArray{"musica"}}}));
+        QCOMPARE(comoAna("GET", "device/proactivo?device=c0de").cuerpo, (QJsonObject{{"temas", QJsonArray{"musica"}}}));
         QCOMPARE(comoAna("GET", "device/nino?device=c0de").cuerpo,
                  (QJsonObject{{"activo", true}, {"nombre", "Leo"}, {"edad", 7}}));
     }
@@ -104,17 +98,14 @@ private slots:
     void grupo()
     {
         const auto bearer = ServicioPrueba::bearer(m_s->tokenAna + "," + m_s->tokenBea);
-        QCOMPARE(
-            m_s->enviar("POST", "grupo", R"({"devices":["c0de","d9b4","moxel-abcdef"]})", bearer)
-                .cuerpo,
-            (QJsonObject{{"ok", true}}));
+        QCOMPARE(m_s->enviar("POST", "grupo", R"({"devices":["c0de","d9b4","moxel-abcdef"]})", bearer).cuerpo,
+                 (QJsonObject{{"ok", true}}));
         QCOMPARE(m_s->almacen.grupo(kAna), (QStringList{kAna, kBea}));
         // Only the robots these tokens open join: Ana alone cannot pull Bea's robot in.
         QCOMPARE(comoAna("POST", "grupo", R"({"devices":["d9b4","c0de"]})").estado, 200);
         QCOMPARE(m_s->almacen.grupo(kAna), QStringList{kAna});
         for (const char *malo : {"{}", R"({"devices":[]})", R"({"devices":"c0de"})"})
-            QCOMPARE(comoAna("POST", "grupo", malo).cuerpo.value("error").toString(),
-                     QStringLiteral("devices"));
+            QCOMPARE(comoAna("POST", "grupo", malo).cuerpo.value("error").toString(), QStringLiteral("devices"));
     }
 
     void aviso_data()
@@ -139,16 +130,13 @@ private slots:
         QFETCH(int, estado);
         const QString ruta = QStringLiteral("reminders/aviso?device=c0de");
         QCOMPARE(comoAna("GET", ruta).cuerpo, (QJsonObject{{"aviso_min", 10}}));
-        const QByteArray cuerpo = valor.isEmpty()
-            ? QByteArray(R"({"device":"c0de"})")
-            : R"({"device":"c0de","aviso_min":)" + valor + "}";
+        const QByteArray cuerpo =
+            valor.isEmpty() ? QByteArray(R"({"device":"c0de"})") : R"({"device":"c0de","aviso_min":)" + valor + "}";
         const Recibido r = comoAna("POST", "reminders/aviso", cuerpo);
         QCOMPARE(r.estado, estado);
-        const QJsonObject esperado
-            = estado == 200 ? QJsonObject{{"ok", true}} : QJsonObject{{"error", "aviso_min"}};
+        const QJsonObject esperado = estado == 200 ? QJsonObject{{"ok", true}} : QJsonObject{{"error", "aviso_min"}};
         QCOMPARE(r.cuerpo, esperado);
-        QCOMPARE(comoAna("GET", ruta).cuerpo.value("aviso_min").toInt(),
-                 estado == 200 ? valor.toInt() : 10);
+        QCOMPARE(comoAna("GET", ruta).cuerpo.value("aviso_min").toInt(), estado == 200 ? valor.toInt() : 10);
     }
 };
 

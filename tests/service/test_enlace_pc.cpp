@@ -44,8 +44,7 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, token);
         QFETCH(int, estado);
-        const QByteArray t
-            = token.toLatin1().replace("ana", m_s->tokenAna).replace("bea", m_s->tokenBea);
+        const QByteArray t = token.toLatin1().replace("ana", m_s->tokenAna).replace("bea", m_s->tokenBea);
         PcPrueba pc(m_s->base, device, t);
         if (estado != 0) {
             QTRY_VERIFY(pc.cerrado);
@@ -77,9 +76,9 @@ private slots:
         QFETCH(bool, conToken);
         QFETCH(int, estado);
         QFETCH(QString, error);
-        const Recibido r = m_s->enviar("GET", QStringLiteral("pc/link?device=c0de"), {},
-                                       conToken ? ServicioPrueba::bearer(m_s->tokenAna)
-                                                : QList<QPair<QByteArray, QByteArray>>{});
+        const Recibido r =
+            m_s->enviar("GET", QStringLiteral("pc/link?device=c0de"), {},
+                        conToken ? ServicioPrueba::bearer(m_s->tokenAna) : QList<QPair<QByteArray, QByteArray>>{});
         QCOMPARE(r.estado, estado);
         QCOMPARE(r.cuerpo, (QJsonObject{{"error", error}}));
     }
@@ -92,12 +91,10 @@ private slots:
         QCOMPARE(m.value("updated_at").toInteger(),
                  QDateTime(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC).toSecsSinceEpoch());
         const QJsonObject e = m.value("estado").toObject();
-        const QStringList claves{"dev", "name",  "owner", "batt", "chg",   "mood",  "e",
-                                 "b",   "s",     "x",     "wifi", "wrssi", "place", "home",
-                                 "fw",  "color", "ancs",  "next", "slp",   "up"};
+        const QStringList claves{"dev",  "name",  "owner", "batt", "chg", "mood",  "e",    "b",    "s",   "x",
+                                 "wifi", "wrssi", "place", "home", "fw",  "color", "ancs", "next", "slp", "up"};
         const QStringList recibidas = e.keys();
-        QCOMPARE(QSet<QString>(recibidas.begin(), recibidas.end()),
-                 QSet<QString>(claves.begin(), claves.end()));
+        QCOMPARE(QSet<QString>(recibidas.begin(), recibidas.end()), QSet<QString>(claves.begin(), claves.end()));
         QCOMPARE(e.value("dev").toString(), kAna);
         QCOMPARE(e.value("name").toString(), QStringLiteral("Moxel de Ana"));
         QCOMPARE(e.value("owner").toString(), QStringLiteral("Ana"));
@@ -141,9 +138,9 @@ private slots:
     {
         PcPrueba pc(m_s->base, kAna, m_s->tokenAna);
         QVERIFY(pc.abierto());
-        for (const char *basura : {"", "no es json", "[1,2]", "42", "null", "\"texto\"", "{",
-                                   R"({"t":"raro"})", R"({"t":5})", R"({"id":5,"ok":true})",
-                                   R"({"t":"media","sonando":"si","clase":7})", "\xff\xfe"})
+        for (const char *basura :
+             {"", "no es json", "[1,2]", "42", "null", "\"texto\"", "{", R"({"t":"raro"})", R"({"t":5})",
+              R"({"id":5,"ok":true})", R"({"t":"media","sonando":"si","clase":7})", "\xff\xfe"})
             pc.socket.sendTextMessage(QString::fromUtf8(basura));
         pc.socket.sendBinaryMessage(QByteArray(100, '\0'));
         // The link still works afterwards, in both directions.

@@ -37,14 +37,13 @@ private:
         p.start(QStringLiteral(MOXEL_SERVICE_BIN), QStringList{QStringLiteral("orden")} + args);
         if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 20000))
             p.kill();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput(), p.readAllStandardError()};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
     }
 
     QStringList destino() const
     {
-        return {QStringLiteral("--puerto"), QString::number(m_puerto), QStringLiteral("--datos"),
-                m_datos.path()};
+        return {QStringLiteral("--puerto"), QString::number(m_puerto), QStringLiteral("--datos"), m_datos.path()};
     }
 
 private slots:
@@ -53,21 +52,18 @@ private slots:
         QVERIFY(m_datos.isValid());
         m_servicio.start(QStringLiteral(MOXEL_SERVICE_BIN),
                          {QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--demo"),
-                          QStringLiteral("--datos"), m_datos.path(),
-                          QStringLiteral("--espera-orden"), QStringLiteral("0.5")});
-        static const QRegularExpression listo(
-            QStringLiteral("escuchando en http://127\\.0\\.0\\.1:(\\d+)"));
+                          QStringLiteral("--datos"), m_datos.path(), QStringLiteral("--espera-orden"),
+                          QStringLiteral("0.5")});
+        static const QRegularExpression listo(QStringLiteral("escuchando en http://127\\.0\\.0\\.1:(\\d+)"));
         QByteArray salida;
         while (m_puerto == 0 && m_servicio.waitForReadyRead(10000)) {
             salida += m_servicio.readAllStandardOutput();
-            m_puerto
-                = static_cast<quint16>(listo.match(QString::fromUtf8(salida)).captured(1).toUInt());
+            m_puerto = static_cast<quint16>(listo.match(QString::fromUtf8(salida)).captured(1).toUInt());
         }
         QVERIFY2(m_puerto != 0, m_servicio.readAllStandardError().constData());
         const QFile secreto(QDir(m_datos.path()).filePath(QStringLiteral("admin-secreto")));
         QVERIFY(secreto.exists());
-        QCOMPARE(secreto.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-                 QFileDevice::Permissions());
+        QCOMPARE(secreto.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
     }
 
     void cleanupTestCase()
@@ -83,10 +79,8 @@ private slots:
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("sin-pc") << QStringList{"hola", "{}"} << 2 << "ningún PC";
-        QTest::newRow("sin-pc-robot-nombrado")
-            << QStringList{"--robot", "c0de", "hola"} << 2 << "ningún PC";
-        QTest::newRow("robot-desconocido")
-            << QStringList{"--robot", "beef", "hola"} << 1 << "no existe";
+        QTest::newRow("sin-pc-robot-nombrado") << QStringList{"--robot", "c0de", "hola"} << 2 << "ningún PC";
+        QTest::newRow("robot-desconocido") << QStringList{"--robot", "beef", "hola"} << 1 << "no existe";
         QTest::newRow("args-rotos") << QStringList{"hola", "{roto"} << 1 << "ARGS-JSON";
         QTest::newRow("args-lista") << QStringList{"hola", "[1]"} << 1 << "ARGS-JSON";
         QTest::newRow("sin-accion") << QStringList{} << 1 << "uso";
@@ -123,13 +117,11 @@ private slots:
     {
         QNetworkAccessManager red;
         red.setProxy(QNetworkProxy::NoProxy);
-        QNetworkRequest entrar(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/vinculo/entrar").arg(m_puerto)));
+        QNetworkRequest entrar(QUrl(QStringLiteral("http://127.0.0.1:%1/vinculo/entrar").arg(m_puerto)));
         entrar.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         std::unique_ptr<QNetworkReply> r(red.post(entrar, R"({"device":"c0de","pin":"481516"})"));
         QTRY_VERIFY_WITH_TIMEOUT(r->isFinished(), 10000);
-        const QByteArray token
-            = QJsonDocument::fromJson(r->readAll()).object().value("token").toString().toLatin1();
+        const QByteArray token = QJsonDocument::fromJson(r->readAll()).object().value("token").toString().toLatin1();
         QVERIFY(!token.isEmpty());
 
         QWebSocket pc;
@@ -138,11 +130,10 @@ private slots:
         QObject::connect(&pc, &QWebSocket::textMessageReceived, [&](const QString &t) {
             const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
             if (contestar && o.value("t") == QStringLiteral("orden"))
-                pc.sendTextMessage(QStringLiteral(R"({"id":"%1","ok":true,"voz":"Listo."})")
-                                       .arg(o.value("id").toString()));
+                pc.sendTextMessage(
+                    QStringLiteral(R"({"id":"%1","ok":true,"voz":"Listo."})").arg(o.value("id").toString()));
         });
-        QNetworkRequest enlace(
-            QUrl(QStringLiteral("ws://127.0.0.1:%1/pc/link?device=c0de").arg(m_puerto)));
+        QNetworkRequest enlace(QUrl(QStringLiteral("ws://127.0.0.1:%1/pc/link?device=c0de").arg(m_puerto)));
         enlace.setRawHeader("Authorization", "Bearer " + token);
         pc.open(enlace);
         QTRY_COMPARE(pc.state(), QAbstractSocket::ConnectedState);

@@ -87,8 +87,7 @@ private slots:
         QCOMPARE(r.cuerpo, (QJsonObject{{"error", "token"}}));
         QCOMPARE(enviar("GET", ruta, {}, "Bearer inventado").estado, 401);
 
-        r = enviar("POST", QStringLiteral("vinculo/entrar"),
-                   R"({"device":"C0DE","pin":"481516"})");
+        r = enviar("POST", QStringLiteral("vinculo/entrar"), R"({"device":"C0DE","pin":"481516"})");
         QCOMPARE(r.estado, 200);
         const QByteArray token = r.cuerpo.value("token").toString().toLatin1();
         QVERIFY(!token.isEmpty());
@@ -96,18 +95,11 @@ private slots:
         r = enviar("GET", ruta, {}, "Bearer otro," + token);
         QCOMPARE(r.estado, 200);
         QCOMPARE(r.tipo, QByteArray("application/json"));
-        QCOMPARE(r.cuerpo,
-                 (QJsonObject{{"ok", true}, {"city", ""}, {"country", "colombia"}}));
+        QCOMPARE(r.cuerpo, (QJsonObject{{"ok", true}, {"city", ""}, {"country", "colombia"}}));
 
         // The token belongs to Ana's robot only.
-        QCOMPARE(enviar("GET", QStringLiteral("device/config?device=moxel-00d9b4"), {},
-                        "Bearer " + token)
-                     .estado,
-                 401);
-        QCOMPARE(enviar("GET", QStringLiteral("device/config?device=moxel-abcdef"), {},
-                        "Bearer " + token)
-                     .estado,
-                 404);
+        QCOMPARE(enviar("GET", QStringLiteral("device/config?device=moxel-00d9b4"), {}, "Bearer " + token).estado, 401);
+        QCOMPARE(enviar("GET", QStringLiteral("device/config?device=moxel-abcdef"), {}, "Bearer " + token).estado, 404);
     }
 };
 

@@ -34,17 +34,14 @@ private:
         return r.estado == 200 ? r.cuerpo.value("token").toString() : QString();
     }
 
-    static Cabeceras bearer(const QString &tokens)
-    {
-        return {{"Authorization", "Bearer " + tokens.toLatin1()}};
-    }
+    static Cabeceras bearer(const QString &tokens) { return {{"Authorization", "Bearer " + tokens.toLatin1()}}; }
 
     // The recovery code only ever shows up in the log, as it would in the e-mail.
     QString ultimoCodigo() const
     {
-        static const QRegularExpression linea(QStringLiteral(
-            "^moxel_service: código de recuperación para (moxel-[0-9a-f]{6}): (\\d{6}) "
-            "\\(vence en 15 min\\)$"));
+        static const QRegularExpression linea(
+            QStringLiteral("^moxel_service: código de recuperación para (moxel-[0-9a-f]{6}): (\\d{6}) "
+                           "\\(vence en 15 min\\)$"));
         const auto m = linea.match(m_registro.value(m_registro.size() - 1));
         return m.hasMatch() ? m.captured(2) : QString();
     }
@@ -86,17 +83,28 @@ private slots:
         QTest::newRow("seis-hex") << "00d9b4" << kLibre;
         QTest::newRow("cinco-hex") << "0d9b4" << kLibre;
         QTest::newRow("espacios-fuera") << "  MOXEL-00C0DE \n" << kAna;
-        QTest::newRow("sufijo-unico") << "bc123" << "moxel-abc123";
-        QTest::newRow("ambiguo") << "c123" << "";
-        QTest::newRow("tres-hex") << "9b4" << "";
-        QTest::newRow("siete-hex") << "000d9b4" << "";
-        QTest::newRow("desconocido") << "beef" << "";
-        QTest::newRow("espacio-dentro") << "d9 b4" << "";
-        QTest::newRow("barra") << "moxel/00d9b4" << "";
-        QTest::newRow("ruta") << "../d9b4" << "";
-        QTest::newRow("comodin") << "%9b4" << "";
-        QTest::newRow("sql") << "d9b4' OR '1'='1" << "";
-        QTest::newRow("solo-prefijo") << "moxel-" << "";
+        QTest::newRow("sufijo-unico") << "bc123"
+                                      << "moxel-abc123";
+        QTest::newRow("ambiguo") << "c123"
+                                 << "";
+        QTest::newRow("tres-hex") << "9b4"
+                                  << "";
+        QTest::newRow("siete-hex") << "000d9b4"
+                                   << "";
+        QTest::newRow("desconocido") << "beef"
+                                     << "";
+        QTest::newRow("espacio-dentro") << "d9 b4"
+                                        << "";
+        QTest::newRow("barra") << "moxel/00d9b4"
+                               << "";
+        QTest::newRow("ruta") << "../d9b4"
+                              << "";
+        QTest::newRow("comodin") << "%9b4"
+                                 << "";
+        QTest::newRow("sql") << "d9b4' OR '1'='1"
+                             << "";
+        QTest::newRow("solo-prefijo") << "moxel-"
+                                      << "";
         QTest::newRow("largo") << QString(500, QLatin1Char('a')) << "";
     }
 
@@ -131,9 +139,8 @@ private slots:
     {
         QTest::addColumn<QString>("pin");
         QTest::addColumn<bool>("debil");
-        for (const char *p : {"123456", "234567", "012345", "456789", "654321", "987654",
-                              "543210", "000000", "777777", "12345", "1234567", "12a456", "",
-                              " 48151", "48151\xef\xbc\x96"})
+        for (const char *p : {"123456", "234567", "012345", "456789", "654321", "987654", "543210", "000000", "777777",
+                              "12345", "1234567", "12a456", "", " 48151", "48151\xef\xbc\x96"})
             QTest::newRow(p[0] ? p : "vacio") << QString::fromUtf8(p) << true;
         for (const char *p : {"481516", "890123", "210987", "135790", "112233", "123457"})
             QTest::newRow(p) << QString::fromLatin1(p) << false;
@@ -174,8 +181,7 @@ private slots:
         const QString email = QStringLiteral("bea@example.com");
         QCOMPARE(m_v->reclamar("d9b4", "123456", email, "pc").cuerpo.value("error").toString(),
                  QStringLiteral("pin_debil"));
-        QCOMPARE(m_v->reclamar("d9b4", pin, "bea@", "pc").cuerpo.value("error").toString(),
-                 QStringLiteral("email"));
+        QCOMPARE(m_v->reclamar("d9b4", pin, "bea@", "pc").cuerpo.value("error").toString(), QStringLiteral("email"));
         QCOMPARE(m_v->estado("d9b4").cuerpo.value("dueno").toBool(), false);
 
         const Respuesta r = m_v->reclamar("D9B4", pin, email, "pc de Bea");
@@ -204,8 +210,7 @@ private slots:
 
     void entrarBloqueaTrasCincoFallos()
     {
-        QCOMPARE(m_v->entrar(kLibre, "481516", "pc").cuerpo.value("error").toString(),
-                 QStringLiteral("sin_dueno"));
+        QCOMPARE(m_v->entrar(kLibre, "481516", "pc").cuerpo.value("error").toString(), QStringLiteral("sin_dueno"));
 
         for (int quedan = 4; quedan >= 1; --quedan) {
             const Respuesta r = m_v->entrar(kAna, "000001", "pc");
@@ -239,8 +244,7 @@ private slots:
 
     void restablecerConCodigo()
     {
-        QCOMPARE(m_v->recuperar(kLibre).cuerpo.value("error").toString(),
-                 QStringLiteral("sin_dueno"));
+        QCOMPARE(m_v->recuperar(kLibre).cuerpo.value("error").toString(), QStringLiteral("sin_dueno"));
         Respuesta r = m_v->restablecer(kAna, "123456", "246813", "pc");
         QCOMPARE(r.estado, 400);
         QCOMPARE(r.cuerpo, (QJsonObject{{"error", "codigo"}, {"quedan", 0}}));
@@ -256,8 +260,7 @@ private slots:
         QCOMPARE(r.cuerpo.value("email").toString(), QStringLiteral("a***@example.com"));
         const QString codigo = ultimoCodigo();
         QVERIFY2(!codigo.isEmpty(), qPrintable(m_registro.join('\n')));
-        const QString otro = QStringLiteral("%1").arg((codigo.toInt() + 1) % 1000000, 6, 10,
-                                                      QLatin1Char('0'));
+        const QString otro = QStringLiteral("%1").arg((codigo.toInt() + 1) % 1000000, 6, 10, QLatin1Char('0'));
 
         r = m_v->restablecer(kAna, otro, "246813", "pc");
         QCOMPARE(r.estado, 401);
@@ -307,10 +310,8 @@ private slots:
         QTest::newRow("propio") << QByteArray("Authorization") << QByteArray("Bearer %a") << true;
         QTest::newRow("ajeno") << QByteArray("Authorization") << QByteArray("Bearer %b") << false;
         QTest::newRow("varios") << QByteArray("Authorization") << QByteArray("Bearer %b,%a") << true;
-        QTest::newRow("varios-espacios")
-            << QByteArray("authorization") << QByteArray("Bearer %b , %a") << true;
-        QTest::newRow("basura-y-propio")
-            << QByteArray("Authorization") << QByteArray("Bearer xyz,,%a") << true;
+        QTest::newRow("varios-espacios") << QByteArray("authorization") << QByteArray("Bearer %b , %a") << true;
+        QTest::newRow("basura-y-propio") << QByteArray("Authorization") << QByteArray("Bearer xyz,,%a") << true;
         QTest::newRow("sin-esquema") << QByteArray("Authorization") << QByteArray("%a") << false;
         QTest::newRow("basic") << QByteArray("Authorization") << QByteArray("Basic %a") << false;
         QTest::newRow("vacio") << QByteArray("Authorization") << QByteArray("Bearer ") << false;
@@ -325,9 +326,7 @@ private slots:
         QFETCH(QByteArray, valor);
         QFETCH(bool, esperado);
         const QString a = entrarAna("481516");
-        const QString b = m_v->reclamar(kLibre, "246813", "bea@example.com", "pc")
-                              .cuerpo.value("token")
-                              .toString();
+        const QString b = m_v->reclamar(kLibre, "246813", "bea@example.com", "pc").cuerpo.value("token").toString();
         QVERIFY(!a.isEmpty() && !b.isEmpty());
         valor.replace("%a", a.toLatin1()).replace("%b", b.toLatin1());
         QCOMPARE(m_v->autorizado({{nombre, valor}}, kAna), esperado);

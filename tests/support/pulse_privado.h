@@ -56,7 +56,8 @@ public:
                           QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=")
                               + ruta(QStringLiteral("pulse")),
                           QStringLiteral("--load=module-null-sink sink_name=moxel_prueba")});
-        _listo = _servidor->waitForStarted() && QTest::qWaitFor([this] { return pactl({QStringLiteral("info")}).ok; }, 10000);
+        _listo = _servidor->waitForStarted()
+            && QTest::qWaitFor([this] { return pactl({QStringLiteral("info")}).ok; }, 10000);
         return _listo;
     }
 
@@ -100,7 +101,7 @@ public:
                         f->start();
                 }
                 return contar(QStringLiteral("sink-inputs")) == reproduccion
-                       && contar(QStringLiteral("source-outputs")) == grabacion;
+                    && contar(QStringLiteral("source-outputs")) == grabacion;
             },
             10000);
     }

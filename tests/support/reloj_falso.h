@@ -8,10 +8,7 @@
 class RelojFalso final : public Reloj
 {
 public:
-    explicit RelojFalso(QDateTime inicio = QDateTime(QDate(2026, 12, 15), QTime(10, 0)))
-        : _ahora(std::move(inicio))
-    {
-    }
+    explicit RelojFalso(QDateTime inicio = QDateTime(QDate(2026, 12, 15), QTime(10, 0))) : _ahora(std::move(inicio)) {}
 
     QDateTime ahora() const override { return _ahora; }
 
@@ -31,7 +28,8 @@ public:
         for (;;) {
             auto siguiente = _pendientes.end();
             for (auto it = _pendientes.begin(); it != _pendientes.end(); ++it) {
-                if (it->second.cuando <= fin && (siguiente == _pendientes.end() || it->second.cuando < siguiente->second.cuando))
+                if (it->second.cuando <= fin
+                    && (siguiente == _pendientes.end() || it->second.cuando < siguiente->second.cuando))
                     siguiente = it;
             }
             if (siguiente == _pendientes.end())

@@ -56,9 +56,9 @@ public:
     [[nodiscard]] Orden orden(const QString &accion, const QString &args) const
     {
         QProcess p;
-        p.start(QStringLiteral(MOXEL_SERVICE_BIN), {QStringLiteral("orden"), QStringLiteral("--puerto"),
-                                                    QString::number(puerto()), QStringLiteral("--datos"), datos(),
-                                                    accion, args});
+        p.start(QStringLiteral(MOXEL_SERVICE_BIN),
+                {QStringLiteral("orden"), QStringLiteral("--puerto"), QString::number(puerto()),
+                 QStringLiteral("--datos"), datos(), accion, args});
         [&] { QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 40000); }();
         return {p.exitCode(), QJsonDocument::fromJson(p.readAllStandardOutput()).object()};
     }
@@ -67,8 +67,8 @@ public:
     [[nodiscard]] QString ultimoCodigo(const QString &robot)
     {
         _registro += QString::fromUtf8(_proceso.readAllStandardError());
-        const QRegularExpression patron(QStringLiteral("código de recuperación para %1: (\\d{6})")
-                                            .arg(QRegularExpression::escape(robot)));
+        const QRegularExpression patron(
+            QStringLiteral("código de recuperación para %1: (\\d{6})").arg(QRegularExpression::escape(robot)));
         QString codigo;
         auto it = patron.globalMatch(_registro);
         while (it.hasNext())

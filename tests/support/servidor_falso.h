@@ -70,9 +70,10 @@ private:
         const Guion g = responder(p);
         if (g.callar)
             return;
-        s->write("HTTP/1.1 " + QByteArray::number(g.status) + " X\r\nContent-Type: application/json\r\n"
-                 "Connection: close\r\nContent-Length: " + QByteArray::number(g.cuerpo.size() + (g.cortar ? 1 : 0))
-                 + "\r\n\r\n" + g.cuerpo);
+        s->write("HTTP/1.1 " + QByteArray::number(g.status)
+                 + " X\r\nContent-Type: application/json\r\n"
+                   "Connection: close\r\nContent-Length: "
+                 + QByteArray::number(g.cuerpo.size() + (g.cortar ? 1 : 0)) + "\r\n\r\n" + g.cuerpo);
         if (!g.cortar)
             s->disconnectFromHost();
     }

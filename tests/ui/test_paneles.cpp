@@ -1,7 +1,7 @@
-#include "core/arranque.h"
-#include "core/servicios.h"
 #include "agent/panel_controller.h"
 #include "agent/pc_organizer.h"
+#include "core/arranque.h"
+#include "core/servicios.h"
 
 #include "entorno_prueba.h"
 #include "servidor_falso.h"
@@ -117,19 +117,22 @@ private Q_SLOTS:
         QTRY_COMPARE(_ventana->size(), QSize(560, 430));
         QVERIFY(_ventana->flags() & Qt::FramelessWindowHint);
         QVERIFY(_ventana->flags() & Qt::WindowStaysOnTopHint);
-        verTextos("panelResultados", {u"Encontré 2 archivos"_s, u"“informe”"_s, u"informe anual.docx"_s,
-                                      u"informe viejo.pdf"_s, u"fuera de Moxel"_s, u"Abrir"_s, u"Abrir carpeta"_s});
+        verTextos("panelResultados",
+                  {u"Encontré 2 archivos"_s, u"“informe”"_s, u"informe anual.docx"_s, u"informe viejo.pdf"_s,
+                   u"fuera de Moxel"_s, u"Abrir"_s, u"Abrir carpeta"_s});
         QCOMPARE(textos(buscar("panelResultados")).count(u"fuera de Moxel"_s), 1);
     }
 
     void borrar()
     {
-        _panel->mostrarBorrar(QString(), {{u"fin-1"_s, u"fin"_s, u"Café con Ana · $4.500"_s, u"Ayer"_s},
-                                          {u"rec-1"_s, u"recordatorio"_s, u"Llamar al dentista"_s, u"Mañana 09:00"_s}});
+        _panel->mostrarBorrar(QString(),
+                              {{u"fin-1"_s, u"fin"_s, u"Café con Ana · $4.500"_s, u"Ayer"_s},
+                               {u"rec-1"_s, u"recordatorio"_s, u"Llamar al dentista"_s, u"Mañana 09:00"_s}});
         QTRY_VERIFY(buscar("panelBorrar"));
         QTRY_COMPARE(_ventana->size(), QSize(560, 460));
-        verTextos("panelBorrar", {u"¿Cuál borro?"_s, u"Marca los que quieres borrar"_s, u"Café con Ana · $4.500"_s,
-                                  u"Mañana 09:00"_s, u"Borrar"_s, u"Borrar todos (2)"_s});
+        verTextos("panelBorrar",
+                  {u"¿Cuál borro?"_s, u"Marca los que quieres borrar"_s, u"Café con Ana · $4.500"_s, u"Mañana 09:00"_s,
+                   u"Borrar"_s, u"Borrar todos (2)"_s});
         QVERIFY(!buscar("errorBorrar"));
         QVERIFY(!buscar("botonBorrar")->isEnabled());
     }
@@ -142,15 +145,17 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(organizador->ordenar(u"proyectos"_s)).voz, u"Revisa, por favor."_s);
         QTRY_VERIFY(buscar("panelConfirmar"));
         QTRY_COMPARE(_ventana->size(), QSize(520, 330));
-        verTextos("panelConfirmar", {u"¿Ordeno esta carpeta?"_s, u"Proyectos"_s, u"Ahora no"_s, u"Ordenar"_s,
-                                     u"Reparte los archivos sueltos en montones dentro de la misma carpeta. No entra "
-                                     u"en las subcarpetas y no borra nada; se puede deshacer."_s});
+        verTextos("panelConfirmar",
+                  {u"¿Ordeno esta carpeta?"_s, u"Proyectos"_s, u"Ahora no"_s, u"Ordenar"_s,
+                   u"Reparte los archivos sueltos en montones dentro de la misma carpeta. No entra "
+                   u"en las subcarpetas y no borra nada; se puede deshacer."_s});
 
         QMetaObject::invokeMethod(buscar("botonOrdenar"), "clicked");
         QTRY_VERIFY(buscar("panelOrdenar"));
         QTRY_COMPARE(_ventana->size(), QSize(600, 460));
-        verTextos("panelOrdenar", {u"Ordené 2 archivos"_s, u"Proyectos"_s, u"Documentos"_s, u"Imágenes"_s,
-                                   u"Deshacer"_s, u"Abrir carpeta"_s});
+        verTextos("panelOrdenar",
+                  {u"Ordené 2 archivos"_s, u"Proyectos"_s, u"Documentos"_s, u"Imágenes"_s, u"Deshacer"_s,
+                   u"Abrir carpeta"_s});
         // The flight ends with every file counted in its box.
         QTRY_COMPARE(buscar("panelOrdenar")->property("modelo").value<QObject *>()->property("contadores").toList(),
                      (QVariantList{1, 1}));

@@ -18,10 +18,7 @@ class TestRobotFigureQml : public QObject
 
     static QString url(const char *asset) { return QStringLiteral("qrc:/qt/qml/Moxel/") + QLatin1String(asset); }
 
-    QQuickItem *hijo(const char *nombre) const
-    {
-        return _figura->findChild<QQuickItem *>(QLatin1String(nombre));
-    }
+    QQuickItem *hijo(const char *nombre) const { return _figura->findChild<QQuickItem *>(QLatin1String(nombre)); }
     static int estado(QQuickItem *imagen) { return imagen->property("status").toInt(); }
     static constexpr int kLista = 1; // Image.Ready
 
@@ -70,10 +67,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("mood");
         QTest::addColumn<QString>("asset");
-        QTest::newRow("content") << "content" << "assets/robot/caras/feliz.png";
-        QTest::newRow("love") << "love" << "assets/robot/caras/carino.png";
-        QTest::newRow("sleepy") << "sleepy" << "assets/robot/caras/dormido.png";
-        QTest::newRow("angry") << "angry" << "assets/robot/caras/neutral.png";
+        QTest::newRow("content") << "content"
+                                 << "assets/robot/caras/feliz.png";
+        QTest::newRow("love") << "love"
+                              << "assets/robot/caras/carino.png";
+        QTest::newRow("sleepy") << "sleepy"
+                                << "assets/robot/caras/dormido.png";
+        QTest::newRow("angry") << "angry"
+                               << "assets/robot/caras/neutral.png";
     }
     void caraPorAnimo()
     {

@@ -1,7 +1,7 @@
 #include "core/servicios.h"
 #include "desktop/actualizador_windows.h"
-#include "robot/moxel_controller.h"
 #include "link/moxel_http.h"
+#include "robot/moxel_controller.h"
 
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
@@ -50,15 +50,17 @@ private Q_SLOTS:
         QQmlComponent componente(&engine, QUrl(u"qrc:/qt/qml/Moxel/core/Dashboard.qml"_s));
         QQuickWindow ventana;
         ventana.resize(1100, 800);
-        std::unique_ptr<QObject> tablero(componente.createWithInitialProperties(
-            {{u"controller"_s, QVariant::fromValue(&controller)}}));
+        std::unique_ptr<QObject> tablero(
+            componente.createWithInitialProperties({{u"controller"_s, QVariant::fromValue(&controller)}}));
         QVERIFY2(tablero, qPrintable(componente.errorString()));
         auto *item = qobject_cast<QQuickItem *>(tablero.get());
         item->setParentItem(ventana.contentItem());
         item->setSize(ventana.size());
         ventana.show();
 
-        const auto hijo = [&](const char *nombre) { return tablero->findChild<QObject *>(QString::fromLatin1(nombre)); };
+        const auto hijo = [&](const char *nombre) {
+            return tablero->findChild<QObject *>(QString::fromLatin1(nombre));
+        };
         QCOMPARE(hijo("version")->property("text").toString(),
                  u"Moxel Workspace v"_s + ActualizadorWindows::versionActual());
         QObject *aviso = hijo("avisoFlotante");

@@ -2,8 +2,8 @@
 
 #include "texto_win.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 namespace apoyo {
 
@@ -18,8 +18,8 @@ std::string carpetaTemporal(const std::string &nombre)
 
 void escribirArchivo(const std::string &ruta, const std::string &contenido)
 {
-    HANDLE h = CreateFileW(win::ancho(ruta).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE h =
+        CreateFileW(win::ancho(ruta).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return;
     DWORD escritos = 0;
@@ -27,15 +27,9 @@ void escribirArchivo(const std::string &ruta, const std::string &contenido)
     CloseHandle(h);
 }
 
-bool existe(const std::string &ruta)
-{
-    return GetFileAttributesW(win::ancho(ruta).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+bool existe(const std::string &ruta) { return GetFileAttributesW(win::ancho(ruta).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-unsigned long atributos(const std::string &ruta)
-{
-    return GetFileAttributesW(win::ancho(ruta).c_str());
-}
+unsigned long atributos(const std::string &ruta) { return GetFileAttributesW(win::ancho(ruta).c_str()); }
 
 long long enPapelera()
 {

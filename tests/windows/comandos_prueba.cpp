@@ -31,8 +31,11 @@ PRUEBA(literalesDePowershell)
 PRUEBA(argumentosDelArranqueAutomatico)
 {
     const std::vector<std::string> esperado{
-        "add", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", "/v", "Moxel Workspace", "/t", "REG_SZ",
-        "/d",  "\"C:\\Program Files\\Moxel Workspace\\moxel_app.exe\" --minimizado", "/f",
+        "add", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+        "/v",  "Moxel Workspace",
+        "/t",  "REG_SZ",
+        "/d",  "\"C:\\Program Files\\Moxel Workspace\\moxel_app.exe\" --minimizado",
+        "/f",
     };
     VERIFICA(win::argumentosArranque("C:\\Program Files\\Moxel Workspace\\moxel_app.exe") == esperado);
 }
@@ -64,8 +67,8 @@ PRUEBA(regAddEscribeElValorDeArranque)
 
     wchar_t dato[1024];
     DWORD tamano = sizeof dato;
-    const LSTATUS r = RegGetValueW(HKEY_CURRENT_USER, L"Software\\MoxelPruebas\\Run", L"Moxel Workspace",
-                                   RRF_RT_REG_SZ, nullptr, dato, &tamano);
+    const LSTATUS r = RegGetValueW(HKEY_CURRENT_USER, L"Software\\MoxelPruebas\\Run", L"Moxel Workspace", RRF_RT_REG_SZ,
+                                   nullptr, dato, &tamano);
     IGUALES(r, ERROR_SUCCESS);
     if (r == ERROR_SUCCESS)
         IGUALES(win::utf8(dato), "\"" + programa + "\" --minimizado");
@@ -73,8 +76,8 @@ PRUEBA(regAddEscribeElValorDeArranque)
     HKEY run = nullptr;
     DWORD valores = 0;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\MoxelPruebas\\Run", 0, KEY_READ, &run) == ERROR_SUCCESS) {
-        RegQueryInfoKeyW(run, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &valores, nullptr, nullptr,
-                         nullptr, nullptr);
+        RegQueryInfoKeyW(run, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &valores, nullptr, nullptr, nullptr,
+                         nullptr);
         RegCloseKey(run);
     }
     IGUALES(valores, 1ul);
@@ -84,7 +87,4 @@ PRUEBA(regAddEscribeElValorDeArranque)
 // The hidden runner starts PowerShell through the shell, waits and reads the exit code.
 // Wine ships a PowerShell stub that ends at once with 0, so only that path is checked
 // here; what the pin itself does in Explorer needs a real Windows.
-PRUEBA(powershellOcultoEsperaSuCodigo)
-{
-    IGUALES(win::powershellOculto("exit 0", win::kLimitePowershellMs), 0);
-}
+PRUEBA(powershellOcultoEsperaSuCodigo) { IGUALES(win::powershellOculto("exit 0", win::kLimitePowershellMs), 0); }

@@ -68,8 +68,8 @@ std::optional<DWORD> leerTema()
 {
     DWORD valor = 0;
     DWORD tamano = sizeof valor;
-    if (RegGetValueW(HKEY_CURRENT_USER, kPersonalizar, L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &valor,
-                     &tamano) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, kPersonalizar, L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &valor, &tamano)
+        != ERROR_SUCCESS)
         return std::nullopt;
     return valor;
 }

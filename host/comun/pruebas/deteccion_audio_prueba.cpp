@@ -22,15 +22,9 @@ SesionAudio suena(std::uint32_t pid, const char *exe, float pico = 0.3f)
     return {.pid = pid, .exe = exe, .pico = pico};
 }
 
-SesionAudio graba(std::uint32_t pid, const char *exe)
-{
-    return {.pid = pid, .exe = exe, .pico = 0};
-}
+SesionAudio graba(std::uint32_t pid, const char *exe) { return {.pid = pid, .exe = exe, .pico = 0}; }
 
-VentanaNavegador ventana(const char *exe, const char *titulo)
-{
-    return {.exe = exe, .titulo = titulo};
-}
+VentanaNavegador ventana(const char *exe, const char *titulo) { return {.exe = exe, .titulo = titulo}; }
 
 struct Fila
 {
@@ -80,8 +74,11 @@ const std::vector<Fila> &filas()
         {"solo cuenta la primera ventana válida del mismo navegador",
          {{suena(3, "chrome.exe")},
           {},
-          {ventana("firefox.exe", "lyric video"), {"chrome.exe", "Twitch", false, false},
-           {"chrome.exe", "Twitch", true, true}, ventana("chrome.exe", ""), ventana("chrome.exe", "SoundCloud"),
+          {ventana("firefox.exe", "lyric video"),
+           {"chrome.exe", "Twitch", false, false},
+           {"chrome.exe", "Twitch", true, true},
+           ventana("chrome.exe", ""),
+           ventana("chrome.exe", "SoundCloud"),
            ventana("chrome.exe", "Twitch")}},
          {},
          {true, false, "musica", "Google Chrome"},
@@ -134,10 +131,17 @@ PRUEBA(memoriaDelNavegadorEntreDetecciones)
 PRUEBA(clasesDeTitulos)
 {
     const std::vector<std::pair<const char *, std::string_view>> tabla{
-        {"Banda - OFFICIAL VIDEO", "musica"},   {"Prime Video: Serie", "video"}, {"Canción (Remix)", "musica"},
-        {"Tema [remix] 2024", "musica"},       {"A ft. B", "musica"},            {"Mi playlist", "musica"},
-        {"Instagram • Reels", "video"},        {"instagram lyric", "video"},     {"Vídeo casero", ""},
-        {"Correo - Outlook", ""},              {"Spotify – Web Player", "musica"},
+        {"Banda - OFFICIAL VIDEO", "musica"},
+        {"Prime Video: Serie", "video"},
+        {"Canción (Remix)", "musica"},
+        {"Tema [remix] 2024", "musica"},
+        {"A ft. B", "musica"},
+        {"Mi playlist", "musica"},
+        {"Instagram • Reels", "video"},
+        {"instagram lyric", "video"},
+        {"Vídeo casero", ""},
+        {"Correo - Outlook", ""},
+        {"Spotify – Web Player", "musica"},
     };
     for (const auto &[titulo, clase] : tabla)
         IGUALES(claseDeTitulo(titulo), clase, titulo);
@@ -146,9 +150,14 @@ PRUEBA(clasesDeTitulos)
 PRUEBA(nombresVisibles)
 {
     const std::vector<std::pair<const char *, const char *>> tabla{
-        {"zoom.exe", "Zoom"},     {"spotify.exe", "Spotify"}, {"music.ui.exe", "Groove"},
-        {"amazon music.exe", "Amazon music"}, {"a.exe", "A"},  {"x.ex", "X.ex"},
-        {"9lives.exe", "9lives"}, {"itunes.exe", "iTunes"},
+        {"zoom.exe", "Zoom"},
+        {"spotify.exe", "Spotify"},
+        {"music.ui.exe", "Groove"},
+        {"amazon music.exe", "Amazon music"},
+        {"a.exe", "A"},
+        {"x.ex", "X.ex"},
+        {"9lives.exe", "9lives"},
+        {"itunes.exe", "iTunes"},
     };
     for (const auto &[exe, nombre] : tabla)
         IGUALES(nombreVisible(exe), nombre, exe);

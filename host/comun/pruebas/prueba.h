@@ -50,7 +50,7 @@ void iguales(const A &a, const B &b, const char *textoA, const char *textoB, con
         return;
     std::ostringstream que;
     que << textoA << " != " << textoB;
-    if constexpr (requires(std::ostream &o) { o << a << b; })
+    if constexpr (requires(std::ostream & o) { o << a << b; })
         que << " (" << a << " vs " << b << ")";
     if (!fila.empty())
         que << " [" << fila << "]";
@@ -64,15 +64,15 @@ int correr();
 #define PRUEBA_UNIR2(a, b) a##b
 #define PRUEBA_UNIR(a, b) PRUEBA_UNIR2(a, b)
 
-#define PRUEBA(nombre)                                                                                  \
-    static void nombre();                                                                               \
-    [[maybe_unused]] static const bool PRUEBA_UNIR(registrada_, nombre) = prueba::registrar(#nombre, nombre); \
+#define PRUEBA(nombre)                                                                                                 \
+    static void nombre();                                                                                              \
+    [[maybe_unused]] static const bool PRUEBA_UNIR(registrada_, nombre) = prueba::registrar(#nombre, nombre);          \
     static void nombre()
 
-#define VERIFICA(cond)                                                                                  \
-    do {                                                                                                \
-        if (!(cond))                                                                                    \
-            prueba::fallo(#cond, __FILE__, __LINE__);                                                   \
+#define VERIFICA(cond)                                                                                                 \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            prueba::fallo(#cond, __FILE__, __LINE__);                                                                  \
     } while (false)
 
 // IGUALES(a, b) or IGUALES(a, b, fila): `fila` names the table row in the failure line.

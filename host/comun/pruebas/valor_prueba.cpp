@@ -40,8 +40,12 @@ PRUEBA(argumentosConSusValoresPorDefecto)
         {"nulo", Valor{}, defecto},
         {"mapa vacío", Mapa{}, defecto},
         {"todas las claves",
-         Mapa{{"path", completos.path}, {"url", completos.url}, {"multiple", false}, {"key", 179},
-              {"que", "bloquear"}, {"bundle", "Spotify"}},
+         Mapa{{"path", completos.path},
+              {"url", completos.url},
+              {"multiple", false},
+              {"key", 179},
+              {"que", "bloquear"},
+              {"bundle", "Spotify"}},
          completos},
         {"tipos equivocados",
          Mapa{{"path", 3}, {"url", true}, {"multiple", "no"}, {"key", "179"}, {"que", Lista{}}, {"bundle", 1.5}},
@@ -68,7 +72,7 @@ PRUEBA(nombresDeProcesos)
         IGUALES(nombreDeImagen(ruta), nombre, ruta);
 
     const std::vector<std::pair<const char *, const char *>> buscados{
-        {"Spotify", "spotify.exe"}, {"spotify.exe", "spotify.exe"}, {"VLC.EXE", "vlc.exe"}, {"", ""},
+        {"Spotify", "spotify.exe"},       {"spotify.exe", "spotify.exe"}, {"VLC.EXE", "vlc.exe"}, {"", ""},
         {"my.exe.app", "my.exe.app.exe"},
     };
     for (const auto &[bundle, exe] : buscados)

@@ -29,13 +29,14 @@ private Q_SLOTS:
     {
         RelojFalso reloj;
         AvisoApagado aviso(reloj);
-        QCOMPARE(respuesta(aviso, [&] {
-                     QVERIFY(aviso.visible());
-                     QCOMPARE(aviso.texto(), QStringLiteral("Moxel va a apagar la computadora."));
-                     reloj.avanzar(3s);
-                     QCOMPARE(aviso.segundos(), 9);
-                     aviso.aceptar();
-                 }),
+        QCOMPARE(respuesta(aviso,
+                           [&] {
+                               QVERIFY(aviso.visible());
+                               QCOMPARE(aviso.texto(), QStringLiteral("Moxel va a apagar la computadora."));
+                               reloj.avanzar(3s);
+                               QCOMPARE(aviso.segundos(), 9);
+                               aviso.aceptar();
+                           }),
                  AvisoApagado::kAceptado);
         QVERIFY(!aviso.visible());
         QCOMPARE(respuesta(aviso, [&] { aviso.cancelar(); }), AvisoApagado::kCancelado);

@@ -44,7 +44,8 @@ private Q_SLOTS:
         QTest::newRow("nada") << QList<OrgMovimiento>{} << 1 << 0 << 0 << 0;
         QTest::newRow("uno") << movimientos(1, {u"Documentos"_s}) << 1 << 1 << 90 << 550;
         QTest::newRow("diez: paso tope 90") << movimientos(10, {u"Audio"_s, u"Video"_s}) << 1 << 10 << 90 << 1360;
-        QTest::newRow("34: uno por archivo") << movimientos(34, {u"Documentos"_s, u"Imágenes"_s}) << 1 << 34 << 56 << 2364;
+        QTest::newRow("34: uno por archivo")
+            << movimientos(34, {u"Documentos"_s, u"Imágenes"_s}) << 1 << 34 << 56 << 2364;
         QTest::newRow("35: de a dos") << movimientos(35, {u"Documentos"_s}) << 2 << 18 << 90 << 2080;
         QTest::newRow("60 en una carpeta") << movimientos(60, {u"Documentos"_s}) << 2 << 30 << 63 << 2350;
         QTest::newRow("60 en tres") << movimientos(60, {u"Audio"_s, u"Otros"_s, u"Video"_s}) << 2 << 30 << 63 << 2350;
@@ -90,7 +91,8 @@ private Q_SLOTS:
 
     void cajasEnOrdenAlfabetico()
     {
-        const auto plan = plan_vuelo::planear(movimientos(4, {u"Otros"_s, u"Instaladores"_s, u"Imágenes"_s, u"Audio"_s}));
+        const auto plan =
+            plan_vuelo::planear(movimientos(4, {u"Otros"_s, u"Instaladores"_s, u"Imágenes"_s, u"Audio"_s}));
         QCOMPARE(plan.cajas, (QStringList{u"Audio"_s, u"Imágenes"_s, u"Instaladores"_s, u"Otros"_s}));
     }
 

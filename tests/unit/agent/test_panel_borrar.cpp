@@ -68,7 +68,8 @@ private Q_SLOTS:
         _esperar = _lanzar = false;
         _panel = std::make_unique<PanelController>(_runner, Plataforma::Windows);
         _modelo = std::make_unique<PanelBorrarModel>();
-        new QAbstractItemModelTester(_modelo.get(), QAbstractItemModelTester::FailureReportingMode::QtTest, _modelo.get());
+        new QAbstractItemModelTester(_modelo.get(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     _modelo.get());
         _modelo->usarReloj(_reloj);
         _modelo->usarBorrador([this](QStringList ids) -> QCoro::Task<QString> {
             _pedidos << ids;

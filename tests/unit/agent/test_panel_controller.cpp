@@ -22,7 +22,8 @@ WsFile archivo(const QString &ruta, bool carpeta = false)
     return f;
 }
 
-const QStringList kAbrir{u"fija"_s, u"sinMarco"_s, u"tamano"_s, u"arribaAlCentro"_s, u"encima"_s, u"mostrar"_s, u"enfocar"_s};
+const QStringList kAbrir{u"fija"_s,   u"sinMarco"_s, u"tamano"_s, u"arribaAlCentro"_s,
+                         u"encima"_s, u"mostrar"_s,  u"enfocar"_s};
 const QStringList kCerrar{u"noEncima"_s, u"conMarco"_s, u"redimensionable"_s, u"marco"_s};
 
 } // namespace
@@ -39,7 +40,9 @@ class TestPanelController : public QObject
     {
         switch (tipo) {
         case Tipo::Resultados: _panel->mostrarResultados({archivo(u"/casa/informe.docx"_s)}, u"informe"_s); break;
-        case Tipo::Borrar: _panel->mostrarBorrar(u"¿Cuál borro?"_s, {OpcionBorrar{u"f1"_s, u"fin"_s, u"Café"_s, u"Ayer"_s}}); break;
+        case Tipo::Borrar:
+            _panel->mostrarBorrar(u"¿Cuál borro?"_s, {OpcionBorrar{u"f1"_s, u"fin"_s, u"Café"_s, u"Ayer"_s}});
+            break;
         case Tipo::Ordenar: _panel->mostrarOrden(); break;
         case Tipo::Confirmar: _panel->pedirPermiso(); break;
         case Tipo::Ninguno: break;
@@ -131,7 +134,8 @@ private Q_SLOTS:
         abrir(Tipo::Resultados);
         QCOMPARE(sonidos(), 1);
         const RunnerFalso::Llamada l = _runner.llamadas.first();
-        QCOMPARE(l.args, (QStringList{u"-NoProfile"_s, u"-Command"_s, u"[System.Media.SystemSounds]::Asterisk.Play()"_s}));
+        QCOMPARE(l.args,
+                 (QStringList{u"-NoProfile"_s, u"-Command"_s, u"[System.Media.SystemSounds]::Asterisk.Play()"_s}));
         QVERIFY(l.suelto);
         abrir(Tipo::Borrar);
         abrir(Tipo::Borrar);

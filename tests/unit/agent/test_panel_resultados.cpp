@@ -41,7 +41,8 @@ private Q_SLOTS:
         _runner.llamadas.clear();
         _panel = std::make_unique<PanelController>(_runner, Plataforma::Windows);
         _modelo = std::make_unique<PanelResultadosModel>();
-        new QAbstractItemModelTester(_modelo.get(), QAbstractItemModelTester::FailureReportingMode::QtTest, _modelo.get());
+        new QAbstractItemModelTester(_modelo.get(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     _modelo.get());
         _modelo->usarSistema(_runner, Plataforma::Windows);
         _modelo->setPanel(_panel.get());
     }

@@ -126,15 +126,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("voz");
         QTest::newRow("other case") << "Abrir" << QJsonObject{{"q", "x"}} << false << "No pude hacerlo.";
         QTest::newRow("unknown") << "volar" << QJsonObject{} << false << "No pude hacerlo.";
-        QTest::newRow("whatsapp") << "whatsapp" << QJsonObject{{"para", "Ana"}, {"texto", 3}} << false << "No pude hacerlo.";
+        QTest::newRow("whatsapp") << "whatsapp" << QJsonObject{{"para", "Ana"}, {"texto", 3}} << false
+                                  << "No pude hacerlo.";
         QTest::newRow("search without q") << "buscar_archivo" << QJsonObject{} << false << "No entendí.";
         QTest::newRow("open null q") << "abrir" << QJsonObject{{"q", QJsonValue::Null}} << false << "No entendí.";
         QTest::newRow("screen without name") << "abrir_pantalla" << QJsonObject{{"pantalla", ""}} << true << "";
-        QTest::newRow("delete, no maps") << "elegir_borrar" << QJsonObject{{"opciones", QJsonArray{1, "x"}}} << true << "";
+        QTest::newRow("delete, no maps") << "elegir_borrar" << QJsonObject{{"opciones", QJsonArray{1, "x"}}} << true
+                                         << "";
         QTest::newRow("delete, empty") << "elegir_borrar" << QJsonObject{{"opciones", QJsonArray{}}} << true << "";
         QTest::newRow("power unknown") << "sistema" << QJsonObject{{"que", "hibernar"}} << false << "No entendí.";
         QTest::newRow("media unknown") << "musica" << QJsonObject{{"que", "shuffle"}} << false << "No entendí.";
-        QTest::newRow("url without scheme") << "abrir_url" << QJsonObject{{"url", "youtube.com"}} << false << "No pude hacerlo.";
+        QTest::newRow("url without scheme")
+            << "abrir_url" << QJsonObject{{"url", "youtube.com"}} << false << "No pude hacerlo.";
     }
     void despacho()
     {
@@ -184,8 +187,9 @@ private Q_SLOTS:
         PcActions a = agente();
         _workspace = {archivo(QStringLiteral("/ws/informe.docx"))};
         PcResultado r = correr(a, QStringLiteral("buscar_archivo"), {{"q", "informe"}});
-        QCOMPARE(r, PcResultado::listo(QStringLiteral("Encontré 1 archivos."),
-                                       {QStringLiteral("encontre"), QStringLiteral("#1"), QStringLiteral("archivos")}));
+        QCOMPARE(r,
+                 PcResultado::listo(QStringLiteral("Encontré 1 archivos."),
+                                    {QStringLiteral("encontre"), QStringLiteral("#1"), QStringLiteral("archivos")}));
         QCOMPARE(_mostrados.size(), 1);
         _workspace.clear();
         r = correr(a, QStringLiteral("buscar_archivo"), {{"q", "nada"}});
@@ -200,8 +204,9 @@ private Q_SLOTS:
         _carpetas = {QStringLiteral("C:\\Users\\ana\\Downloads"), QStringLiteral("C:\\Users\\ana\\OneDrive\\Music")};
         QVERIFY(correr(a, QStringLiteral("abrir"), {{"q", "Descargas"}, {"tipo", "archivo"}}).ok);
         QVERIFY(correr(a, QStringLiteral("abrir"), {{"q", "Música"}}).ok);
-        QCOMPARE(_abiertas, (QStringList{QStringLiteral("C:\\Users\\ana\\Downloads"),
-                                         QStringLiteral("C:\\Users\\ana\\OneDrive\\Music")}));
+        QCOMPARE(_abiertas,
+                 (QStringList{QStringLiteral("C:\\Users\\ana\\Downloads"),
+                              QStringLiteral("C:\\Users\\ana\\OneDrive\\Music")}));
         QVERIFY(_runner.llamadas.isEmpty());
     }
 
@@ -238,13 +243,14 @@ private Q_SLOTS:
         QVERIFY(correr(a, QStringLiteral("abrir"), {{"q", "informe"}}).ok);
         QCOMPARE(_abiertas, QStringList{QStringLiteral("/ws/Informe.docx")});
 
-        _workspace = {archivo(QStringLiteral("/ws/a/b/informe.docx"), false, 9), archivo(QStringLiteral("/ws/otro.txt")),
-                      archivo(QStringLiteral("/ws/c/informe.pdf"), false, 2)};
+        _workspace = {archivo(QStringLiteral("/ws/a/b/informe.docx"), false, 9),
+                      archivo(QStringLiteral("/ws/otro.txt")), archivo(QStringLiteral("/ws/c/informe.pdf"), false, 2)};
         _workspace[1].path = QStringLiteral("/ws/informe viejo.txt");
         const PcResultado r = correr(a, QStringLiteral("abrir"), {{"q", "informe"}});
-        QCOMPARE(r, PcResultado::listo(QStringLiteral("Acá tengo varias, elige cuál."), {QStringLiteral("varias_elige")}));
+        QCOMPARE(r,
+                 PcResultado::listo(QStringLiteral("Acá tengo varias, elige cuál."), {QStringLiteral("varias_elige")}));
         const QList<WsFile> orden = _mostrados.last().first;
-        QCOMPARE(orden[0].path, QStringLiteral("/ws/c/informe.pdf"));     // exact, shallower
+        QCOMPARE(orden[0].path, QStringLiteral("/ws/c/informe.pdf")); // exact, shallower
         QCOMPARE(orden[1].path, QStringLiteral("/ws/a/b/informe.docx")); // exact, deeper
         QCOMPARE(orden[2].path, QStringLiteral("/ws/informe viejo.txt"));
 
@@ -263,7 +269,8 @@ private Q_SLOTS:
         QCOMPARE(correr(a, QStringLiteral("sistema"), {{"que", "suspender"}}).voz, QStringLiteral("No pude."));
 
         _runner.responder = [](const RunnerFalso::Llamada &l) {
-            return ResultadoProceso{true, false, 0, l.programa == u"powershell" ? QByteArray("2\r\n") : QByteArray(), {}};
+            return ResultadoProceso{
+                true, false, 0, l.programa == u"powershell" ? QByteArray("2\r\n") : QByteArray(), {}};
         };
         QCOMPARE(correr(a, QStringLiteral("sistema"), {{"que", "apagar"}}),
                  PcResultado::listo(QStringLiteral("Claro."), {QStringLiteral("claro")}));

@@ -1,5 +1,5 @@
-#include "link/connecting_screen_model.h"
 #include "core/estado_robot.h"
+#include "link/connecting_screen_model.h"
 
 #include "dispositivo_falso.h"
 #include "reloj_falso.h"
@@ -95,7 +95,8 @@ private Q_SLOTS:
         m.usarReloj(reloj);
         m.setController(&controller);
         QCOMPARE(m.titulo(), QStringLiteral("Sin conexión"));
-        QCOMPARE(m.subtitulo(), QStringLiteral("No se pudo alcanzar a Moxel por internet. Revisa que esté encendido y con WiFi."));
+        QCOMPARE(m.subtitulo(),
+                 QStringLiteral("No se pudo alcanzar a Moxel por internet. Revisa que esté encendido y con WiFi."));
         QVERIFY(m.mostrarReintentar());
         m.alMostrar();
         QCOMPARE(device.conexiones, 1);

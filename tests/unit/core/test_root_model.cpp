@@ -1,8 +1,8 @@
-#include "core/root_model.h"
-#include "robot/moxel_controller.h"
-#include "link/moxel_http.h"
 #include "agent/panel_controller.h"
+#include "core/root_model.h"
+#include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "robot/moxel_controller.h"
 
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"

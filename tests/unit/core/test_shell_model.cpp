@@ -1,7 +1,7 @@
+#include "core/desktop_nav.h"
 #include "core/estado_robot.h"
 #include "core/recientes_model.h"
 #include "core/shell_model.h"
-#include "core/desktop_nav.h"
 
 #include "dispositivo_falso.h"
 #include "reloj_falso.h"
@@ -80,7 +80,11 @@ private Q_SLOTS:
         QCOMPARE(bateria.value("encendido").toBool(), false);
         QCOMPARE(bateria.value("tono").toString(), QStringLiteral("rojo"));
         QCOMPARE(bateria.value("tachado").toBool(), false);
-        publicar([](DeviceStatus &s) { s.battery = 21; s.charging = true; s.place = QStringLiteral("Oficina"); });
+        publicar([](DeviceStatus &s) {
+            s.battery = 21;
+            s.charging = true;
+            s.place = QStringLiteral("Oficina");
+        });
         bateria = _shell->chips().last().toMap();
         QCOMPARE(bateria.value("tono").toString(), QStringLiteral("verde"));
         QCOMPARE(bateria.value("icono").toString(), QStringLiteral("rayo"));
@@ -96,11 +100,17 @@ private Q_SLOTS:
 
     void caraYPie()
     {
-        publicar([](DeviceStatus &s) { s.mood = moxel::Mood::Sleepy; s.updateAvailable = QStringLiteral("1.5.0"); });
+        publicar([](DeviceStatus &s) {
+            s.mood = moxel::Mood::Sleepy;
+            s.updateAvailable = QStringLiteral("1.5.0");
+        });
         QCOMPARE(_shell->caraFigura(), QStringLiteral("neutral")); // awake but reporting sleepy
         QCOMPARE(_shell->versionNueva(), QStringLiteral("v1.5.0"));
         QCOMPARE(_shell->estadoFirmware(), QStringLiteral("Hay una actualización lista"));
-        publicar([](DeviceStatus &s) { s.durmiendo = true; s.firmware = QString(); });
+        publicar([](DeviceStatus &s) {
+            s.durmiendo = true;
+            s.firmware = QString();
+        });
         QCOMPARE(_shell->caraFigura(), QStringLiteral("sleepy"));
         QCOMPARE(_shell->firmware(), QStringLiteral("Moxel —"));
         QCOMPARE(_shell->estadoFirmware(), QStringLiteral("Firmware al día"));

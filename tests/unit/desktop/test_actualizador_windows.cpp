@@ -35,7 +35,7 @@ struct Publicado
     int statusInstalador = 200;
     QByteArray instalador = kInstalador;
     bool retenerInstalador = false; // the answer never comes
-    bool cortarInstalador = false;  // the body never ends
+    bool cortarInstalador = false; // the body never ends
 };
 
 QByteArray manifiesto(const QString &version, const QString &url, const QString &digesto)
@@ -63,8 +63,7 @@ QString leido(const std::optional<QString> &texto) { return texto.value_or(u"(na
 class Banco
 {
 public:
-    explicit Banco(Plataforma plataforma = Plataforma::Windows)
-        : actualizador(&prefs, runner, reloj, plataforma)
+    explicit Banco(Plataforma plataforma = Plataforma::Windows) : actualizador(&prefs, runner, reloj, plataforma)
     {
         moxel_http::configurar({servidor.base(), {}});
         actualizador.carpeta = [this] { return entorno.ruta(); };
@@ -112,7 +111,10 @@ public:
         reloj.avanzar(1ms);
         return r->lista && !r->texto && salidas.size() == salidasAntes + 1 && salidas.last() == 0;
     }
-    [[nodiscard]] int intentos(const QString &version) { return prefs.value(u"actualizador_intentos_"_s + version, 0).toInt(); }
+    [[nodiscard]] int intentos(const QString &version)
+    {
+        return prefs.value(u"actualizador_intentos_"_s + version, 0).toInt();
+    }
 
     EntornoPrueba entorno;
     ServidorFalso servidor;
@@ -175,20 +177,20 @@ private Q_SLOTS:
         QTest::newRow("older version") << 200 << QByteArray(R"({"version":"0.9.9","url":"{url}","sha256":"{sha}"})")
                                        << 200 << ultima << 1;
         QTest::newRow("members missing") << 200 << QByteArray("{}") << 200 << ultima << 1;
-        QTest::newRow("foreign host") << 200
-                                      << QByteArray(R"({"version":"1.0.4","url":"https://otro.example/s.exe","sha256":"{sha}"})")
-                                      << 200 << invalida << 1;
+        QTest::newRow("foreign host")
+            << 200 << QByteArray(R"({"version":"1.0.4","url":"https://otro.example/s.exe","sha256":"{sha}"})") << 200
+            << invalida << 1;
         QTest::newRow("look-alike host")
             << 200 << QByteArray(R"({"version":"1.0.4","url":"{base}.otro.example/s.exe","sha256":"{sha}"})") << 200
             << invalida << 1;
         QTest::newRow("short digest") << 200 << QByteArray(R"({"version":"1.0.4","url":"{url}","sha256":"abc123"})")
                                       << 200 << invalida << 1;
         QTest::newRow("64 characters, not hexadecimal")
-            << 200 << QByteArray(R"({"version":"1.0.4","url":"{url}","sha256":")" + QByteArray(64, 'g') + "\"}")
-            << 200 << invalida << 1;
+            << 200 << QByteArray(R"({"version":"1.0.4","url":"{url}","sha256":")" + QByteArray(64, 'g') + "\"}") << 200
+            << invalida << 1;
         QTest::newRow("manifest 404") << 404 << QByteArray("{}") << 200 << u"No pude revisar (404)."_s << 1;
-        QTest::newRow("manifest not JSON") << 200 << QByteArray("<html>") << 200
-                                           << u"No pude revisar: manifiesto ilegible: illegal value"_s << 1;
+        QTest::newRow("manifest not JSON")
+            << 200 << QByteArray("<html>") << 200 << u"No pude revisar: manifiesto ilegible: illegal value"_s << 1;
         QTest::newRow("manifest a list") << 200 << QByteArray("[]") << 200
                                          << u"No pude revisar: el manifiesto no es un objeto JSON"_s << 1;
         QTest::newRow("installer 404") << 200 << ok << 404 << u"No pude descargarla (404)."_s << 2;
@@ -237,7 +239,8 @@ private Q_SLOTS:
 
         const QString ruta = b.entorno.ruta(archivo);
         QCOMPARE(b.servidor.pedidos[0].ruta,
-                 windows ? QByteArray("/descargas/workspace-windows.json") : QByteArray("/descargas/workspace-linux.json"));
+                 windows ? QByteArray("/descargas/workspace-windows.json")
+                         : QByteArray("/descargas/workspace-linux.json"));
         QCOMPARE(b.servidor.pedidos[1].ruta, "/descargas/" + archivo.toUtf8());
         // The download carries no link token: it is a plain file.
         QVERIFY(!b.servidor.pedidos[1].cabeceras.contains("authorization"));
@@ -256,7 +259,9 @@ private Q_SLOTS:
         }
         QCOMPARE(b.intentos(u"1.0.4"_s), 1);
         // Written through to the file before the installer runs.
-        QCOMPARE(QSettings(b.entorno.ruta(u"p.ini"_s), QSettings::IniFormat).value(u"actualizador_intentos_1.0.4"_s).toInt(), 1);
+        QCOMPARE(
+            QSettings(b.entorno.ruta(u"p.ini"_s), QSettings::IniFormat).value(u"actualizador_intentos_1.0.4"_s).toInt(),
+            1);
     }
 
     void descargaDanada()
@@ -311,7 +316,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("plazo");
         QTest::addColumn<QString>("texto");
         QTest::newRow("no answer in 120 s") << true << 120'000 << u"No pude revisar: no hubo respuesta en 120 s"_s;
-        QTest::newRow("body not over in 900 s") << false << 900'000 << u"No pude revisar: la descarga no terminó en 900 s"_s;
+        QTest::newRow("body not over in 900 s")
+            << false << 900'000 << u"No pude revisar: la descarga no terminó en 900 s"_s;
     }
     void plazos()
     {
@@ -384,8 +390,9 @@ private Q_SLOTS:
         const QString carpeta = enLinux.carpeta();
         QVERIFY(carpeta.startsWith(entorno.ruta()));
         // The verified file is installed as root later: nobody else may swap it meanwhile.
-        QCOMPARE(QFile::permissions(carpeta) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                                | QFile::WriteOther | QFile::ExeOther),
+        QCOMPARE(QFile::permissions(carpeta)
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther),
                  QFile::Permissions());
         QCOMPARE(enLinux.archivoInstalador(u"1.0.4"_s), u"MoxelWorkspace-Setup-1.0.4.deb"_s);
         QCOMPARE(enLinux.rutaManifiesto(), u"/descargas/workspace-linux.json"_s);
@@ -398,7 +405,8 @@ private Q_SLOTS:
         QSignalSpy respuestas(&b.actualizador, &ActualizadorWindows::respuesta);
         b.actualizador.buscarActualizacion();
         QTRY_COMPARE(respuestas.size(), 1);
-        QCOMPARE(respuestas[0][0].toString(), u"Ya tienes la última versión (%1)."_s.arg(ActualizadorWindows::versionActual()));
+        QCOMPARE(respuestas[0][0].toString(),
+                 u"Ya tienes la última versión (%1)."_s.arg(ActualizadorWindows::versionActual()));
         // Installing leaves nothing to say: the program is about to end.
         b.publicar(u"1.0.4"_s);
         b.actualizador.buscarActualizacion();

@@ -78,8 +78,9 @@ private Q_SLOTS:
         QVERIFY(entrada.open(QIODevice::ReadOnly));
         QVERIFY(entrada.readAll().contains("Exec=\"/opt/Moxel Workspace/moxel_app\" --minimizado\n"));
         QCOMPARE(WindowsEscritorio::entradaArranque(QStringLiteral("/a/$b\"c")),
-                 QStringLiteral("[Desktop Entry]\nType=Application\nName=Moxel Workspace\nExec=\"/a/\\$b\\\"c\" --minimizado\n"
-                                "X-GNOME-Autostart-enabled=true\nTerminal=false\n"));
+                 QStringLiteral(
+                     "[Desktop Entry]\nType=Application\nName=Moxel Workspace\nExec=\"/a/\\$b\\\"c\" --minimizado\n"
+                     "X-GNOME-Autostart-enabled=true\nTerminal=false\n"));
 
         WindowsEscritorio windows(std::make_unique<BandejaFalsa>(QString()), runner, Plataforma::Windows);
         windows.programa = [] { return QStringLiteral("C:/Program Files/Moxel/moxel_app.exe"); };

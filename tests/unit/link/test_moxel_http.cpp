@@ -39,15 +39,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("esperado");
         const QString dos = QStringLiteral(R"({"moxel-00aaaa":"t1","moxel-00bbbb":"t2"})");
-        QTest::newRow("own host") << dos << "https://api.moxel.test/x" << "Bearer t1,t2";
-        QTest::newRow("own host upper case") << dos << "https://API.Moxel.TEST/x" << "Bearer t1,t2";
-        QTest::newRow("extra IPv4") << dos << "http://10.1.2.3:8787/x" << "Bearer t1,t2";
-        QTest::newRow("foreign host") << dos << "https://evil.example/x" << "";
-        QTest::newRow("look-alike host") << dos << "https://api.moxel.test.evil.example/x" << "";
+        QTest::newRow("own host") << dos << "https://api.moxel.test/x"
+                                  << "Bearer t1,t2";
+        QTest::newRow("own host upper case") << dos << "https://API.Moxel.TEST/x"
+                                             << "Bearer t1,t2";
+        QTest::newRow("extra IPv4") << dos << "http://10.1.2.3:8787/x"
+                                    << "Bearer t1,t2";
+        QTest::newRow("foreign host") << dos << "https://evil.example/x"
+                                      << "";
+        QTest::newRow("look-alike host") << dos << "https://api.moxel.test.evil.example/x"
+                                         << "";
         QTest::newRow("shared token once")
             << QStringLiteral(R"({"moxel-00aaaa":"t1","moxel-00bbbb":"t1","moxel-00cccc":"t3"})")
-            << "https://api.moxel.test/x" << "Bearer t1,t3";
-        QTest::newRow("no token") << QStringLiteral("{}") << "https://api.moxel.test/x" << "";
+            << "https://api.moxel.test/x"
+            << "Bearer t1,t3";
+        QTest::newRow("no token") << QStringLiteral("{}") << "https://api.moxel.test/x"
+                                  << "";
     }
     void tokenSoloAHostsPropios()
     {
@@ -66,16 +73,16 @@ private Q_SLOTS:
     {
         VinculoConTokens v(QStringLiteral(R"({"moxel-00aaaa":"t1"})"));
         Vinculo::usar(&v);
-        const auto c = moxel_http::conLlave(QUrl(QStringLiteral("https://api.moxel.test/x")),
-                                            moxel_http::Cabeceras{{"Content-Type", "application/json"},
-                                                                  {"authorization", "Bearer ajeno"}});
+        const auto c = moxel_http::conLlave(
+            QUrl(QStringLiteral("https://api.moxel.test/x")),
+            moxel_http::Cabeceras{{"Content-Type", "application/json"}, {"authorization", "Bearer ajeno"}});
         QVERIFY(c);
         QCOMPARE(c->value("Content-Type"), QByteArray("application/json"));
         QCOMPARE(c->value("Authorization"), QByteArray("Bearer t1"));
         QVERIFY(!c->contains("authorization"));
         // A foreign host gets the caller's headers untouched.
-        const auto ajeno = moxel_http::conLlave(QUrl(QStringLiteral("https://otro.example/")),
-                                                moxel_http::Cabeceras{{"X", "1"}});
+        const auto ajeno =
+            moxel_http::conLlave(QUrl(QStringLiteral("https://otro.example/")), moxel_http::Cabeceras{{"X", "1"}});
         QCOMPARE(*ajeno, (moxel_http::Cabeceras{{"X", "1"}}));
     }
 
@@ -124,10 +131,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("consulta");
-        QTest::newRow("valid") << "moxel-00d9b4" << "device=moxel-00d9b4";
-        QTest::newRow("query injection") << "x&device=otro" << "device=x%26device%3Dotro";
-        QTest::newRow("path") << "../../admin" << "device=..%2F..%2Fadmin";
-        QTest::newRow("spaces") << "a b" << "device=a%20b";
+        QTest::newRow("valid") << "moxel-00d9b4"
+                               << "device=moxel-00d9b4";
+        QTest::newRow("query injection") << "x&device=otro"
+                                         << "device=x%26device%3Dotro";
+        QTest::newRow("path") << "../../admin"
+                              << "device=..%2F..%2Fadmin";
+        QTest::newRow("spaces") << "a b"
+                                << "device=a%20b";
     }
     void urlDelRobotEscapaIdsHostiles()
     {
@@ -157,7 +168,8 @@ private Q_SLOTS:
         QVERIFY(!leer().has_value());
         status = 200;
         cuerpo = "{no es json";
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^moxel_controller: error fetching reminders ")));
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(QStringLiteral("^moxel_controller: error fetching reminders ")));
         QVERIFY(!leer().has_value());
 
         const int antes = servidor.pedidos.size();
@@ -173,7 +185,8 @@ private Q_SLOTS:
         QCOMPARE(enviado.value("id").toInt(), 7);
         QCOMPARE(servidor.pedidos.last().cabeceras.value("content-type"), QByteArray("application/json"));
         status = 201;
-        QVERIFY(!QCoro::waitFor(moxel_http::cambiarEnRobot(QStringLiteral("/x"), QStringLiteral("moxel-00aaaa"), {}, {})));
+        QVERIFY(
+            !QCoro::waitFor(moxel_http::cambiarEnRobot(QStringLiteral("/x"), QStringLiteral("moxel-00aaaa"), {}, {})));
     }
 };
 

@@ -8,9 +8,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTcpServer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -22,7 +22,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // Commands finish when the test opens their gate, so their order is the test's choice.
-class EjecutorFalso final : public QObject, public EjecutorPc
+class EjecutorFalso final
+    : public QObject
+    , public EjecutorPc
 {
     Q_OBJECT
 public:
@@ -50,22 +52,28 @@ Q_SIGNALS:
 // The service's end of the link.
 struct Servicio
 {
-    Servicio() { QVERIFY(servidor.listen(QHostAddress::LocalHost, 0)); conectar(); }
+    Servicio()
+    {
+        QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+        conectar();
+    }
     void conectar()
     {
         QObject::connect(&servidor, &QWebSocketServer::newConnection, &servidor, [this] {
             while (QWebSocket *s = servidor.nextPendingConnection()) {
                 pcs.append(s);
                 cabeceras.append(s->request().rawHeader("Authorization"));
-                QObject::connect(s, &QWebSocket::textMessageReceived, s,
-                                 [this](const QString &t) { recibidos.append(QJsonDocument::fromJson(t.toUtf8()).object()); });
+                QObject::connect(s, &QWebSocket::textMessageReceived, s, [this](const QString &t) {
+                    recibidos.append(QJsonDocument::fromJson(t.toUtf8()).object());
+                });
             }
         });
     }
     QWebSocket *ultimo() { return pcs.isEmpty() ? nullptr : pcs.last(); }
     int abiertos() const
     {
-        return int(std::count_if(pcs.begin(), pcs.end(), [](auto *s) { return s->state() == QAbstractSocket::ConnectedState; }));
+        return int(std::count_if(pcs.begin(), pcs.end(),
+                                 [](auto *s) { return s->state() == QAbstractSocket::ConnectedState; }));
     }
     void enviar(const QByteArray &json) { ultimo()->sendTextMessage(QString::fromUtf8(json)); }
     QList<QJsonObject> respuestas() const
@@ -131,8 +139,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("url");
-        QTest::newRow("https") << "https://api.moxel.app" << "wss://api.moxel.app/pc/link?device=moxel-00c0de";
-        QTest::newRow("http") << "http://127.0.0.1:8787" << "ws://127.0.0.1:8787/pc/link?device=moxel-00c0de";
+        QTest::newRow("https") << "https://api.moxel.app"
+                               << "wss://api.moxel.app/pc/link?device=moxel-00c0de";
+        QTest::newRow("http") << "http://127.0.0.1:8787"
+                              << "ws://127.0.0.1:8787/pc/link?device=moxel-00c0de";
     }
     void direccion()
     {
@@ -239,10 +249,15 @@ private Q_SLOTS:
         _ejecutor.abrir(QStringLiteral("espera-a"));
         QTRY_COMPARE(_servicio->respuestas().size(), 4);
         const auto r = _servicio->respuestas();
-        QCOMPARE(r[0], (QJsonObject{{"id", "2"}, {"ok", true}, {"voz", "Listo rapida"}, {"clips", QJsonArray{"listo"}}}));
+        QCOMPARE(r[0],
+                 (QJsonObject{{"id", "2"}, {"ok", true}, {"voz", "Listo rapida"}, {"clips", QJsonArray{"listo"}}}));
         QCOMPARE(r[1], (QJsonObject{{"id", "3"}, {"ok", true}}));
-        QCOMPARE(r[2], (QJsonObject{{"id", "4"}, {"ok", false}, {"voz", "No pude hacerlo."},
-                                    {"clips", QJsonArray{"no_pude", "hacerlo"}}, {"error", "No pude hacerlo."}}));
+        QCOMPARE(r[2],
+                 (QJsonObject{{"id", "4"},
+                              {"ok", false},
+                              {"voz", "No pude hacerlo."},
+                              {"clips", QJsonArray{"no_pude", "hacerlo"}},
+                              {"error", "No pude hacerlo."}}));
         QCOMPARE(r[3].value("id").toString(), QStringLiteral("1"));
         QCOMPARE(_ejecutor.recibidas.first().second.value("q").toString(), QStringLiteral("x"));
         // "args" of the wrong type: never run.
@@ -269,10 +284,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<bool>>("sondeos");
         QTest::addColumn<QStringList>("enviados"); // "sonando/clase" per media message
-        QTest::newRow("two polls then silence") << QList<bool>{true, true, false}
-                                                << QStringList{"false/nada", "false/"};
-        QTest::newRow("confirmed on the third") << QList<bool>{true, true, true, true, false}
-                                                << QStringList{"false/nada", "true/musica", "false/"};
+        QTest::newRow("two polls then silence")
+            << QList<bool>{true, true, false} << QStringList{"false/nada", "false/"};
+        QTest::newRow("confirmed on the third")
+            << QList<bool>{true, true, true, true, false} << QStringList{"false/nada", "true/musica", "false/"};
         QTest::newRow("nothing playing") << QList<bool>{false, false} << QStringList{"false/"};
     }
     void medios()
@@ -280,15 +295,17 @@ private Q_SLOTS:
         QFETCH(QList<bool>, sondeos);
         QFETCH(QStringList, enviados);
         for (bool s : sondeos)
-            _canal.responder(QStringLiteral("audioEstado"),
-                             QVariantMap{{"sonando", s}, {"reunion", false}, {"clase", s ? "musica" : ""}, {"app", "Spotify"}});
+            _canal.responder(
+                QStringLiteral("audioEstado"),
+                QVariantMap{{"sonando", s}, {"reunion", false}, {"clase", s ? "musica" : ""}, {"app", "Spotify"}});
         conectar();
         for (int i = 1; i < sondeos.size(); ++i)
             _reloj.avanzar(2s);
         QStringList vistos;
         QTRY_COMPARE(_servicio->medios().size(), enviados.size());
         for (const auto &m : _servicio->medios()) {
-            vistos << QStringLiteral("%1/%2").arg(m.value("sonando").toBool() ? "true" : "false", m.value("clase").toString());
+            vistos << QStringLiteral("%1/%2").arg(m.value("sonando").toBool() ? "true" : "false",
+                                                  m.value("clase").toString());
             QCOMPARE(m.value("app").toString(), m.value("sonando").toBool() ? QStringLiteral("Spotify") : QString());
         }
         QCOMPARE(vistos, enviados);
@@ -296,7 +313,8 @@ private Q_SLOTS:
 
     void cuentaDeSondeosSobreviveALaReconexion()
     {
-        _canal.responder(QStringLiteral("audioEstado"), QVariantMap{{"sonando", true}, {"clase", "video"}, {"app", "Chrome"}});
+        _canal.responder(QStringLiteral("audioEstado"),
+                         QVariantMap{{"sonando", true}, {"clase", "video"}, {"app", "Chrome"}});
         conectar();
         _reloj.avanzar(2s);
         _reloj.avanzar(2s);

@@ -1,22 +1,19 @@
-#include "platform/proteccion_tokens.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "platform/proteccion_tokens.h"
 
 #include "entorno_prueba.h"
 #include "servidor_falso.h"
 
-#include <QSignalSpy>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(VincRes)
 
 namespace {
 
-VincRes res(int status, const char *json)
-{
-    return VincRes{status, QJsonDocument::fromJson(json).object()};
-}
+VincRes res(int status, const char *json) { return VincRes{status, QJsonDocument::fromJson(json).object()}; }
 
 } // namespace
 
@@ -50,21 +47,30 @@ private Q_SLOTS:
         QTest::addColumn<VincRes>("r");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("no answer") << VincRes{} << "Sin conexión con el servidor. Intenta de nuevo.";
-        QTest::newRow("pin quedan 2") << res(401, R"({"error":"pin","quedan":2})") << "PIN incorrecto. Te quedan 2 intentos.";
-        QTest::newRow("pin quedan 2.7") << res(401, R"({"error":"pin","quedan":2.7})") << "PIN incorrecto. Te quedan 2 intentos.";
+        QTest::newRow("pin quedan 2") << res(401, R"({"error":"pin","quedan":2})")
+                                      << "PIN incorrecto. Te quedan 2 intentos.";
+        QTest::newRow("pin quedan 2.7") << res(401, R"({"error":"pin","quedan":2.7})")
+                                        << "PIN incorrecto. Te quedan 2 intentos.";
         QTest::newRow("pin quedan 0") << res(401, R"({"error":"pin","quedan":0})") << "PIN incorrecto.";
         QTest::newRow("pin quedan text") << res(401, R"({"error":"pin","quedan":"3"})") << "PIN incorrecto.";
-        QTest::newRow("locked 59 s") << res(429, R"({"error":"bloqueado","segundos":59})") << "Demasiados intentos. Prueba de nuevo en 1 min.";
-        QTest::newRow("locked 3600 s") << res(429, R"({"error":"bloqueado","segundos":3600})") << "Demasiados intentos. Prueba de nuevo en 1 h.";
-        QTest::newRow("locked 3601 s") << res(429, R"({"error":"bloqueado","segundos":3601})") << "Demasiados intentos. Prueba de nuevo en 2 h.";
-        QTest::newRow("locked no seconds") << res(429, R"({"error":"bloqueado"})") << "Demasiados intentos. Prueba de nuevo en 0 min.";
-        QTest::newRow("weak pin") << res(400, R"({"error":"pin_debil"})") << "Usa 6 números que no sean todos iguales ni seguidos (como 123456).";
+        QTest::newRow("locked 59 s") << res(429, R"({"error":"bloqueado","segundos":59})")
+                                     << "Demasiados intentos. Prueba de nuevo en 1 min.";
+        QTest::newRow("locked 3600 s") << res(429, R"({"error":"bloqueado","segundos":3600})")
+                                       << "Demasiados intentos. Prueba de nuevo en 1 h.";
+        QTest::newRow("locked 3601 s") << res(429, R"({"error":"bloqueado","segundos":3601})")
+                                       << "Demasiados intentos. Prueba de nuevo en 2 h.";
+        QTest::newRow("locked no seconds")
+            << res(429, R"({"error":"bloqueado"})") << "Demasiados intentos. Prueba de nuevo en 0 min.";
+        QTest::newRow("weak pin") << res(400, R"({"error":"pin_debil"})")
+                                  << "Usa 6 números que no sean todos iguales ni seguidos (como 123456).";
         QTest::newRow("email") << res(400, R"({"error":"email"})") << "Ese correo no parece válido.";
         QTest::newRow("owned") << res(409, R"({"error":"tiene_dueno"})") << "Este Moxel ya tiene dueño. Pide el PIN.";
-        QTest::newRow("code quedan 0") << res(401, R"({"error":"codigo","quedan":0})") << "Código incorrecto. Te quedan 0 intentos.";
+        QTest::newRow("code quedan 0") << res(401, R"({"error":"codigo","quedan":0})")
+                                       << "Código incorrecto. Te quedan 0 intentos.";
         QTest::newRow("code") << res(401, R"({"error":"codigo"})") << "Código incorrecto.";
         QTest::newRow("code expired") << res(410, R"({"error":"codigo_vencido"})") << "El código venció. Pide otro.";
-        QTest::newRow("proof") << res(403, R"({"error":"falta_prueba"})") << "Acerca el teléfono a Moxel para vincularlo.";
+        QTest::newRow("proof") << res(403, R"({"error":"falta_prueba"})")
+                               << "Acerca el teléfono a Moxel para vincularlo.";
         QTest::newRow("no owner") << res(409, R"({"error":"sin_dueno"})") << "Este Moxel no tiene dueño todavía.";
         QTest::newRow("other") << res(500, "{}") << "No se pudo (error 500).";
     }
@@ -119,7 +125,8 @@ private Q_SLOTS:
         const auto &pedido = servidor.pedidos.last();
         QCOMPARE(pedido.ruta, QByteArray("/vinculo/reclamar"));
         QVERIFY(!pedido.cabeceras.contains("authorization"));
-        const QByteArray esperado = "{\"device\":\"moxel-00aaaa\",\"pin\":\"481516\",\"email\":\"a@b.co\",\"telefono\":\"";
+        const QByteArray esperado =
+            "{\"device\":\"moxel-00aaaa\",\"pin\":\"481516\",\"email\":\"a@b.co\",\"telefono\":\"";
         QVERIFY(pedido.cuerpo.startsWith(esperado));
 
         // Stored sealed, never in the clear, and the old key is gone.
@@ -133,7 +140,8 @@ private Q_SLOTS:
 
     void jsonAntiguoSeCargaYSeReescribeProtegido()
     {
-        _prefs->setValue(QStringLiteral("vinculo_tokens"), QStringLiteral(R"({"moxel-00bbbb":"tb","moxel-00aaaa":"ta"})"));
+        _prefs->setValue(QStringLiteral("vinculo_tokens"),
+                         QStringLiteral(R"({"moxel-00bbbb":"tb","moxel-00aaaa":"ta"})"));
         _prefs->setValue(QStringLiteral("vinculo_ble"), QStringLiteral("viejo"));
         auto v = nuevo();
         v->cargar();
@@ -149,12 +157,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("guardado");
         QTest::addColumn<QString>("cabecera");
-        QTest::newRow("non-string member stops the copy") << R"({"a":"t1","b":5,"c":"t3"})" << "t1";
-        QTest::newRow("cut short") << "{\"a\":\"t1\",\"b\":\"t2" << "t1";
-        QTest::newRow("not json") << "{esto no es json" << "";
-        QTest::newRow("array") << R"(["t1"])" << "";
-        QTest::newRow("tampered seal") << "moxel-sellado:1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" << "";
-        QTest::newRow("unknown format") << "\x01\x02garbage" << "";
+        QTest::newRow("non-string member stops the copy") << R"({"a":"t1","b":5,"c":"t3"})"
+                                                          << "t1";
+        QTest::newRow("cut short") << "{\"a\":\"t1\",\"b\":\"t2"
+                                   << "t1";
+        QTest::newRow("not json") << "{esto no es json"
+                                  << "";
+        QTest::newRow("array") << R"(["t1"])"
+                               << "";
+        QTest::newRow("tampered seal") << "moxel-sellado:1:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                                       << "";
+        QTest::newRow("unknown format") << "\x01\x02garbage"
+                                        << "";
     }
     void valorDanadoCargaLoQuePuede()
     {
@@ -201,9 +215,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("nombre");
-        QTest::newRow("normal") << "escritorio-ana" << "escritorio-ana";
-        QTest::newRow("localhost") << "localhost" << "windows";
-        QTest::newRow("empty") << "" << "windows";
+        QTest::newRow("normal") << "escritorio-ana"
+                                << "escritorio-ana";
+        QTest::newRow("localhost") << "localhost"
+                                   << "windows";
+        QTest::newRow("empty") << ""
+                               << "windows";
     }
     void nombreDeEstePc()
     {

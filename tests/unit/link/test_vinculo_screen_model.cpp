@@ -1,7 +1,7 @@
-#include "platform/proteccion_tokens.h"
-#include "link/vinculo_screen_model.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "link/vinculo_screen_model.h"
+#include "platform/proteccion_tokens.h"
 
 #include "entorno_prueba.h"
 #include "servidor_falso.h"
@@ -93,12 +93,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("escrito");
         QTest::addColumn<QString>("queda");
-        QTest::newRow("digits") << "1234" << "1234";
-        QTest::newRow("six") << "123456" << "123456";
-        QTest::newRow("seventh digit") << "1234567" << "12";
-        QTest::newRow("letter") << "12a" << "12";
+        QTest::newRow("digits") << "1234"
+                                << "1234";
+        QTest::newRow("six") << "123456"
+                             << "123456";
+        QTest::newRow("seventh digit") << "1234567"
+                                       << "12";
+        QTest::newRow("letter") << "12a"
+                                << "12";
         QTest::newRow("arabic-indic digit") << QString::fromUtf8("12\u0663") << "12";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void camposSoloSeisDigitos()
     {
@@ -190,7 +195,8 @@ private Q_SLOTS:
         m->setCodigo(QStringLiteral("123456"));
         m->principal();
         QTRY_COMPARE(m->error(), QStringLiteral("El código venció. Pide otro."));
-        QVERIFY(_servidor->pedidos.last().cuerpo.startsWith(R"({"device":"moxel-00d9b4","codigo":"123456","pin":"481516")"));
+        QVERIFY(_servidor->pedidos.last().cuerpo.startsWith(
+            R"({"device":"moxel-00d9b4","codigo":"123456","pin":"481516")"));
 
         m->volver();
         QCOMPARE(m->modo(), Modo::Entrar);

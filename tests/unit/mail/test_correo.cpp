@@ -30,8 +30,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("para");
         QTest::addColumn<QString>("direccion");
 
-        QTest::newRow("sistema solo asunto") << ProveedorCorreo::Sistema << u"Hola"_s << QString() << QStringList()
-                                             << u"mailto:?subject=Hola"_s;
+        QTest::newRow("sistema solo asunto")
+            << ProveedorCorreo::Sistema << u"Hola"_s << QString() << QStringList() << u"mailto:?subject=Hola"_s;
         QTest::newRow("sistema vacío") << ProveedorCorreo::Sistema << QString() << QString() << QStringList()
                                        << u"mailto:"_s;
         QTest::newRow("sistema destinatarios") << ProveedorCorreo::Sistema << QString() << QString()
@@ -40,9 +40,10 @@ private Q_SLOTS:
         QTest::newRow("sistema destinatario hostil")
             << ProveedorCorreo::Sistema << u"a"_s << QString() << QStringList{u"x@y.com?bcc=z@w.com&b#c, d%"_s}
             << u"mailto:x@y.com%3Fbcc%3Dz@w.com%26b%23c%2C%20d%25?subject=a"_s;
-        QTest::newRow("sistema todo") << ProveedorCorreo::Sistema << u"Año nuevo"_s << u"Línea 1\nL'2 & 100%"_s
-                                      << QStringList{u"ana@example.com"_s}
-                                      << u"mailto:ana@example.com?subject=A%C3%B1o%20nuevo&body=L%C3%ADnea%201%0AL'2%20%26%20100%25"_s;
+        QTest::newRow("sistema todo")
+            << ProveedorCorreo::Sistema << u"Año nuevo"_s << u"Línea 1\nL'2 & 100%"_s
+            << QStringList{u"ana@example.com"_s}
+            << u"mailto:ana@example.com?subject=A%C3%B1o%20nuevo&body=L%C3%ADnea%201%0AL'2%20%26%20100%25"_s;
         QTest::newRow("gmail") << ProveedorCorreo::Gmail << u"Año"_s << QString() << QStringList{u"ana@example.com"_s}
                                << u"https://mail.google.com/mail/?view=cm&fs=1&to=ana%40example.com&su=A%C3%B1o"_s;
         QTest::newRow("gmail vacío") << ProveedorCorreo::Gmail << QString() << QString() << QStringList()

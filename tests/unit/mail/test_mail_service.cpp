@@ -1,5 +1,5 @@
-#include "platform/powershell.h"
 #include "mail/mail_service.h"
+#include "platform/powershell.h"
 
 #include "runner_falso.h"
 
@@ -47,21 +47,23 @@ class TestMailService : public QObject
 private Q_SLOTS:
     void guiones()
     {
-        QCOMPARE(mail_guiones::prefijo(), u"$ErrorActionPreference = \"Stop\"\n[Console]::OutputEncoding = "
-                                          u"[Text.Encoding]::UTF8\n$o = New-Object -ComObject Outlook.Application\n"_s);
+        QCOMPARE(mail_guiones::prefijo(),
+                 u"$ErrorActionPreference = \"Stop\"\n[Console]::OutputEncoding = "
+                 u"[Text.Encoding]::UTF8\n$o = New-Object -ComObject Outlook.Application\n"_s);
         QCOMPARE(mail_guiones::buscarContacto(u"ana"_s),
                  u"$n = 'ana'\nforeach ($c in $o.Session.GetDefaultFolder(10).Items) { if ($c.FullName -like \"*$n*\" "
                  u"-and $c.Email1Address) { $c.Email1Address; break } }"_s);
-        QCOMPARE(mail_guiones::redactar({u"C:\\a\\informe.docx"_s, u"C:\\b\\O'Neil.pdf"_s}, u"Año"_s, u"Hola"_s,
-                                        u"yo@x.cl"_s, false, {u" a@x.cl"_s, u""_s, u"  "_s, u"b@y.cl "_s}),
-                 u"$m = $o.CreateItem(0)\n"
-                 u"$m.Subject = 'Año'\n"
-                 u"$m.Body = 'Hola'\n"
-                 u"$m.To = 'a@x.cl; b@y.cl'\n"
-                 u"foreach ($a in $o.Session.Accounts) { if ($a.SmtpAddress -eq 'yo@x.cl') { $m.SendUsingAccount = $a } }\n"
-                 u"$m.Attachments.Add('C:\\a\\informe.docx') | Out-Null\n"
-                 u"$m.Attachments.Add('C:\\b\\O''Neil.pdf') | Out-Null\n"
-                 u"$m.Display()"_s);
+        QCOMPARE(
+            mail_guiones::redactar({u"C:\\a\\informe.docx"_s, u"C:\\b\\O'Neil.pdf"_s}, u"Año"_s, u"Hola"_s,
+                                   u"yo@x.cl"_s, false, {u" a@x.cl"_s, u""_s, u"  "_s, u"b@y.cl "_s}),
+            u"$m = $o.CreateItem(0)\n"
+            u"$m.Subject = 'Año'\n"
+            u"$m.Body = 'Hola'\n"
+            u"$m.To = 'a@x.cl; b@y.cl'\n"
+            u"foreach ($a in $o.Session.Accounts) { if ($a.SmtpAddress -eq 'yo@x.cl') { $m.SendUsingAccount = $a } }\n"
+            u"$m.Attachments.Add('C:\\a\\informe.docx') | Out-Null\n"
+            u"$m.Attachments.Add('C:\\b\\O''Neil.pdf') | Out-Null\n"
+            u"$m.Display()"_s);
         QVERIFY(mail_guiones::redactar({}, {}, {}, {}, true, {}).endsWith(u"\n$m.Send()"_s));
         QVERIFY(mail_guiones::cuentas().contains(u"$o.Session.Accounts"_s));
         QVERIFY(mail_guiones::cuentas().contains(u"$($a.DisplayName)`t$($a.SmtpAddress)"_s));
@@ -95,7 +97,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<CuentaCorreo>>("cuentas");
         QTest::newRow("vacía") << QByteArray() << QList<CuentaCorreo>{};
         QTest::newRow("dos") << QByteArray("Ana P\xC3\xA9rez\tana@x.cl\r\nTrabajo\tana@empresa.cl\r\n")
-                             << QList<CuentaCorreo>{{u"Ana Pérez"_s, u"ana@x.cl"_s}, {u"Trabajo"_s, u"ana@empresa.cl"_s}};
+                             << QList<CuentaCorreo>{{u"Ana Pérez"_s, u"ana@x.cl"_s},
+                                                    {u"Trabajo"_s, u"ana@empresa.cl"_s}};
         QTest::newRow("marca de orden") << QByteArray("\xEF\xBB\xBF  Ana \t ana@x.cl \n")
                                         << QList<CuentaCorreo>{{u"Ana"_s, u"ana@x.cl"_s}};
         QTest::newRow("basura") << QByteArray("WARNING: algo\nsin tab\n\tx@y.cl\nNombre\t   \n\n\t\t\nA\tb\tc\n")
@@ -191,11 +194,11 @@ private Q_SLOTS:
     {
         RunnerFalso runner;
         MailService mail(runner, Plataforma::Windows);
-        QCOMPARE(QCoro::waitFor(mail.redactar({u"C:\\x.pdf"_s}, u"A'sunto"_s, u"c"_s, u"yo@x.cl"_s, true,
-                                              {u"a@x.cl"_s})),
-                 std::nullopt);
-        QCOMPARE(guionDe(runner.llamadas.at(0)), mail_guiones::redactar({u"C:\\x.pdf"_s}, u"A'sunto"_s, u"c"_s,
-                                                                        u"yo@x.cl"_s, true, {u"a@x.cl"_s}));
+        QCOMPARE(
+            QCoro::waitFor(mail.redactar({u"C:\\x.pdf"_s}, u"A'sunto"_s, u"c"_s, u"yo@x.cl"_s, true, {u"a@x.cl"_s})),
+            std::nullopt);
+        QCOMPARE(guionDe(runner.llamadas.at(0)),
+                 mail_guiones::redactar({u"C:\\x.pdf"_s}, u"A'sunto"_s, u"c"_s, u"yo@x.cl"_s, true, {u"a@x.cl"_s}));
         QVERIFY(guionDe(runner.llamadas.at(0)).contains(u"$m.Subject = 'A''sunto'"_s));
         runner.responder = [](const RunnerFalso::Llamada &) { return termino(5, {}, "boom"); };
         QCOMPARE(QCoro::waitFor(mail.redactar({}, {}, {}, {}, false, {})), MailNoDisponible::noRespondio());

@@ -20,15 +20,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("multiple");
 
         QTest::newRow("texto no ASCII") << QVariantMap{{u"path"_s, u"C:\\Users\\Añá\\Música\\l'été.mp3"_s}}
-                                       << u"C:\\Users\\Añá\\Música\\l'été.mp3"_s << qint64(0) << true;
-        QTest::newRow("entero y booleano") << QVariantMap{{u"key"_s, 175}, {u"multiple"_s, false}} << QString() << qint64(175)
-                                          << false;
-        QTest::newRow("entero largo") << QVariantMap{{u"key"_s, qint64(1) << 40}} << QString() << (qint64(1) << 40) << true;
+                                        << u"C:\\Users\\Añá\\Música\\l'été.mp3"_s << qint64(0) << true;
+        QTest::newRow("entero y booleano")
+            << QVariantMap{{u"key"_s, 175}, {u"multiple"_s, false}} << QString() << qint64(175) << false;
+        QTest::newRow("entero largo") << QVariantMap{{u"key"_s, qint64(1) << 40}} << QString() << (qint64(1) << 40)
+                                      << true;
         // Wrong types read as missing, so the core's defaults apply.
-        QTest::newRow("tipos equivocados") << QVariantMap{{u"path"_s, 12}, {u"key"_s, u"175"_s}, {u"multiple"_s, u"no"_s}}
-                                          << QString() << qint64(0) << true;
+        QTest::newRow("tipos equivocados")
+            << QVariantMap{{u"path"_s, 12}, {u"key"_s, u"175"_s}, {u"multiple"_s, u"no"_s}} << QString() << qint64(0)
+            << true;
         QTest::newRow("valor nulo") << QVariantMap{{u"path"_s, QVariant()}} << QString() << qint64(0) << true;
-        QTest::newRow("fecha") << QVariantMap{{u"path"_s, QDateTime::currentDateTime()}} << QString() << qint64(0) << true;
+        QTest::newRow("fecha") << QVariantMap{{u"path"_s, QDateTime::currentDateTime()}} << QString() << qint64(0)
+                               << true;
     }
 
     void argumentosLleganAlNucleo()
@@ -54,7 +57,8 @@ private Q_SLOTS:
     void respuestasVuelvenComoVariant()
     {
         canal::Valor respuesta;
-        CanalNucleo canal([&](const std::string &, const canal::Args &) -> std::optional<canal::Valor> { return respuesta; });
+        CanalNucleo canal(
+            [&](const std::string &, const canal::Args &) -> std::optional<canal::Valor> { return respuesta; });
 
         respuesta = canal::Mapa{{"sonando", true},
                                 {"tipo", "video"},
@@ -80,7 +84,8 @@ private Q_SLOTS:
 
     void metodoDesconocidoNoContesta()
     {
-        CanalNucleo canal([](const std::string &, const canal::Args &) -> std::optional<canal::Valor> { return std::nullopt; });
+        CanalNucleo canal(
+            [](const std::string &, const canal::Args &) -> std::optional<canal::Valor> { return std::nullopt; });
         QVERIFY(!canal.invocar(u"noExiste"_s, {}).has_value());
     }
 
@@ -88,7 +93,8 @@ private Q_SLOTS:
     {
         const QVariantMap original{{u"a"_s, QVariantList{true, 1, 2.5, u"ñ"_s, QVariantMap{{u"b"_s, u"c"_s}}}}};
         QCOMPARE(CanalNucleo::aVariant(CanalNucleo::aValor(original)), QVariant(original));
-        QCOMPARE(CanalNucleo::aVariant(CanalNucleo::aValor(QStringList{u"x"_s, u"y"_s})), QVariant(QVariantList{u"x"_s, u"y"_s}));
+        QCOMPARE(CanalNucleo::aVariant(CanalNucleo::aValor(QStringList{u"x"_s, u"y"_s})),
+                 QVariant(QVariantList{u"x"_s, u"y"_s}));
     }
 };
 

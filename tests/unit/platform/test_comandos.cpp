@@ -9,10 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool esComilla(QChar c)
-{
-    return c == u'\'' || c == u'\u2018' || c == u'\u2019' || c == u'\u201A' || c == u'\u201B';
-}
+bool esComilla(QChar c) { return c == u'\'' || c == u'\u2018' || c == u'\u2019' || c == u'\u201A' || c == u'\u201B'; }
 
 // Reads a single-quoted literal the way PowerShell's tokenizer does: any quote character
 // ends it unless another quote character follows, and then the second one is kept.
@@ -167,8 +164,8 @@ private Q_SLOTS:
         QTest::newRow("recortado") << u"  notepad \t"_s << u"notepad"_s;
         QTest::newRow("protocolo") << u"ms-settings:"_s << u"ms-settings:"_s;
         QTest::newRow("acentos") << u"Música"_s << u"Música"_s;
-        QTest::newRow("operadores entre comillas") << u"C:\\R&D (v2)\\plan a|b^c.docx"_s
-                                                   << u"C:\\R&D (v2)\\plan a|b^c.docx"_s;
+        QTest::newRow("operadores entre comillas")
+            << u"C:\\R&D (v2)\\plan a|b^c.docx"_s << u"C:\\R&D (v2)\\plan a|b^c.docx"_s;
         QTest::newRow("ruta sin espacios") << u"C:\\Users\\Ana\\informe.docx"_s << u"C:\\Users\\Ana\\informe.docx"_s;
         QTest::newRow("exclamación") << u"¡Hola!"_s << u"¡Hola!"_s;
     }
@@ -215,8 +212,8 @@ private Q_SLOTS:
     // more than the one name start receives.
     void iniciarNuncaDejaSalirDeCmd()
     {
-        const QStringList partes = {u"calc"_s, u" "_s, u"&"_s, u"|"_s, u"<"_s, u">"_s, u"^"_s, u"("_s, u")"_s,
-                                    u"\""_s, u"%"_s, u"!"_s, u"\\"_s, u"\n"_s, u"\t"_s, u"’"_s, u"/"_s, u"x y"_s};
+        const QStringList partes = {u"calc"_s, u" "_s, u"&"_s, u"|"_s,  u"<"_s,  u">"_s,  u"^"_s, u"("_s, u")"_s,
+                                    u"\""_s,   u"%"_s, u"!"_s, u"\\"_s, u"\n"_s, u"\t"_s, u"’"_s, u"/"_s, u"x y"_s};
         int construidos = 0;
         for (const QString &a : partes)
             for (const QString &b : partes)
@@ -237,8 +234,7 @@ private Q_SLOTS:
                                u"'Moxel', 4145)"_s;
         QCOMPARE(comandos_windows::avisoApagado(false),
                  (Comando{u"powershell"_s, {u"-NoProfile"_s, u"-Command"_s, apagar}}));
-        QCOMPARE(comandos_windows::avisoApagado(true).args.at(2),
-                 QString(apagar).replace(u"apagar"_s, u"reiniciar"_s));
+        QCOMPARE(comandos_windows::avisoApagado(true).args.at(2), QString(apagar).replace(u"apagar"_s, u"reiniciar"_s));
         QCOMPARE(comandos_windows::kLimiteAviso, std::chrono::milliseconds(20000));
     }
 
@@ -286,12 +282,15 @@ private Q_SLOTS:
         runner.responder = [](const RunnerFalso::Llamada &l) {
             return ResultadoProceso{l.programa != u"falta", false, 3, "salida", {}};
         };
-        const ResultadoProceso normal = QCoro::waitFor(::correrComando(runner, {u"cmd"_s, {u"/c"_s}}, std::chrono::seconds(1)));
+        const ResultadoProceso normal =
+            QCoro::waitFor(::correrComando(runner, {u"cmd"_s, {u"/c"_s}}, std::chrono::seconds(1)));
         QCOMPARE(normal.codigo, 3);
         QCOMPARE(normal.salida, QByteArray("salida"));
-        const ResultadoProceso suelto = QCoro::waitFor(::correrComando(runner, {u"app"_s, {}, true}, std::chrono::seconds(1)));
+        const ResultadoProceso suelto =
+            QCoro::waitFor(::correrComando(runner, {u"app"_s, {}, true}, std::chrono::seconds(1)));
         QVERIFY(suelto.ok());
-        const ResultadoProceso falta = QCoro::waitFor(::correrComando(runner, {u"falta"_s, {}, true}, std::chrono::seconds(1)));
+        const ResultadoProceso falta =
+            QCoro::waitFor(::correrComando(runner, {u"falta"_s, {}, true}, std::chrono::seconds(1)));
         QVERIFY(!falta.iniciado);
         QCOMPARE(runner.llamadas.size(), 3);
         QVERIFY(!runner.llamadas.at(0).suelto);

@@ -137,9 +137,12 @@ private Q_SLOTS:
         QCOMPARE(comandos_linux::teclaMedia(179, _e), (Comando{playerctl, {u"play-pause"_s}}));
         QCOMPARE(comandos_linux::teclaMedia(176, _e), (Comando{playerctl, {u"next"_s}}));
         QCOMPARE(comandos_linux::teclaMedia(177, _e), (Comando{playerctl, {u"previous"_s}}));
-        QCOMPARE(comandos_linux::teclaMedia(175, _e), (Comando{pactl, {u"set-sink-volume"_s, u"@DEFAULT_SINK@"_s, u"+2%"_s}}));
-        QCOMPARE(comandos_linux::teclaMedia(174, _e), (Comando{pactl, {u"set-sink-volume"_s, u"@DEFAULT_SINK@"_s, u"-2%"_s}}));
-        QCOMPARE(comandos_linux::teclaMedia(173, _e), (Comando{pactl, {u"set-sink-mute"_s, u"@DEFAULT_SINK@"_s, u"toggle"_s}}));
+        QCOMPARE(comandos_linux::teclaMedia(175, _e),
+                 (Comando{pactl, {u"set-sink-volume"_s, u"@DEFAULT_SINK@"_s, u"+2%"_s}}));
+        QCOMPARE(comandos_linux::teclaMedia(174, _e),
+                 (Comando{pactl, {u"set-sink-volume"_s, u"@DEFAULT_SINK@"_s, u"-2%"_s}}));
+        QCOMPARE(comandos_linux::teclaMedia(173, _e),
+                 (Comando{pactl, {u"set-sink-mute"_s, u"@DEFAULT_SINK@"_s, u"toggle"_s}}));
         const QString wpctl = programa(u"bin2"_s, u"wpctl"_s);
         QCOMPARE(comandos_linux::teclaMedia(175, _e),
                  (Comando{wpctl, {u"set-volume"_s, u"-l"_s, u"1.0"_s, u"@DEFAULT_AUDIO_SINK@"_s, u"2%+"_s}}));

@@ -22,7 +22,8 @@ private Q_SLOTS:
         QVERIFY(p.proteger(claro) != sellado); // a fresh nonce each time
         QCOMPARE(p.desproteger(*sellado), claro);
         // Only the owner may read the key.
-        QCOMPARE(QFile::permissions(ruta) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+        QCOMPARE(QFile::permissions(ruta)
+                     & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                  QFile::Permissions());
         // A new instance (next start) reads the same key.
         QCOMPARE(ProteccionConLlave(ruta).desproteger(*sellado), claro);

@@ -1,5 +1,5 @@
-#include "robot/moxel_controller.h"
 #include "link/moxel_http.h"
+#include "robot/moxel_controller.h"
 
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
@@ -49,8 +49,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("cuerpo");
         QTest::addColumn<QString>("respuesta");
         QTest::newRow("borrado") << 200 << QByteArray(R"({"ok":true})") << QString();
-        QTest::newRow("error del servicio") << 200 << QByteArray(R"({"ok":false,"error":"Eso ya no está."})")
-                                            << u"Eso ya no está."_s;
+        QTest::newRow("error del servicio")
+            << 200 << QByteArray(R"({"ok":false,"error":"Eso ya no está."})") << u"Eso ya no está."_s;
         QTest::newRow("sin error") << 200 << QByteArray(R"({"ok":false})") << u"No pude borrarlo."_s;
         QTest::newRow("error vacío") << 200 << QByteArray(R"({"ok":false,"error":""})") << u"No pude borrarlo."_s;
         QTest::newRow("ok como texto") << 200 << QByteArray(R"({"ok":"true"})") << u"No pude borrarlo."_s;

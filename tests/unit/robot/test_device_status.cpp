@@ -76,8 +76,8 @@ private Q_SLOTS:
         QTest::newRow("empty report only connects") << p << QJsonObject{} << conectado(p);
         QTest::newRow("chg 1") << p << QJsonObject{{"chg", 1}} << conectado(p, {.charging = true});
         QTest::newRow("chg true") << p << QJsonObject{{"chg", true}} << conectado(p, {.charging = true});
-        QTest::newRow("chg text 1 is no") << cargando << QJsonObject{{"chg", "1"}}
-                                          << conectado(cargando, {.charging = false});
+        QTest::newRow("chg text 1 is no")
+            << cargando << QJsonObject{{"chg", "1"}} << conectado(cargando, {.charging = false});
         QTest::newRow("chg null is no") << cargando << QJsonObject{{"chg", nulo}}
                                         << conectado(cargando, {.charging = false});
         QTest::newRow("cfg 0 is known no") << p << QJsonObject{{"cfg", 0}} << conectado(p, {.configured = false});
@@ -105,8 +105,8 @@ private Q_SLOTS:
             << p << QJsonObject{{"updated_at", 1'700'000'100.9}}
             << conectado(p, {.reportedAt = QDateTime::fromSecsSinceEpoch(1'700'000'100)});
         QTest::newRow("updated_at text keeps") << p << QJsonObject{{"updated_at", "ayer"}} << conectado(p);
-        QTest::newRow("numbers truncate") << p << QJsonObject{{"batt", 42.9}, {"wrssi", -61.7}}
-                                          << conectado(p, {.battery = 42, .wifiRssi = -61});
+        QTest::newRow("numbers truncate")
+            << p << QJsonObject{{"batt", 42.9}, {"wrssi", -61.7}} << conectado(p, {.battery = 42, .wifiRssi = -61});
         QTest::newRow("number null keeps") << p << QJsonObject{{"batt", nulo}} << conectado(p);
         QTest::newRow("number beyond int saturates")
             << p << QJsonObject{{"up", 1e12}} << conectado(p, {.uptime = std::numeric_limits<int>::max()});
@@ -129,30 +129,103 @@ private Q_SLOTS:
     // Every key reaches its own field: one report with a distinct value for each.
     void fromJson_informeCompleto()
     {
-        const QJsonObject informe{
-            {"mood", 4}, {"e", 0.11}, {"b", 0.12}, {"s", 0.13}, {"x", 0.14}, {"v", 0.15},
-            {"updated_at", 1'700'000'200}, {"batt", 71}, {"chg", 1}, {"usb", false}, {"ancs", 0},
-            {"slp", 1}, {"next", 900}, {"wifi", 0}, {"wrssi", -58}, {"place", "Casa"}, {"home", 1},
-            {"fw", "2.4.1"}, {"ota", "2.5.0"}, {"ota_run", 1}, {"ota_pct", 33}, {"dev", "moxel-00c0de"},
-            {"name", "Luz"}, {"owner", "Ana"}, {"cfg", 1}, {"vol", 61}, {"bright", 62}, {"br_bo", 1},
-            {"sh_rgb", 0x112233}, {"sh_op", 63}, {"eq_gr", -3}, {"eq_md", 4}, {"eq_ag", -5}, {"eq_gn", 6},
-            {"eq_pr", 8}, {"eq_bo", 0}, {"vt", -2}, {"nino", 1}, {"color", "rosa"}, {"ram", 123456},
-            {"up", 3600}, {"pers", 3}, {"plant", "Lirio"}, {"nudge", 1}, {"tono", 2}, {"wake_always", 1},
-            {"vec", 1}, {"pri", 0}, {"subs", 0}, {"gesto_shadow", 1}};
-        const DeviceStatus esperado = conectado(previo(), {
-            .battery = 71, .charging = true, .firmware = QStringLiteral("2.4.1"),
-            .updateAvailable = QStringLiteral("2.5.0"), .otaRunning = true, .otaProgress = 33,
-            .name = QStringLiteral("Luz"), .owner = QStringLiteral("Ana"), .configured = true,
-            .mood = Mood::Surprised, .usbPowered = false, .wifiConnected = false, .wifiRssi = -58,
-            .place = QStringLiteral("Casa"), .atHome = true, .needs = MoxelNeeds{0.11, 0.12, 0.13, 0.14, 0.15},
-            .deviceId = QStringLiteral("moxel-00c0de"), .volume = 61, .brightness = 62, .brightBoost = true,
-            .shadesRgb = 0x112233, .shadesOp = 63, .eqGraves = -3, .eqMedios = 4, .eqAgudos = -5, .eqGain = 6,
-            .eqPreset = 8, .eqBoost = false, .vozTono = -2, .nino = true, .color = QStringLiteral("rosa"),
-            .ram = 123456, .uptime = 3600, .rawPersonality = 3, .rawPlant = QStringLiteral("Lirio"),
-            .rawNudge = 1, .rawTono = 2, .wakeAlways = true, .principal = false, .vecinos = true,
-            .subtitles = false, .gestoShadow = true, .ancsReady = false,
-            .reportedAt = QDateTime::fromSecsSinceEpoch(1'700'000'200), .durmiendo = true,
-            .proximoReporteS = 900});
+        const QJsonObject informe{{"mood", 4},
+                                  {"e", 0.11},
+                                  {"b", 0.12},
+                                  {"s", 0.13},
+                                  {"x", 0.14},
+                                  {"v", 0.15},
+                                  {"updated_at", 1'700'000'200},
+                                  {"batt", 71},
+                                  {"chg", 1},
+                                  {"usb", false},
+                                  {"ancs", 0},
+                                  {"slp", 1},
+                                  {"next", 900},
+                                  {"wifi", 0},
+                                  {"wrssi", -58},
+                                  {"place", "Casa"},
+                                  {"home", 1},
+                                  {"fw", "2.4.1"},
+                                  {"ota", "2.5.0"},
+                                  {"ota_run", 1},
+                                  {"ota_pct", 33},
+                                  {"dev", "moxel-00c0de"},
+                                  {"name", "Luz"},
+                                  {"owner", "Ana"},
+                                  {"cfg", 1},
+                                  {"vol", 61},
+                                  {"bright", 62},
+                                  {"br_bo", 1},
+                                  {"sh_rgb", 0x112233},
+                                  {"sh_op", 63},
+                                  {"eq_gr", -3},
+                                  {"eq_md", 4},
+                                  {"eq_ag", -5},
+                                  {"eq_gn", 6},
+                                  {"eq_pr", 8},
+                                  {"eq_bo", 0},
+                                  {"vt", -2},
+                                  {"nino", 1},
+                                  {"color", "rosa"},
+                                  {"ram", 123456},
+                                  {"up", 3600},
+                                  {"pers", 3},
+                                  {"plant", "Lirio"},
+                                  {"nudge", 1},
+                                  {"tono", 2},
+                                  {"wake_always", 1},
+                                  {"vec", 1},
+                                  {"pri", 0},
+                                  {"subs", 0},
+                                  {"gesto_shadow", 1}};
+        const DeviceStatus esperado = conectado(previo(),
+                                                {.battery = 71,
+                                                 .charging = true,
+                                                 .firmware = QStringLiteral("2.4.1"),
+                                                 .updateAvailable = QStringLiteral("2.5.0"),
+                                                 .otaRunning = true,
+                                                 .otaProgress = 33,
+                                                 .name = QStringLiteral("Luz"),
+                                                 .owner = QStringLiteral("Ana"),
+                                                 .configured = true,
+                                                 .mood = Mood::Surprised,
+                                                 .usbPowered = false,
+                                                 .wifiConnected = false,
+                                                 .wifiRssi = -58,
+                                                 .place = QStringLiteral("Casa"),
+                                                 .atHome = true,
+                                                 .needs = MoxelNeeds{0.11, 0.12, 0.13, 0.14, 0.15},
+                                                 .deviceId = QStringLiteral("moxel-00c0de"),
+                                                 .volume = 61,
+                                                 .brightness = 62,
+                                                 .brightBoost = true,
+                                                 .shadesRgb = 0x112233,
+                                                 .shadesOp = 63,
+                                                 .eqGraves = -3,
+                                                 .eqMedios = 4,
+                                                 .eqAgudos = -5,
+                                                 .eqGain = 6,
+                                                 .eqPreset = 8,
+                                                 .eqBoost = false,
+                                                 .vozTono = -2,
+                                                 .nino = true,
+                                                 .color = QStringLiteral("rosa"),
+                                                 .ram = 123456,
+                                                 .uptime = 3600,
+                                                 .rawPersonality = 3,
+                                                 .rawPlant = QStringLiteral("Lirio"),
+                                                 .rawNudge = 1,
+                                                 .rawTono = 2,
+                                                 .wakeAlways = true,
+                                                 .principal = false,
+                                                 .vecinos = true,
+                                                 .subtitles = false,
+                                                 .gestoShadow = true,
+                                                 .ancsReady = false,
+                                                 .reportedAt = QDateTime::fromSecsSinceEpoch(1'700'000'200),
+                                                 .durmiendo = true,
+                                                 .proximoReporteS = 900});
         const ConversionEstado r = DeviceStatus::fromJson(informe, previo());
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(*r.estado, esperado);
@@ -192,7 +265,8 @@ private Q_SLOTS:
     {
         const DeviceStatus p = previo();
         QCOMPARE(p.copyWith({}), p);
-        const DeviceStatus c = p.copyWith({.battery = 7, .updateAvailable = QStringLiteral("9.9"), .clearUpdate = true});
+        const DeviceStatus c =
+            p.copyWith({.battery = 7, .updateAvailable = QStringLiteral("9.9"), .clearUpdate = true});
         QCOMPARE(c.battery, 7);
         QVERIFY(!c.updateAvailable);
         QCOMPARE(c.copyWith({.battery = 55}).copyWith({.updateAvailable = QStringLiteral("1.2.0")}), p);

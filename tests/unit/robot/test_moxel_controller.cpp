@@ -1,5 +1,5 @@
-#include "robot/moxel_controller.h"
 #include "link/moxel_http.h"
+#include "robot/moxel_controller.h"
 
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
@@ -74,11 +74,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<int>("quietStart");
         QTest::newRow("defaults") << QVariantMap{} << 2 << 0 << true << 1380;
-        QTest::newRow("stored") << QVariantMap{{"proactivity.nudge_cue", 1}, {"aviso.tono", 3},
-                                               {"proactivity.enabled", false}, {"proactivity.quiet_start", 1320}}
+        QTest::newRow("stored") << QVariantMap{{"proactivity.nudge_cue", 1},
+                                               {"aviso.tono", 3},
+                                               {"proactivity.enabled", false},
+                                               {"proactivity.quiet_start", 1320}}
                                 << 1 << 3 << false << 1320;
-        QTest::newRow("clamped") << QVariantMap{{"proactivity.nudge_cue", 9}, {"aviso.tono", -4}} << 3 << 0 << true << 1380;
-        QTest::newRow("damaged") << QVariantMap{{"proactivity.nudge_cue", "x"}, {"proactivity.enabled", "quizás"},
+        QTest::newRow("clamped") << QVariantMap{{"proactivity.nudge_cue", 9}, {"aviso.tono", -4}} << 3 << 0 << true
+                                 << 1380;
+        QTest::newRow("damaged") << QVariantMap{{"proactivity.nudge_cue", "x"},
+                                                {"proactivity.enabled", "quizás"},
                                                 {"proactivity.quiet_start", "tarde"}}
                                  << 2 << 0 << true << 1380;
     }
@@ -142,10 +146,11 @@ private Q_SLOTS:
 
     void robotsRecordadosYGrupo()
     {
-        _prefs->setValue("pairedMoxels", R"([{"id":"moxel-00aaaa","nombre":"A","remoteId":"r1"},)"
-                                         R"({"id":"moxel-00bbbb","nombre":"B","remoteId":"r1"},)"
-                                         R"({"id":"no-valido","nombre":"X"},7,)"
-                                         R"({"id":"moxel-00cccc","nombre":"C","remoteId":"r2"}])");
+        _prefs->setValue("pairedMoxels",
+                         R"([{"id":"moxel-00aaaa","nombre":"A","remoteId":"r1"},)"
+                         R"({"id":"moxel-00bbbb","nombre":"B","remoteId":"r1"},)"
+                         R"({"id":"no-valido","nombre":"X"},7,)"
+                         R"({"id":"moxel-00cccc","nombre":"C","remoteId":"r2"}])");
         auto c = nuevo();
         QCOMPARE(c->pairedMoxels().size(), 3);
         QVERIFY(!c->pairedMoxels()[0].remoteId && !c->pairedMoxels()[1].remoteId);
@@ -221,7 +226,8 @@ private Q_SLOTS:
         QCOMPARE(cambios.size(), 2); // optimistic value, then the old one back
         _guion["/reminders/aviso"] = {200, "{}"};
         QVERIFY(QCoro::waitFor(c->setAviso(5)));
-        QCOMPARE(QJsonDocument::fromJson(pedidosA("/reminders/aviso").last().cuerpo).object().value("aviso_min").toInt(), 5);
+        QCOMPARE(
+            QJsonDocument::fromJson(pedidosA("/reminders/aviso").last().cuerpo).object().value("aviso_min").toInt(), 5);
     }
 
     void paisConCiudad()

@@ -18,16 +18,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("color");
         QTest::addColumn<QString>("asset");
-        QTest::newRow("black") << "negro" << "assets/robot/cuerpo.webp";
-        QTest::newRow("pink") << "rosa" << "assets/robot/cuerpo-rosa.webp";
-        QTest::newRow("white") << "blanco" << "assets/robot/cuerpo-blanco.webp";
+        QTest::newRow("black") << "negro"
+                               << "assets/robot/cuerpo.webp";
+        QTest::newRow("pink") << "rosa"
+                              << "assets/robot/cuerpo-rosa.webp";
+        QTest::newRow("white") << "blanco"
+                               << "assets/robot/cuerpo-blanco.webp";
         // No picture of its own: the figure falls back when loading fails.
-        QTest::newRow("unknown colour") << "verde" << "assets/robot/cuerpo-verde.webp";
-        QTest::newRow("two words") << "azul-cielo" << "assets/robot/cuerpo-azul-cielo.webp";
-        QTest::newRow("empty") << "" << "assets/robot/cuerpo.webp";
-        QTest::newRow("a path") << "../icons/candado" << "assets/robot/cuerpo.webp";
-        QTest::newRow("a dot") << "rosa.png" << "assets/robot/cuerpo.webp";
-        QTest::newRow("a space") << "rosa claro" << "assets/robot/cuerpo.webp";
+        QTest::newRow("unknown colour") << "verde"
+                                        << "assets/robot/cuerpo-verde.webp";
+        QTest::newRow("two words") << "azul-cielo"
+                                   << "assets/robot/cuerpo-azul-cielo.webp";
+        QTest::newRow("empty") << ""
+                               << "assets/robot/cuerpo.webp";
+        QTest::newRow("a path") << "../icons/candado"
+                                << "assets/robot/cuerpo.webp";
+        QTest::newRow("a dot") << "rosa.png"
+                               << "assets/robot/cuerpo.webp";
+        QTest::newRow("a space") << "rosa claro"
+                                 << "assets/robot/cuerpo.webp";
     }
     void cuerpo()
     {
@@ -40,14 +49,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("mood");
         QTest::addColumn<QString>("asset");
-        QTest::newRow("happy") << "happy" << "assets/robot/caras/feliz.png";
-        QTest::newRow("content") << "content" << "assets/robot/caras/feliz.png";
-        QTest::newRow("love") << "love" << "assets/robot/caras/carino.png";
-        QTest::newRow("sleepy") << "sleepy" << "assets/robot/caras/dormido.png";
-        QTest::newRow("neutral") << "neutral" << "assets/robot/caras/neutral.png";
-        QTest::newRow("sad") << "sad" << "assets/robot/caras/neutral.png";
-        QTest::newRow("cry") << "cry" << "assets/robot/caras/neutral.png";
-        QTest::newRow("unknown") << "eufórico" << "assets/robot/caras/neutral.png";
+        QTest::newRow("happy") << "happy"
+                               << "assets/robot/caras/feliz.png";
+        QTest::newRow("content") << "content"
+                                 << "assets/robot/caras/feliz.png";
+        QTest::newRow("love") << "love"
+                              << "assets/robot/caras/carino.png";
+        QTest::newRow("sleepy") << "sleepy"
+                                << "assets/robot/caras/dormido.png";
+        QTest::newRow("neutral") << "neutral"
+                                 << "assets/robot/caras/neutral.png";
+        QTest::newRow("sad") << "sad"
+                             << "assets/robot/caras/neutral.png";
+        QTest::newRow("cry") << "cry"
+                             << "assets/robot/caras/neutral.png";
+        QTest::newRow("unknown") << "eufórico"
+                                 << "assets/robot/caras/neutral.png";
     }
     void cara()
     {
@@ -61,11 +78,11 @@ private Q_SLOTS:
     void lasImagenesCargan()
     {
         const QStringList nombres = {
-            robot_figure::cuerpo(QStringLiteral("negro")), robot_figure::cuerpo(QStringLiteral("blanco")),
-            robot_figure::cuerpo(QStringLiteral("rosa")), robot_figure::cuerpo(QStringLiteral("azul")),
+            robot_figure::cuerpo(QStringLiteral("negro")),  robot_figure::cuerpo(QStringLiteral("blanco")),
+            robot_figure::cuerpo(QStringLiteral("rosa")),   robot_figure::cuerpo(QStringLiteral("azul")),
             robot_figure::cuerpo(QStringLiteral("dorado")), robot_figure::cara(QStringLiteral("happy")),
-            robot_figure::cara(QStringLiteral("love")), robot_figure::cara(QStringLiteral("sleepy")),
-            robot_figure::cara(QStringLiteral("neutral")), QStringLiteral("assets/robot/pasto.png"),
+            robot_figure::cara(QStringLiteral("love")),     robot_figure::cara(QStringLiteral("sleepy")),
+            robot_figure::cara(QStringLiteral("neutral")),  QStringLiteral("assets/robot/pasto.png"),
         };
         for (const QString &nombre : nombres) {
             const QImage imagen(QStringLiteral(":/qt/qml/Moxel/") + nombre);
@@ -184,7 +201,7 @@ private Q_SLOTS:
             QVERIFY2(std::abs(brilloDisco(0, 50, s) - esperado) < 1e-4, qPrintable(QString::number(s)));
         }
         QVERIFY(std::abs(brilloDisco(50, 50, 2) - 0.5) < 0.02); // a sharp disc's edge: half
-        QVERIFY(brilloDisco(50 + 3 * 18, 50, 18) < 0.01);        // three sigmas out: gone
+        QVERIFY(brilloDisco(50 + 3 * 18, 50, 18) < 0.01); // three sigmas out: gone
         QCOMPARE(brilloDisco(49, 50, 0), 1.0);
         QCOMPARE(brilloDisco(51, 50, 0), 0.0);
     }

@@ -1,6 +1,6 @@
 #include "link/moxel_http.h"
-#include "robot/server_moxel_device.h"
 #include "link/pc_link_service.h"
+#include "robot/server_moxel_device.h"
 
 #include "canal_falso.h"
 #include "reloj_falso.h"

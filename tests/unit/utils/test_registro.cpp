@@ -12,10 +12,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("linea");
         QTest::addColumn<QString>("limpia");
-        QTest::newRow("header") << "Authorization: Bearer abc.def,ghi" << "Authorization: Bearer ***";
-        QTest::newRow("lower case") << "authorization: bearer abc" << "authorization: bearer ***";
-        QTest::newRow("json member") << R"({"ok":true,"token":"s3cr3t"})" << R"({"ok":true,"token":"***"})";
-        QTest::newRow("nothing secret") << "moxel_controller: grupo timeout" << "moxel_controller: grupo timeout";
+        QTest::newRow("header") << "Authorization: Bearer abc.def,ghi"
+                                << "Authorization: Bearer ***";
+        QTest::newRow("lower case") << "authorization: bearer abc"
+                                    << "authorization: bearer ***";
+        QTest::newRow("json member") << R"({"ok":true,"token":"s3cr3t"})"
+                                     << R"({"ok":true,"token":"***"})";
+        QTest::newRow("nothing secret") << "moxel_controller: grupo timeout"
+                                        << "moxel_controller: grupo timeout";
     }
     void sinSecretos()
     {

@@ -263,7 +263,7 @@ private Q_SLOTS:
         iniciar(Plataforma::Windows);
         const QStringList buenos = {home(u"Documentos/informe.pdf"_s), home(u"Moxel/Notas/informe.md"_s),
                                     home(u"Documentos/Informes"_s)};
-        const QStringList malos = {home(u".oculta/informe.pdf"_s), home(u"Documentos/.informe.pdf"_s),
+        const QStringList malos = {home(u".oculta/informe.pdf"_s),       home(u"Documentos/.informe.pdf"_s),
                                    home(u"node_modules/x/informe.js"_s), home(u"app/src/informe.ts"_s),
                                    home(u"Documentos/informe.sqlite"_s), home(u"Documentos/Icon"_s)};
         for (const QString &r : buenos.mid(0, 2) + malos)
@@ -288,18 +288,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("conHallazgo"); // the word the index knows
-        QTest::addColumn<bool>("soloCarpetas");  // the `sirve` of the caller
+        QTest::addColumn<bool>("soloCarpetas"); // the `sirve` of the caller
         QTest::addColumn<QStringList>("buscados");
         QTest::addColumn<int>("hallados");
-        QTest::newRow("halla a la primera") << u"presupuesto"_s << u"presupuesto"_s << false
-                                            << QStringList{u"presupuesto"_s} << 1;
-        QTest::newRow("reintenta acortada") << u"presupuestos"_s << u"presupues"_s << false
-                                            << QStringList{u"presupuestos"_s, u"presupues"_s} << 1;
-        QTest::newRow("frase sin reintento") << u"mi presupuesto"_s << u"presupu"_s << false
-                                             << QStringList{u"mi presupuesto"_s} << 0;
+        QTest::newRow("halla a la primera")
+            << u"presupuesto"_s << u"presupuesto"_s << false << QStringList{u"presupuesto"_s} << 1;
+        QTest::newRow("reintenta acortada")
+            << u"presupuestos"_s << u"presupues"_s << false << QStringList{u"presupuestos"_s, u"presupues"_s} << 1;
+        QTest::newRow("frase sin reintento")
+            << u"mi presupuesto"_s << u"presupu"_s << false << QStringList{u"mi presupuesto"_s} << 0;
         QTest::newRow("palabra corta sin reintento") << u"plan"_s << u"pla"_s << false << QStringList{u"plan"_s} << 0;
-        QTest::newRow("nada sirve: reintenta") << u"presupuesto"_s << u"presupuesto"_s << true
-                                               << QStringList{u"presupuesto"_s, u"presupue"_s} << 0;
+        QTest::newRow("nada sirve: reintenta")
+            << u"presupuesto"_s << u"presupuesto"_s << true << QStringList{u"presupuesto"_s, u"presupue"_s} << 0;
     }
     void tolerante()
     {
@@ -331,8 +331,7 @@ private Q_SLOTS:
         QCoro::waitFor(_ws->escribirTexto(_ws->root() + u"/Informes/a.txt"_s, u"x"_s));
         const QList<WsFile> r = buscar(u"  informe "_s, WsScope::Workspace);
         const QStringList n = nombres(r);
-        QCOMPARE(QSet<QString>(n.begin(), n.end()),
-                 (QSet<QString>{u"Reunión INFORME.md"_s, u"Informes"_s}));
+        QCOMPARE(QSet<QString>(n.begin(), n.end()), (QSet<QString>{u"Reunión INFORME.md"_s, u"Informes"_s}));
         QCOMPARE(r, WorkspaceService::filtrar(_ws->archivos(), u"informe"_s));
         QVERIFY(_runner.llamadas.isEmpty());
     }
@@ -393,16 +392,18 @@ private Q_SLOTS:
         crear(home(u"Documentos/informe final.pdf"_s));
         crear(home(u"Documentos/habla-de-informes-por-dentro.pdf"_s));
         crear(home(u"Documentos/otro.pdf"_s));
-        const QByteArray lista = "Files:\n  file://" + QUrl::toPercentEncoding(home(u"Documentos/informe final.pdf"_s), "/")
-                                 + "\n  file://" + home(u"Documentos/otro.pdf"_s).toUtf8() + "\n\n";
+        const QByteArray lista = "Files:\n  file://"
+            + QUrl::toPercentEncoding(home(u"Documentos/informe final.pdf"_s), "/") + "\n  file://"
+            + home(u"Documentos/otro.pdf"_s).toUtf8() + "\n\n";
         _runner.responder = [&](const RunnerFalso::Llamada &ll) {
             return ll.programa == u"localsearch" && !hayLocalsearch ? noArranca() : salida({QString::fromUtf8(lista)});
         };
         for (int vez = 0; vez < 2; ++vez)
             QCOMPARE(nombres(buscar(u"informe"_s)), QStringList{u"informe final.pdf"_s});
         const QStringList args = ws_linux::argumentosIndice(u"informe"_s);
-        QCOMPARE(args, (QStringList{u"search"_s, u"--files"_s, u"--disable-color"_s, u"--disable-snippets"_s,
-                                    u"--limit"_s, u"200"_s, u"--"_s, u"informe"_s}));
+        QCOMPARE(args,
+                 (QStringList{u"search"_s, u"--files"_s, u"--disable-color"_s, u"--disable-snippets"_s, u"--limit"_s,
+                              u"200"_s, u"--"_s, u"informe"_s}));
         QList<RunnerFalso::Llamada> esperadas;
         const QString usado = hayLocalsearch ? u"localsearch"_s : u"tracker3"_s;
         if (!hayLocalsearch)
@@ -459,14 +460,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("archivo");
         QTest::addColumn<QStringList>("carpetas");
-        const QStringList ingles = {u"/h/Desktop"_s, u"/h/Documents"_s, u"/h/Downloads"_s, u"/h/Music"_s,
-                                    u"/h/Pictures"_s, u"/h/Videos"_s, u"/h/Public"_s, u"/h/Templates"_s};
+        const QStringList ingles = {u"/h/Desktop"_s,  u"/h/Documents"_s, u"/h/Downloads"_s, u"/h/Music"_s,
+                                    u"/h/Pictures"_s, u"/h/Videos"_s,    u"/h/Public"_s,    u"/h/Templates"_s};
         QTest::newRow("sin archivo") << QString() << ingles;
         QTest::newRow("en castellano")
             << u"XDG_DOCUMENTS_DIR=\"$HOME/Documentos\"\nXDG_DOWNLOAD_DIR=\"/datos/Descargas\"\n"
                u"XDG_DESKTOP_DIR=\"$HOME/\"\nXDG_MUSIC_DIR=\"$HOME\"\n# XDG_VIDEOS_DIR=\"$HOME/x\"\n"_s
-            << QStringList{u"/h/Documentos"_s, u"/datos/Descargas"_s, u"/h/Pictures"_s, u"/h/Videos"_s,
-                           u"/h/Public"_s, u"/h/Templates"_s};
+            << QStringList{u"/h/Documentos"_s, u"/datos/Descargas"_s, u"/h/Pictures"_s,
+                           u"/h/Videos"_s,     u"/h/Public"_s,        u"/h/Templates"_s};
     }
     void carpetasDeUsuario()
     {

@@ -18,8 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void escribirArchivo(const QString &ruta, const QByteArray &contenido = "x",
-                     const QDateTime &cuando = QDateTime())
+void escribirArchivo(const QString &ruta, const QByteArray &contenido = "x", const QDateTime &cuando = QDateTime())
 {
     QDir().mkpath(QFileInfo(ruta).absolutePath());
     QFile f(ruta);
@@ -120,7 +119,8 @@ private Q_SLOTS:
         const QString win = u"C:\\Users\\ana\\Moxel"_s;
         QTest::newRow("win: archivo en Notas") << win << u"C:\\Users\\ana\\Moxel\\Notas\\a.md"_s << true << true;
         QTest::newRow("win: otras mayúsculas y barras") << win << u"c:/users/ANA/moxel/Notas/a.md"_s << true << true;
-        QTest::newRow("win: barras mezcladas") << u"C:/Users/ana/Moxel"_s << u"C:\\Users/ana\\Moxel/Notas"_s << true << true;
+        QTest::newRow("win: barras mezcladas")
+            << u"C:/Users/ana/Moxel"_s << u"C:\\Users/ana\\Moxel/Notas"_s << true << true;
         QTest::newRow("win: la raíz misma") << win << u"c:\\users\\ana\\moxel\\"_s << true << false;
         QTest::newRow("win: prefijo engañoso") << win << u"C:\\Users\\ana\\Moxel-evil\\a"_s << true << false;
         QTest::newRow("win: sale por ..") << win << u"C:\\Users\\ana\\Moxel\\Notas\\..\\..\\Otro\\a"_s << true << false;
@@ -129,18 +129,20 @@ private Q_SLOTS:
         QTest::newRow("win: sin unidad") << win << u"\\Users\\ana\\Moxel\\a"_s << true << false;
         QTest::newRow("win: prefijo largo") << win << u"\\\\?\\C:\\Users\\ana\\Moxel\\a"_s << true << true;
         QTest::newRow("win: recurso de red") << u"\\\\srv\\share\\Moxel"_s << u"//SRV/share/moxel/a"_s << true << true;
-        QTest::newRow("win: otro recurso") << u"\\\\srv\\share\\Moxel"_s << u"\\\\srv\\otro\\Moxel\\a"_s << true << false;
-        QTest::newRow("win: red con prefijo largo") << u"\\\\srv\\share\\Moxel"_s << u"\\\\?\\UNC\\srv\\share\\Moxel\\a"_s
-                                                    << true << true;
+        QTest::newRow("win: otro recurso")
+            << u"\\\\srv\\share\\Moxel"_s << u"\\\\srv\\otro\\Moxel\\a"_s << true << false;
+        QTest::newRow("win: red con prefijo largo")
+            << u"\\\\srv\\share\\Moxel"_s << u"\\\\?\\UNC\\srv\\share\\Moxel\\a"_s << true << true;
         // Only ASCII letters fold, as the text of the rule says.
-        QTest::newRow("win: Ñ no se pliega") << u"C:\\Users\\Ñu\\Moxel"_s << u"C:\\Users\\ñu\\Moxel\\a"_s << true << false;
+        QTest::newRow("win: Ñ no se pliega")
+            << u"C:\\Users\\Ñu\\Moxel"_s << u"C:\\Users\\ñu\\Moxel\\a"_s << true << false;
 
         const QString hondo = u"a/"_s.repeated(3000);
         QTest::newRow("ruta muy larga") << ws << ws + u'/' + hondo + u"f.txt"_s << false << true;
-        QTest::newRow("ruta muy larga que sale") << ws << ws + u'/' + hondo + u"../"_s.repeated(3001) + u"x"_s << false
-                                                 << false;
-        QTest::newRow("win: ruta muy larga") << win << win + u'\\' + QString(hondo).replace(u'/', u'\\') + u"f.txt"_s
-                                             << true << true;
+        QTest::newRow("ruta muy larga que sale")
+            << ws << ws + u'/' + hondo + u"../"_s.repeated(3001) + u"x"_s << false << false;
+        QTest::newRow("win: ruta muy larga")
+            << win << win + u'\\' + QString(hondo).replace(u'/', u'\\') + u"f.txt"_s << true << true;
     }
     void dentroDe()
     {
@@ -289,8 +291,9 @@ private Q_SLOTS:
             QCOMPARE(leer(destino), QByteArray("a"));
             QVERIFY(!QFileInfo::exists(viejo));
         } else {
-            QCOMPARE(r.error, error == u"guardia" ? u"Moxel solo puede renombrar dentro de su workspace ("_s + root() + u")."_s
-                                                  : u"Ya existe un archivo con ese nombre: "_s + destino);
+            QCOMPARE(r.error,
+                     error == u"guardia" ? u"Moxel solo puede renombrar dentro de su workspace ("_s + root() + u")."_s
+                                         : u"Ya existe un archivo con ese nombre: "_s + destino);
             QCOMPARE(leer(viejo), QByteArray("a"));
             QCOMPARE(leer(root() + u"/Notas/otro.md"_s), QByteArray("otro"));
         }
@@ -352,8 +355,9 @@ private Q_SLOTS:
         const auto r = QCoro::waitFor(_ws->importar());
         const QString recibidos = root() + u"/Recibidos/"_s;
         QCOMPARE(r.error, QString());
-        QCOMPARE(r.valor, (QStringList{recibidos + u"foto.png"_s, recibidos + u"foto 2.png"_s, recibidos + u"informe"_s,
-                                       recibidos + u"informe 2"_s}));
+        QCOMPARE(r.valor,
+                 (QStringList{recibidos + u"foto.png"_s, recibidos + u"foto 2.png"_s, recibidos + u"informe"_s,
+                              recibidos + u"informe 2"_s}));
         QCOMPARE(leer(recibidos + u"foto 2.png"_s), QByteArray("b/foto.png"));
         QCOMPARE(_canal.llamadas.last().second.value(u"multiple"_s), QVariant(true));
         QVERIFY(nombres(_ws->archivos()).contains(u"informe 2"_s));

@@ -17,19 +17,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ext");
         QTest::addColumn<WsKind>("kind");
         QTest::addColumn<bool>("editable");
-        QTest::newRow("docx") << u"/ws/Documentos/Carta.DOCX"_s << false << u"Carta.DOCX"_s << u"docx"_s << WsKind::Documento << false;
-        QTest::newRow("csv es hoja y editable") << u"/ws/a.csv"_s << false << u"a.csv"_s << u"csv"_s << WsKind::Hoja << true;
-        QTest::newRow("json es código y editable") << u"/ws/a.json"_s << false << u"a.json"_s << u"json"_s << WsKind::Codigo << true;
-        QTest::newRow("key es presentación") << u"/ws/a.key"_s << false << u"a.key"_s << u"key"_s << WsKind::Presentacion << false;
+        QTest::newRow("docx") << u"/ws/Documentos/Carta.DOCX"_s << false << u"Carta.DOCX"_s << u"docx"_s
+                              << WsKind::Documento << false;
+        QTest::newRow("csv es hoja y editable")
+            << u"/ws/a.csv"_s << false << u"a.csv"_s << u"csv"_s << WsKind::Hoja << true;
+        QTest::newRow("json es código y editable")
+            << u"/ws/a.json"_s << false << u"a.json"_s << u"json"_s << WsKind::Codigo << true;
+        QTest::newRow("key es presentación")
+            << u"/ws/a.key"_s << false << u"a.key"_s << u"key"_s << WsKind::Presentacion << false;
         QTest::newRow("pdf") << u"C:\\ws\\a.pdf"_s << false << u"a.pdf"_s << u"pdf"_s << WsKind::Pdf << false;
         QTest::newRow("imagen") << u"/ws/a.heic"_s << false << u"a.heic"_s << u"heic"_s << WsKind::Imagen << false;
         QTest::newRow("audio") << u"/ws/a.flac"_s << false << u"a.flac"_s << u"flac"_s << WsKind::Audio << false;
         QTest::newRow("video") << u"/ws/a.m4v"_s << false << u"a.m4v"_s << u"m4v"_s << WsKind::Video << false;
-        QTest::newRow("nota") << u"/ws/a.markdown"_s << false << u"a.markdown"_s << u"markdown"_s << WsKind::Nota << true;
-        QTest::newRow("sin extensión") << u"/ws/informe"_s << false << u"informe"_s << QString() << WsKind::Otro << false;
-        QTest::newRow("solo punto inicial") << u"/ws/.env"_s << false << u".env"_s << QString() << WsKind::Otro << false;
+        QTest::newRow("nota") << u"/ws/a.markdown"_s << false << u"a.markdown"_s << u"markdown"_s << WsKind::Nota
+                              << true;
+        QTest::newRow("sin extensión") << u"/ws/informe"_s << false << u"informe"_s << QString() << WsKind::Otro
+                                       << false;
+        QTest::newRow("solo punto inicial")
+            << u"/ws/.env"_s << false << u".env"_s << QString() << WsKind::Otro << false;
         QTest::newRow("dos puntos") << u"/ws/a.tar.gz"_s << false << u"a.tar.gz"_s << u"gz"_s << WsKind::Otro << false;
-        QTest::newRow("carpeta con extensión") << u"/ws/notas.md"_s << true << u"notas.md"_s << u"md"_s << WsKind::Carpeta << false;
+        QTest::newRow("carpeta con extensión")
+            << u"/ws/notas.md"_s << true << u"notas.md"_s << u"md"_s << WsKind::Carpeta << false;
     }
     void derivados()
     {
@@ -57,7 +65,8 @@ private Q_SLOTS:
     void recientesPrimero()
     {
         const QDateTime t(QDate(2026, 1, 1), QTime(9, 0));
-        QList<WsFile> l = {{.path = u"/a"_s, .modified = t}, {.path = u"/b"_s, .modified = t.addDays(1)},
+        QList<WsFile> l = {{.path = u"/a"_s, .modified = t},
+                           {.path = u"/b"_s, .modified = t.addDays(1)},
                            {.path = u"/c"_s, .modified = t}};
         ordenarRecientesPrimero(l);
         QCOMPARE(l[0].path, u"/b"_s);
