@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent/ejecutor_pc.h"
+#include "link/ejecutor_pc.h"
 #include "platform/comando.h"
 #include "platform/comandos_linux.h"
 #include "platform/process_runner.h"

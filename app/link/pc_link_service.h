@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent/ejecutor_pc.h"
+#include "link/ejecutor_pc.h"
 #include "platform/workspace_channel.h"
 #include "utils/reloj.h"
 
