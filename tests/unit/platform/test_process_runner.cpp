@@ -21,8 +21,8 @@ private Q_SLOTS:
         QTest::newRow("small") << QStringLiteral("printf hola") << true << qsizetype(4);
         QTest::newRow("exactly the cap") << QStringLiteral("head -c %1 /dev/zero").arg(kSalidaMaxima) << true
                                          << kSalidaMaxima;
-        QTest::newRow("stdout past the cap") << QStringLiteral("head -c %1 /dev/zero").arg(kSalidaMaxima + 1) << false
-                                             << qsizetype(0);
+        QTest::newRow("stdout past the cap")
+            << QStringLiteral("head -c %1 /dev/zero").arg(kSalidaMaxima + 1) << false << qsizetype(0);
         QTest::newRow("stderr past the cap")
             << QStringLiteral("head -c %1 /dev/zero >&2").arg(2 * kSalidaMaxima) << false << qsizetype(0);
     }
