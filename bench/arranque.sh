@@ -46,7 +46,8 @@ q_app=$(printf %q "$app")
 salida=$(timeout 20 "$app" 2>&1 >/dev/null) || { echo "moxel_app did not reach the shell: $salida" >&2; exit 1; }
 grep -q "primer cuadro del escritorio" <<<"$salida" || { echo "no shell frame: $salida" >&2; exit 1; }
 
-medir "$rondas" "arranque=timeout 20 $q_app 2>/dev/null"
+medir "$rondas" "arranque=timeout 20 $q_app"
 rss=$(timeout 20 "$app" 2>&1 >/dev/null | sed -n 's/.*memoria residente //p')
 echo "Cold start to the first shell frame, $rondas runs (ms): median $(mediana arranque), min $(minimo arranque), max $(maximo arranque)  (target < 400)"
 echo "Resident memory at that frame: $rss  (target < 80 MB)"
+echo "hyperfine JSON: $MEDIR_JSON"

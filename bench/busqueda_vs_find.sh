@@ -124,3 +124,4 @@ else
     echo "the limits did not cost any match (${hallados[app]} of ${hallados[libre]})"
 fi
 echo "find counts what the walk skips on purpose (dot folders, projects, .log files): $((hallados[find] - hallados[libre])) matches"
+echo "hyperfine JSON: $MEDIR_JSON"

@@ -65,3 +65,4 @@ trabajo_find=$(awk -v a="$(mediana find)" -v b="$(mediana find0)" 'BEGIN { print
 trabajo_listar=$(awk -v a="$(mediana listar)" -v b="$(mediana listar0)" 'BEGIN { printf "%.2f", a - b }')
 echo "ratio listar / find, whole process:  $(cociente "$(mediana listar)" "$(mediana find)")x  (target <= 1.5x)"
 echo "ratio, start-ups subtracted:         $(cociente "$trabajo_listar" "$trabajo_find")x  ($trabajo_listar ms vs $trabajo_find ms)"
+echo "hyperfine JSON: $MEDIR_JSON"

@@ -1,45 +1,36 @@
-# Sourced by the *_vs_find.sh scripts: wall-clock timing of whole commands.
+# Sourced by the whole-process benchmarks: timing through hyperfine, summaries read back
+# from its JSON export.
 # shellcheck shell=bash
 
-# medir RONDAS NOMBRE=COMANDO...  leaves the sorted times (µs) of each NOMBRE in
-# TIEMPOS[NOMBRE]. Each command runs once unmeasured first, so every side starts with
-# warm caches; the commands then take turns round by round, so a slow spell of the
-# machine hits every side alike.
-declare -gA TIEMPOS
+if ! command -v hyperfine >/dev/null || ! command -v jq >/dev/null; then
+    echo "hyperfine and jq are needed: bash scripts/setup-deps" >&2
+    exit 1
+fi
+
+# Where the last run's hyperfine JSON stays, for a closer look or to compare runs.
+MEDIR_JSON=${MEDIR_JSON:-${TMPDIR:-/tmp}/moxel-bench-$(basename "$0" .sh).json}
+
+# medir RONDAS NOMBRE=COMANDO...  times each COMMAND RONDAS times, after one unmeasured
+# run so that every side starts with warm caches. Commands start without a shell (its
+# start-up would swamp the short ones), so they are plain words with printf %q quoting and
+# no redirections; hyperfine drops their output.
 medir() {
     local rondas=$1
     shift
-    local par nombre t0 t1 r
-    for par in "$@"; do
-        eval "${par#*=}" >/dev/null
-        TIEMPOS[${par%%=*}]=""
-    done
-    for ((r = 0; r < rondas; r++)); do
-        for par in "$@"; do
-            nombre=${par%%=*}
-            # EPOCHREALTIME is a builtin: reading the clock starts no process of its own,
-            # and dropping the decimal mark makes it locale-proof integer microseconds.
-            t0=${EPOCHREALTIME/[.,]/}
-            eval "${par#*=}" >/dev/null
-            t1=${EPOCHREALTIME/[.,]/}
-            TIEMPOS[$nombre]+="$((t1 - t0)) "
-        done
-    done
-    for par in "$@"; do
-        nombre=${par%%=*}
-        TIEMPOS[$nombre]=$(tr ' ' '\n' <<<"${TIEMPOS[$nombre]}" | grep . | sort -n | tr '\n' ' ')
-    done
+    local -a args=(--shell=none --warmup 1 --runs "$rondas" --style none --export-json "$MEDIR_JSON")
+    local par
+    for par in "$@"; do args+=(--command-name "${par%%=*}" "${par#*=}"); done
+    hyperfine "${args[@]}" >/dev/null
 }
 
-# In milliseconds with two decimals.
-_ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
-mediana() {
-    local -a v
-    read -ra v <<<"${TIEMPOS[$1]}"
-    local n=${#v[@]}
-    if ((n % 2)); then _ms "${v[n / 2]}"; else _ms $(((v[n / 2 - 1] + v[n / 2]) / 2)); fi
+# Milliseconds with two decimals, from the JSON (hyperfine records seconds).
+_campo() {
+    jq -r --arg n "$1" --arg c "$2" \
+        '.results[] | select(.command == $n) | .[$c] * 1000 * 100 | round / 100 | tostring' "$MEDIR_JSON" |
+        xargs printf '%.2f'
 }
-minimo() { local -a v; read -ra v <<<"${TIEMPOS[$1]}"; _ms "${v[0]}"; }
-maximo() { local -a v; read -ra v <<<"${TIEMPOS[$1]}"; _ms "${v[${#v[@]} - 1]}"; }
+mediana() { _campo "$1" median; }
+minimo() { _campo "$1" min; }
+maximo() { _campo "$1" max; }
 
 cociente() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

@@ -115,21 +115,26 @@ int main(int argc, char *argv[])
     }
     registro::instalar();
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(&instancia, &UnaInstancia::mostrar, &engine, [&engine] { traerAlFrente(engine); });
+    // Declared in the order they must go at the end: the window's objects first, then the
+    // services, then the native channel they call, all before `app`.
 #ifdef MOXEL_CANAL_LINUX
-    static CanalLinux canal(ProcessRunner::real(), [] {
+    auto canal = std::make_unique<CanalLinux>(ProcessRunner::real(), [] {
         // The file manager shows the program's own picture on the workspace folder.
         const QIcon icono(QStringLiteral(":/qt/qml/Moxel/assets/windows/bandeja.ico"));
         return icono_carpeta::guardar(icono.pixmap(256).toImage());
     });
-    const bool arrancada = arranque::iniciar(engine, QGuiApplication::arguments(), &canal);
 #elif defined(MOXEL_CANAL_WINDOWS)
-    static CanalNucleo canal(win::invocar);
-    const bool arrancada = arranque::iniciar(engine, QGuiApplication::arguments(), &canal);
+    auto canal = std::make_unique<CanalNucleo>(win::invocar);
+#endif
+    arranque::Armado armado;
+    QQmlApplicationEngine engine;
+    std::unique_ptr<WindowsEscritorio> escritorio;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QObject::connect(&instancia, &UnaInstancia::mostrar, &engine, [&engine] { traerAlFrente(engine); });
+#if defined(MOXEL_CANAL_LINUX) || defined(MOXEL_CANAL_WINDOWS)
+    const bool arrancada = arranque::iniciar(armado, engine, QGuiApplication::arguments(), canal.get());
 #else
-    const bool arrancada = arranque::iniciar(engine, QGuiApplication::arguments());
+    const bool arrancada = arranque::iniciar(armado, engine, QGuiApplication::arguments());
 #endif
     // The start-up error screen is a plain window that closes for good.
     auto *ventana =
@@ -140,8 +145,8 @@ int main(int argc, char *argv[])
 #endif
         // Hiding the window to the tray must not end the program.
         QApplication::setQuitOnLastWindowClosed(false);
-        static WindowsEscritorio escritorio(std::make_unique<BandejaQt>(), ProcessRunner::real());
-        escritorio.iniciar(QGuiApplication::arguments(), ventana);
+        escritorio = std::make_unique<WindowsEscritorio>(std::make_unique<BandejaQt>(), ProcessRunner::real());
+        escritorio->iniciar(QGuiApplication::arguments(), ventana);
     }
     programarCaptura(engine);
     programarMedicion(ventana);

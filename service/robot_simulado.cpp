@@ -7,6 +7,9 @@ namespace {
 
 constexpr int kLleno = 100 * RobotSimulado::kPasosPorPunto;
 constexpr double kPorHora = 1.0 / 3600.0;
+// The heap moves a little twice a minute, never by more than this.
+constexpr int kPeriodoRam = 30;
+constexpr int kPasoRam = 48 * 1024;
 
 // Awake the needs run down; a night's sleep (8 h) gives back what a day (16 h) took.
 struct Deriva
@@ -41,6 +44,22 @@ RobotSimulado::RobotSimulado(Identidad identidad, QDateTime inicio)
         suma += c.unicode();
     m_bateria = (40 + suma % 60) * kPasosPorPunto;
     m_wifi = -45 - suma % 25;
+    m_vivo = 3600 * (3 + suma % 45) + 60 * (suma % 60);
+    m_ram = (kRamMinima + kRamMaxima) / 2 + (suma % 512) * 1024 - 256 * 1024;
+    m_azar = 2166136261u ^ static_cast<quint32>(suma);
+}
+
+void RobotSimulado::vagarRam()
+{
+    // A small linear congruential step: portable, unlike the standard distributions.
+    m_azar = m_azar * 1664525u + 1013904223u;
+    const int paso = static_cast<int>((m_azar >> 8) % (2 * kPasoRam + 1)) - kPasoRam;
+    m_ram += paso;
+    // Bounce off the edges of the band rather than sticking to them.
+    if (m_ram < kRamMinima)
+        m_ram = 2 * kRamMinima - m_ram;
+    if (m_ram > kRamMaxima)
+        m_ram = 2 * kRamMaxima - m_ram;
 }
 
 void RobotSimulado::fijarBateria(int porcentaje, bool cargando)
@@ -71,6 +90,8 @@ void RobotSimulado::paso()
     derivar(m_necesidades.calma, kCalma, dormido);
     m_ahora = m_ahora.addSecs(1);
     ++m_vivo;
+    if (m_vivo % kPeriodoRam == 0)
+        vagarRam();
 }
 
 bool RobotSimulado::durmiendo() const
@@ -96,26 +117,58 @@ RobotSimulado::Animo RobotSimulado::animo() const
 
 QJsonObject RobotSimulado::estado(int proximo) const
 {
+    const Necesidades &n = m_necesidades;
+    // Settings are the robot's factory ones: nothing on this service changes them.
     return QJsonObject{
         {clave("dev"), m_identidad.id},
         {clave("name"), m_identidad.nombre},
         {clave("owner"), m_identidad.dueno},
+        {clave("cfg"), true},
         {clave("batt"), bateria()},
         {clave("chg"), m_cargando},
+        // It charges from its USB dock.
+        {clave("usb"), m_cargando},
         {clave("mood"), static_cast<int>(animo())},
-        {clave("e"), redondear(m_necesidades.descanso)},
-        {clave("b"), redondear(m_necesidades.diversion)},
-        {clave("s"), redondear(m_necesidades.social)},
-        {clave("x"), redondear(m_necesidades.calma)},
+        {clave("e"), redondear(n.descanso)},
+        {clave("b"), redondear(n.diversion)},
+        {clave("s"), redondear(n.social)},
+        {clave("x"), redondear(n.calma)},
+        {clave("v"), redondear((n.descanso + n.diversion + n.social + n.calma) / 4.0)},
         {clave("wifi"), true},
         {clave("wrssi"), m_wifi},
         {clave("place"), clave("Casa")},
         {clave("home"), true},
         {clave("fw"), clave("1.4.2")},
+        {clave("ota"), QString()},
+        {clave("ota_run"), false},
+        {clave("ota_pct"), 0},
+        {clave("vol"), 70},
+        {clave("bright"), 80},
+        {clave("br_bo"), false},
+        {clave("sh_rgb"), 0x29ABE2},
+        {clave("sh_op"), 87},
+        {clave("eq_gr"), 0},
+        {clave("eq_md"), 0},
+        {clave("eq_ag"), 0},
+        {clave("eq_gn"), 0},
+        {clave("eq_pr"), 0},
+        {clave("eq_bo"), false},
+        {clave("vt"), 0},
+        {clave("nino"), m_nino},
         {clave("color"), clave("negro")},
+        {clave("ram"), m_ram},
+        {clave("up"), m_vivo},
+        {clave("pers"), 0},
+        {clave("plant"), clave("pothos")},
+        {clave("nudge"), 1},
+        {clave("tono"), 0},
+        {clave("wake_always"), false},
+        {clave("vec"), false},
+        {clave("pri"), false},
+        {clave("subs"), true},
+        {clave("gesto_shadow"), false},
         {clave("ancs"), true},
         {clave("next"), proximo},
         {clave("slp"), durmiendo()},
-        {clave("up"), m_vivo},
     };
 }

@@ -5,7 +5,8 @@
 #include <QString>
 
 // One robot's body as the local service imagines it, so that a PC linked to it sees
-// a battery that drains and charges, needs that drift and a mood that follows them.
+// a battery that drains and charges, needs that drift, a mood that follows them, an
+// uptime that grows and free memory that wanders like a real robot's heap.
 // It lives on its own clock, moved only by avanzar(): the same start and the same
 // steps always give the same state.
 class RobotSimulado
@@ -34,6 +35,9 @@ public:
     // charging 2 % a minute are whole steps each second, free of rounding drift.
     static constexpr int kPasosPorPunto = 60;
     static constexpr int kEmpiezaCarga = 15;
+    // Free heap in bytes stays in this band, as on the robot with its audio buffers.
+    static constexpr int kRamMinima = 2800 * 1024;
+    static constexpr int kRamMaxima = 4300 * 1024;
 
     RobotSimulado(Identidad identidad, QDateTime inicio);
 
@@ -42,6 +46,8 @@ public:
 
     void fijarBateria(int porcentaje, bool cargando);
     void fijarNecesidades(const Necesidades &necesidades) { m_necesidades = necesidades; }
+    // The kid mode the owner set through the service; the robot reports it back.
+    void fijarModoNino(bool activo) { m_nino = activo; }
 
     [[nodiscard]] QDateTime ahora() const { return m_ahora; }
     // Rounded up, so a full minute of draining passes before the figure drops.
@@ -51,12 +57,16 @@ public:
     [[nodiscard]] bool durmiendo() const;
     [[nodiscard]] Animo animo() const;
     [[nodiscard]] Necesidades necesidades() const { return m_necesidades; }
+    // Seconds since the robot started; it was already on when the service began.
+    [[nodiscard]] qint64 encendido() const { return m_vivo; }
+    [[nodiscard]] int ramLibre() const { return m_ram; }
 
-    // The status keys the PC reads; `proximo` is the push interval it is told about.
+    // Every status key the PC reads; `proximo` is the push interval it is told about.
     [[nodiscard]] QJsonObject estado(int proximo) const;
 
 private:
     void paso();
+    void vagarRam();
 
     Identidad m_identidad;
     QDateTime m_ahora;
@@ -64,5 +74,8 @@ private:
     int m_bateria = 0;
     bool m_cargando = false;
     int m_wifi = -50;
+    int m_ram = 0;
+    quint32 m_azar = 1; // the robot's own sequence: same id, same wandering
+    bool m_nino = false;
     Necesidades m_necesidades;
 };

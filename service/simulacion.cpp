@@ -7,9 +7,12 @@ namespace {
 
 QString clave(const char *k) { return QString::fromLatin1(k); }
 
-QJsonObject sinUptime(QJsonObject estado)
+// What moves on its own every few seconds is not news: it travels with the next
+// periodic push instead of causing one.
+QJsonObject sinLoQueSiempreCambia(QJsonObject estado)
 {
     estado.remove(clave("up"));
+    estado.remove(clave("ram"));
     return estado;
 }
 
@@ -48,6 +51,7 @@ QJsonObject Simulacion::mensaje(const QString &id)
     RobotSimulado *r = robot(id);
     if (!r)
         return {};
+    r->fijarModoNino(m_almacen.modoNino(id).activo);
     return QJsonObject{{clave("t"), clave("estado")},
                        {clave("estado"), r->estado(m_intervalo)},
                        {clave("updated_at"), r->ahora().toSecsSinceEpoch()}};
@@ -58,7 +62,7 @@ void Simulacion::empujar(const QString &id, Seguido &s)
     const QJsonObject m = mensaje(id);
     if (!m_enlace.enviar(id, m))
         return;
-    s.ultimo = sinUptime(m.value(clave("estado")).toObject());
+    s.ultimo = sinLoQueSiempreCambia(m.value(clave("estado")).toObject());
     s.desde = 0;
 }
 
@@ -70,7 +74,8 @@ void Simulacion::avanzar(qint64 segundos)
     for (auto &[id, s] : m_robots) {
         s.robot->avanzar(segundos);
         s.desde += segundos;
-        const bool cambio = sinUptime(s.robot->estado(m_intervalo)) != s.ultimo;
+        s.robot->fijarModoNino(m_almacen.modoNino(id).activo);
+        const bool cambio = sinLoQueSiempreCambia(s.robot->estado(m_intervalo)) != s.ultimo;
         if (cambio || s.desde >= m_intervalo)
             empujar(id, s);
     }

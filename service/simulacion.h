@@ -38,7 +38,7 @@ private:
     struct Seguido
     {
         std::unique_ptr<RobotSimulado> robot;
-        QJsonObject ultimo; // last state pushed, without the ever-moving uptime
+        QJsonObject ultimo; // last state pushed, without the ever-moving uptime and heap
         qint64 desde = 0; // seconds since that push
     };
 

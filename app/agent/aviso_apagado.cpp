@@ -6,6 +6,8 @@ using namespace std::chrono_literals;
 
 AvisoApagado::AvisoApagado(Reloj &reloj, QObject *parent) : QObject(parent), _reloj(reloj) {}
 
+AvisoApagado::~AvisoApagado() { _reloj.cancelar(_tic); }
+
 QCoro::Task<int> AvisoApagado::preguntar(bool reiniciar)
 {
     if (!_visible) {
@@ -14,7 +16,7 @@ QCoro::Task<int> AvisoApagado::preguntar(bool reiniciar)
         _segundos = kSegundos;
         _visible = true;
         Q_EMIT cambiado();
-        _tic = _reloj.despues(1s, [this] { contar(); });
+        _tic = _reloj.despues(1s, this, [this] { contar(); });
     }
     const int respuesta = co_await qCoro(this, &AvisoApagado::respondido);
     co_return respuesta;
@@ -30,7 +32,7 @@ void AvisoApagado::contar()
         return;
     }
     Q_EMIT cambiado();
-    _tic = _reloj.despues(1s, [this] { contar(); });
+    _tic = _reloj.despues(1s, this, [this] { contar(); });
 }
 
 void AvisoApagado::responder(int respuesta)

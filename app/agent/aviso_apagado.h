@@ -26,6 +26,7 @@ public:
     static constexpr int kSinRespuesta = -1;
 
     explicit AvisoApagado(Reloj &reloj = Reloj::real(), QObject *parent = nullptr);
+    ~AvisoApagado() override;
 
     [[nodiscard]] bool visible() const { return _visible; }
     [[nodiscard]] QString texto() const { return _texto; }

@@ -1,21 +1,8 @@
 #include "agent/opcion_borrar.h"
 
-#include <QJsonValue>
+#include "utils/json_valor.h"
 
-namespace {
-
-QString texto(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
-
-} // namespace
+using json_valor::texto;
 
 OpcionBorrar OpcionBorrar::fromJson(const QJsonObject &json)
 {

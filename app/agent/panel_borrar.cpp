@@ -140,7 +140,7 @@ void PanelBorrarModel::cerrarLuego()
 {
     cancelarCierre();
     QPointer<PanelBorrarModel> yo(this);
-    _cierre = _reloj->despues(kEsperaCierre, [yo] {
+    _cierre = _reloj->despues(kEsperaCierre, this, [yo] {
         if (!yo)
             return;
         yo->_cierre = 0;

@@ -3,6 +3,7 @@
 #include "agent/pc_organizer.h"
 #include "mail/correo_web.h"
 #include "mail/mail_service.h"
+#include "utils/json_valor.h"
 #include "workspace/workspace_service.h"
 
 #include <QDir>
@@ -17,20 +18,14 @@ namespace {
 QString argumento(const QJsonObject &args, const QString &clave)
 {
     const QJsonValue v = args.value(clave);
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool())
-        return v.toBool() ? u"true"_s : u"false"_s;
     if (v.isObject())
         return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
     if (v.isArray())
         return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    return {};
+    return json_valor::texto(v);
 }
 
-PcResultado noEntendi() { return PcResultado::fallo(u"No entendí."_s, {u"noentendi"_s}); }
+PcResultado noEntendi() { return PcResultado::noEntendi(); }
 
 } // namespace
 

@@ -97,7 +97,7 @@ std::function<bool(const WsFile &)> filtroPorTipo(const QString &tipo)
     return [](const WsFile &) { return true; };
 }
 
-PcResultado listo() { return PcResultado::listo(u"Listo."_s, {u"listo"_s}); }
+PcResultado listo() { return PcResultado::listo(); }
 
 } // namespace
 
@@ -138,7 +138,7 @@ std::optional<QString> PcActions::carpetaConocida(const QString &clavePlana) con
 QCoro::Task<PcResultado> PcActions::buscar(QString q)
 {
     if (q.isEmpty())
-        co_return PcResultado::fallo(u"No entendí."_s, {u"noentendi"_s});
+        co_return PcResultado::noEntendi();
     QList<WsFile> r;
     if (_p.buscarEnWorkspace)
         r = co_await _p.buscarEnWorkspace(q);
@@ -147,7 +147,7 @@ QCoro::Task<PcResultado> PcActions::buscar(QString q)
         r = co_await _p.buscarTolerante(q, todos);
     }
     if (r.isEmpty())
-        co_return PcResultado::listo(u"No encontré nada."_s, {u"no_encontre_nada"_s});
+        co_return PcResultado::noEncontreNada(true);
     if (onResultados)
         onResultados(r, q);
     const QString n = QString::number(r.size());
@@ -157,7 +157,7 @@ QCoro::Task<PcResultado> PcActions::buscar(QString q)
 QCoro::Task<PcResultado> PcActions::abrir(QString q, QString tipo)
 {
     if (q.isEmpty())
-        co_return PcResultado::fallo(u"No entendí."_s, {u"noentendi"_s});
+        co_return PcResultado::noEntendi();
     const QString plano = formaPlana(q);
     if (const auto carpeta = carpetaConocida(plano))
         co_return co_await abrirRuta(*carpeta);
@@ -193,7 +193,7 @@ QCoro::Task<PcResultado> PcActions::abrir(QString q, QString tipo)
             if (iniciada)
                 co_return listo();
         }
-        co_return PcResultado::fallo(u"No encontré nada."_s, {u"no_encontre_nada"_s});
+        co_return PcResultado::noEncontreNada(false);
     }
     QList<WsFile> exactos;
     for (const WsFile &f : std::as_const(candidatos)) {
@@ -220,7 +220,7 @@ QCoro::Task<PcResultado> PcActions::abrirRuta(QString ruta)
 {
     if (_p.abrirRuta && _p.abrirRuta(ruta))
         co_return listo();
-    qCDebug(lcMoxel).noquote() << u"PC abrir: NSWorkspace no pudo con "_s + ruta;
+    qCDebug(lcAgent).noquote() << u"PC abrir: NSWorkspace no pudo con "_s + ruta;
     co_return PcResultado::noPude();
 }
 
@@ -247,7 +247,7 @@ QCoro::Task<PcResultado> PcActions::abrirDireccion(QString url, QString titulo)
     try {
         abierta = _p.abrirUrl(u);
     } catch (const std::exception &e) {
-        qCDebug(lcMoxel).noquote() << u"PC abrir_url: "_s + url + u" -> "_s + QString::fromUtf8(e.what());
+        qCDebug(lcAgent).noquote() << u"PC abrir_url: "_s + url + u" -> "_s + QString::fromUtf8(e.what());
     }
     if (!abierta)
         co_return PcResultado::noPude();

@@ -13,9 +13,9 @@ namespace {
 constexpr auto kLimiteTecla = 10s;
 constexpr auto kLimiteApagado = 10s;
 
-PcResultado noPude() { return PcResultado::fallo(u"No pude."_s, {u"no_pude"_s}); }
-PcResultado noEntendi() { return PcResultado::fallo(u"No entendí."_s, {u"noentendi"_s}); }
-PcResultado listo() { return PcResultado::listo(u"Listo."_s, {u"listo"_s}); }
+PcResultado noPude() { return PcResultado::noPudeCorto(); }
+PcResultado noEntendi() { return PcResultado::noEntendi(); }
+PcResultado listo() { return PcResultado::listo(); }
 
 const QHash<QString, int> &teclas()
 {

@@ -10,7 +10,7 @@ namespace {
 
 // The answers are built here, outside the coroutines (g++ 12 and braced lists).
 PcResultado yaEstoyEnEso() { return PcResultado::fallo(u"Ya estoy en eso."_s, {u"tranquilo"_s}); }
-PcResultado noEncontre() { return PcResultado::fallo(u"No encontré nada."_s, {u"no_encontre_nada"_s}); }
+PcResultado noEncontre() { return PcResultado::noEncontreNada(false); }
 PcResultado todoEnOrden() { return PcResultado::listo(u"Todo en orden."_s, {u"todo_en_orden"_s}); }
 
 PcResultado revisa(bool ok)

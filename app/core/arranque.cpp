@@ -15,6 +15,7 @@
 #include "mail/mail_service.h"
 #include "platform/process_runner.h"
 #include "platform/proteccion_tokens.h"
+#include "robot/moxel_controller.h"
 #include "robot/server_moxel_device.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
@@ -64,7 +65,7 @@ void cargarTokens()
     try {
         Vinculo::i().cargar();
     } catch (const std::exception &e) {
-        qCWarning(lcMoxel).noquote() << "vinculo: no pude cargar los tokens: " + QString::fromUtf8(e.what());
+        qCWarning(lcCore).noquote() << "vinculo: no pude cargar los tokens: " + QString::fromUtf8(e.what());
     }
 }
 
@@ -75,7 +76,7 @@ QSettings *abrirPreferencias(QObject *parent)
     auto *prefs = new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Moxel"),
                                 QStringLiteral("preferencias"), parent);
     if (prefs->status() != QSettings::NoError)
-        qCWarning(lcMoxel).noquote() << "preferencias: el archivo no se pudo leer: " + prefs->fileName();
+        qCWarning(lcCore).noquote() << "preferencias: el archivo no se pudo leer: " + prefs->fileName();
     return prefs;
 }
 
@@ -137,9 +138,12 @@ void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &org
     organizador.onPedirPermiso = [panel] { panel->pedirPermiso(); };
 }
 
-MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
+Armado::Armado() = default;
+Armado::~Armado() = default;
+
+MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
 {
-    QObject *app = QCoreApplication::instance();
+    QObject *app = armado.raiz.get();
     ProcessRunner &runner = ProcessRunner::real();
     auto *workspace = new WorkspaceService(prefs, canal, runner, Reloj::real(), app);
     tarea::lanzar(workspace->init());
@@ -153,9 +157,9 @@ MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
         };
     auto *correo = new CorreoWeb(prefs, CorreoWeb::abrirUrlReal(), app);
     correo->init();
-    static MailService mail(runner);
+    armado.mail = std::make_unique<MailService>(runner);
+    MailService &mail = *armado.mail;
 
-    // The executor and the channel seen through the workspace live as long as the process.
     auto *aviso = new AvisoApagado(Reloj::real(), app);
     PuertosPc puertos = PcActions::puertosDe(*workspace, *correo, mail, *organizador, prefs);
     puertos.confirmarApagado = [aviso](bool reiniciar) -> QCoro::Task<int> {
@@ -163,22 +167,26 @@ MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
         const int respuesta = co_await aviso->preguntar(reiniciar);
         co_return respuesta;
     };
-    static PcActions acciones(std::move(puertos));
+    armado.acciones = std::make_unique<PcActions>(std::move(puertos));
+    PcActions &acciones = *armado.acciones;
     auto *panel = new PanelController(runner, plataformaActual(), app);
     conectarPanel(panel, acciones, *organizador);
-    static CanalDelWorkspace canalDelLink(*workspace);
-    auto *link = new PcLinkService(acciones, canalDelLink, Reloj::real(), app);
+    armado.canalDelLink = std::make_unique<CanalDelWorkspace>(*workspace);
+    auto *link = new PcLinkService(acciones, *armado.canalDelLink, Reloj::real(), app);
     auto *device = new ServerMoxelDevice(robotId, *link, app);
     auto *actualizador = new ActualizadorWindows(prefs, runner, Reloj::real(), plataformaActual(), app);
-    return MoxelServicios{device, workspace, link, organizador, correo, aviso, actualizador, panel};
+    auto *controller = new MoxelController(device, prefs, Reloj::real(), app);
+    // The link is up by the time the first screen asks, whichever screen that is.
+    if (!robotId.isEmpty())
+        tarea::lanzar(controller->conectar());
+    return MoxelServicios{device, workspace, link, organizador, correo, aviso, actualizador, panel, controller};
 }
 
-bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)
+bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)
 {
-    static CanalVacio sinCanal;
     Q_UNUSED(args);
     tarea::alFallar([&engine](const QString &error) {
-        qCWarning(lcMoxel).noquote() << "Unhandled async error: " + error;
+        qCWarning(lcCore).noquote() << "Unhandled async error: " + error;
         if (!g_arrancado)
             mostrarError(engine, error, QString());
     });
@@ -190,10 +198,14 @@ bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceCh
         cargarTokens();
         QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError> &errores) {
             for (const QQmlError &e : errores)
-                qCWarning(lcMoxel).noquote() << "qml: " + e.toString();
+                qCWarning(lcCore).noquote() << "qml: " + e.toString();
         });
-        const MoxelServicios servicios = _armar(prefs, canal ? *canal : sinCanal);
-        Servicios::publicar(new Servicios(servicios, prefs, QCoreApplication::instance()));
+        if (!canal) {
+            armado.sinCanal = std::make_unique<CanalVacio>();
+            canal = armado.sinCanal.get();
+        }
+        const MoxelServicios servicios = _armar(armado, prefs, *canal);
+        Servicios::publicar(new Servicios(servicios, prefs, armado.raiz.get()));
         // Not waited for: the first check runs half a minute later.
         if (servicios.actualizador)
             servicios.actualizador->iniciar();
@@ -208,7 +220,7 @@ bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceCh
     } catch (const std::exception &e) {
         const QString error = QString::fromUtf8(e.what());
         const QString traza = QString::fromUtf8(typeid(e).name());
-        qCWarning(lcMoxel).noquote() << "Startup error: " + error + u'\n' + traza;
+        qCWarning(lcCore).noquote() << "Startup error: " + error + u'\n' + traza;
         mostrarError(engine, error, traza);
         return false;
     }

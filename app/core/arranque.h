@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
-class QObject;
+#include <memory>
+
 class QQmlApplicationEngine;
 class QSettings;
 struct MoxelServicios;
+class MailService;
 class PanelController;
 class PcActions;
 class PcOrganizer;
@@ -13,13 +16,32 @@ class WorkspaceChannel;
 
 namespace arranque {
 
+// Everything start-up builds, owned by whoever starts the program and destroyed before
+// the application object. Members go in reverse order: first `raiz` with every QObject
+// service, then the plain objects those services point to.
+struct Armado
+{
+    Armado();
+    ~Armado();
+    Armado(const Armado &) = delete;
+    Armado &operator=(const Armado &) = delete;
+
+    std::unique_ptr<WorkspaceChannel> sinCanal;
+    std::unique_ptr<MailService> mail;
+    std::unique_ptr<PcActions> acciones;
+    std::unique_ptr<WorkspaceChannel> canalDelLink;
+    std::unique_ptr<QObject> raiz = std::make_unique<QObject>();
+};
+
 // Starts the application module in the documented order; on failure shows
 // "Error de arranque" instead. Returns false when the start-up error screen is shown.
 // `canal` is the host's native channel; none means every native method answers nothing.
-bool iniciar(QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal = nullptr);
+// `armado` must outlive `engine`.
+bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal = nullptr);
 
-// Builds the long-lived services once from the opened preferences.
-[[nodiscard]] MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal);
+// Builds the long-lived services once from the opened preferences, owned by `armado`, and
+// starts the robot's link when a robot is already chosen.
+[[nodiscard]] MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal);
 
 // The agent's and the organizer's hooks that show what needs the user's eyes in the panel.
 void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &organizador);

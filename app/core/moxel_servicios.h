@@ -5,14 +5,15 @@
 class ActualizadorWindows;
 class AvisoApagado;
 class CorreoWeb;
+class MoxelController;
 class MoxelDevice;
 class PanelController;
 class PcLinkService;
 class PcOrganizer;
 class WorkspaceService;
 
-// The long-lived services built once at start-up by `_armar`. They live for the whole
-// process; services join this record as they are built.
+// The long-lived services built once at start-up by `_armar`; they live until the
+// start-up's owner (`arranque::Armado`) goes, just before the application object.
 struct MoxelServicios
 {
     QPointer<MoxelDevice> device;
@@ -23,4 +24,5 @@ struct MoxelServicios
     QPointer<AvisoApagado> avisoApagado;
     QPointer<ActualizadorWindows> actualizador;
     QPointer<PanelController> panel;
+    QPointer<MoxelController> controller;
 };

@@ -28,13 +28,6 @@ Servicios *Servicios::create(QQmlEngine *, QJSEngine *)
 
 void Servicios::publicar(Servicios *registro) { g_registro = registro; }
 
-MoxelController *Servicios::controller()
-{
-    if (!_controller)
-        _controller = new MoxelController(_servicios.device, _prefs, Reloj::real(), this);
-    return _controller;
-}
-
 Vinculo *Servicios::vinculo() const
 {
     Vinculo *v = &Vinculo::i();

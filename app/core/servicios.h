@@ -41,8 +41,7 @@ public:
     // The registry the QML engine hands to screens; set once at start-up.
     static void publicar(Servicios *registro);
 
-    // Created on first use and owned here.
-    [[nodiscard]] MoxelController *controller();
+    [[nodiscard]] MoxelController *controller() const { return _servicios.controller; }
     [[nodiscard]] Vinculo *vinculo() const;
     [[nodiscard]] QString servicioBase() const;
     [[nodiscard]] const MoxelServicios &servicios() const { return _servicios; }
@@ -56,5 +55,4 @@ public:
 private:
     MoxelServicios _servicios;
     QPointer<QSettings> _prefs;
-    MoxelController *_controller = nullptr;
 };

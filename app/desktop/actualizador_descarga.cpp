@@ -58,9 +58,10 @@ QCoro::Task<Descarga> descargar(QUrl url, QString ruta, Reloj &reloj, Plazos pla
     pedido.setMaximumRedirectsAllowed(5);
     Marcha m{red->get(pedido), &archivo, {}, false};
 
-    const Reloj::Id conectar = reloj.despues(
-        plazos.conectar, [&m, plazos] { m.fallar(u"no pude conectar en %1 s"_s.arg(plazos.conectar.count() / 1000)); });
-    const Reloj::Id respuesta = reloj.despues(plazos.respuesta, [&m, plazos] {
+    const Reloj::Id conectar = reloj.despues(plazos.conectar, m.respuesta, [&m, plazos] {
+        m.fallar(u"no pude conectar en %1 s"_s.arg(plazos.conectar.count() / 1000));
+    });
+    const Reloj::Id respuesta = reloj.despues(plazos.respuesta, m.respuesta, [&m, plazos] {
         m.fallar(u"no hubo respuesta en %1 s"_s.arg(plazos.respuesta.count() / 1000));
     });
     Reloj::Id cuerpo = 0;
@@ -72,7 +73,7 @@ QCoro::Task<Descarga> descargar(QUrl url, QString ruta, Reloj &reloj, Plazos pla
         m.cabeceras = true;
         reloj.cancelar(conectar);
         reloj.cancelar(respuesta);
-        cuerpo = reloj.despues(plazos.cuerpo, [&m, plazos] {
+        cuerpo = reloj.despues(plazos.cuerpo, m.respuesta, [&m, plazos] {
             m.fallar(u"la descarga no terminó en %1 s"_s.arg(plazos.cuerpo.count() / 1000));
         });
     });

@@ -31,7 +31,7 @@ constexpr int kIntentosAutomaticos = 2;
 
 QString noPudeRevisar(const QString &error)
 {
-    qCInfo(lcMoxel).noquote() << u"actualizador: "_s + error;
+    qCInfo(lcDesktop).noquote() << u"actualizador: "_s + error;
     return u"No pude revisar: "_s + error;
 }
 
@@ -70,6 +70,12 @@ ActualizadorWindows::ActualizadorWindows(QSettings *prefs, ProcessRunner &runner
 {
     carpeta = plataforma == Plataforma::Windows ? std::function<QString()>([] { return QDir::tempPath(); })
                                                 : std::function<QString()>(carpetaPrivada);
+}
+
+ActualizadorWindows::~ActualizadorWindows()
+{
+    _reloj.cancelar(_primera);
+    _reloj.cancelar(_periodo);
 }
 
 QString ActualizadorWindows::versionActual() { return QStringLiteral(MOXEL_VERSION_ACTUAL); }
@@ -119,13 +125,16 @@ void ActualizadorWindows::iniciar()
     if (_iniciado)
         return;
     _iniciado = true;
-    _reloj.despues(kPrimera, [this] { tarea::lanzar(_automatica()); });
+    _primera = _reloj.despues(kPrimera, this, [this] {
+        _primera = 0;
+        tarea::lanzar(_automatica());
+    });
     _programarPeriodo();
 }
 
 void ActualizadorWindows::_programarPeriodo()
 {
-    _reloj.despues(kPeriodo, [this] {
+    _periodo = _reloj.despues(kPeriodo, this, [this] {
         _programarPeriodo();
         tarea::lanzar(_automatica());
     });
@@ -210,7 +219,7 @@ QCoro::Task<std::optional<QString>> ActualizadorWindows::_revisar(bool manual)
     if (!obtenido)
         co_return noPudeRevisar(fallo);
     if (*obtenido != digesto) {
-        qCInfo(lcMoxel).noquote() << u"actualizador: sha256 no coincide, descarto "_s + ruta;
+        qCInfo(lcDesktop).noquote() << u"actualizador: sha256 no coincide, descarto "_s + ruta;
         QFile::remove(ruta);
         co_return u"La descarga llegó dañada. Intenta de nuevo."_s;
     }
@@ -226,13 +235,13 @@ QCoro::Task<std::optional<QString>> ActualizadorWindows::_instalar(QString versi
         _prefs->setValue(clave, _prefs->value(clave, 0).toInt() + 1);
         _prefs->sync();
     }
-    qCInfo(lcMoxel).noquote() << u"actualizador: instalando "_s + version;
+    qCInfo(lcDesktop).noquote() << u"actualizador: instalando "_s + version;
     const Comando c = comandoInstalar(_plataforma, ruta);
     // Ending the program when nothing will replace it would only lose the user's session.
     if (!_runner.iniciarSuelto(c.programa, c.args))
         co_return noPudeRevisar(u"no pude iniciar el instalador "_s + c.programa);
     const QPointer<ActualizadorWindows> vivo(this);
-    co_await Pausa{_reloj, kAntesDeSalir};
+    co_await Pausa{_reloj, this, kAntesDeSalir};
     if (vivo && salir)
         salir(0);
     co_return std::nullopt;

@@ -28,6 +28,7 @@ class ActualizadorWindows : public QObject
 public:
     ActualizadorWindows(QSettings *prefs, ProcessRunner &runner, Reloj &reloj,
                         Plataforma plataforma = plataformaActual(), QObject *parent = nullptr);
+    ~ActualizadorWindows() override;
 
     // First automatic check 30 s later, then one every 21600 s; later calls do nothing.
     void iniciar();
@@ -72,4 +73,6 @@ private:
     Plataforma _plataforma;
     bool _iniciado = false;
     bool _revisando = false;
+    Reloj::Id _primera = 0;
+    Reloj::Id _periodo = 0;
 };

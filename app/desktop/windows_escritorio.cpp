@@ -34,7 +34,7 @@ void WindowsEscritorio::iniciar(const QStringList &args, QWindow *ventana)
         connect(_bandeja.get(), &Bandeja::abrir, this, &WindowsEscritorio::_mostrar);
         connect(_bandeja.get(), &Bandeja::salir, this, &WindowsEscritorio::salir);
     } else {
-        qCWarning(lcMoxel).noquote() << u"bandeja: "_s + error;
+        qCWarning(lcDesktop).noquote() << u"bandeja: "_s + error;
         _sinBandeja = true;
     }
     _registrarArranque();
@@ -120,7 +120,8 @@ void WindowsEscritorio::_registrarArranque()
         auto registrar = [](ProcessRunner &runner, Comando c) -> QCoro::Task<> {
             const ResultadoProceso r = co_await correrComando(runner, c, 10s);
             if (!r.ok())
-                qCWarning(lcMoxel).noquote() << u"arranque automático: reg terminó con "_s + QString::number(r.codigo);
+                qCWarning(lcDesktop).noquote()
+                    << u"arranque automático: reg terminó con "_s + QString::number(r.codigo);
         };
         tarea::lanzar(registrar(_runner, registroArranque(programa())));
         return;
@@ -130,5 +131,5 @@ void WindowsEscritorio::_registrarArranque()
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly) || archivo.write(entradaArranque(programa()).toUtf8()) < 0
         || !archivo.commit())
-        qCWarning(lcMoxel).noquote() << u"arranque automático: "_s + archivo.errorString();
+        qCWarning(lcDesktop).noquote() << u"arranque automático: "_s + archivo.errorString();
 }

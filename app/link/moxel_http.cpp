@@ -15,6 +15,8 @@
 
 #include <qcoronetworkreply.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 #ifndef MOXEL_SERVICIO_BASE_DEFECTO
@@ -138,6 +140,15 @@ QCoro::Task<Respuesta> enviar(QNetworkRequest pedido, QByteArray verbo, QByteArr
     // Owned here; deleted later so that a late signal from it finds it still alive.
     QNetworkReply *respuesta = red().sendCustomRequest(pedido, verbo, cuerpo);
     bool vencido = false;
+    bool grande = false;
+    // A body this big is no answer of ours; stop before it fills the memory.
+    QObject::connect(respuesta, &QNetworkReply::downloadProgress, respuesta,
+                     [&grande, respuesta](qint64 recibidos, qint64 total) {
+                         if (grande || std::max(recibidos, total) <= kCuerpoMaximo)
+                             return;
+                         grande = true;
+                         respuesta->abort();
+                     });
     QTimer reloj;
     reloj.setSingleShot(true);
     QObject::connect(&reloj, &QTimer::timeout, respuesta, [&vencido, respuesta] {
@@ -154,6 +165,9 @@ QCoro::Task<Respuesta> enviar(QNetworkRequest pedido, QByteArray verbo, QByteArr
     r.cuerpo = respuesta->readAll();
     if (vencido) {
         r = Respuesta{0, {}, u"timeout after %1 ms"_s.arg(plazo.count())};
+    } else if (grande || r.cuerpo.size() > kCuerpoMaximo) {
+        r = Respuesta{0, {}, u"answer larger than %1 bytes"_s.arg(kCuerpoMaximo)};
+        qCWarning(lcLink).noquote() << u"moxel_http: "_s + r.error + u" from "_s + pedido.url().path();
     } else if (r.status == 0) {
         r.error = respuesta->errorString();
     }
@@ -204,7 +218,7 @@ QCoro::Task<std::optional<QJsonDocument>> leerDelRobot(QString ruta, QString id,
         co_return std::nullopt;
     const Respuesta r = co_await get(urlDelRobot(ruta, id, extra), plazo);
     if (r.fallo()) {
-        qCDebug(lcMoxel).noquote() << "moxel_controller: " + frase + r.error;
+        qCDebug(lcLink).noquote() << "moxel_controller: " + frase + r.error;
         co_return std::nullopt;
     }
     if (r.status != 200)
@@ -212,7 +226,7 @@ QCoro::Task<std::optional<QJsonDocument>> leerDelRobot(QString ruta, QString id,
     QJsonParseError error{};
     QJsonDocument doc = QJsonDocument::fromJson(r.cuerpo, &error);
     if (error.error != QJsonParseError::NoError) {
-        qCDebug(lcMoxel).noquote() << "moxel_controller: " + frase + error.errorString();
+        qCDebug(lcLink).noquote() << "moxel_controller: " + frase + error.errorString();
         co_return std::nullopt;
     }
     co_return doc;
@@ -227,7 +241,7 @@ QCoro::Task<bool> cambiarEnRobot(QString ruta, QString id, QJsonObject miembros,
     const Respuesta r =
         co_await post(QUrl(servicioBase() + ruta), cabeceras, QJsonDocument(miembros).toJson(QJsonDocument::Compact));
     if (r.fallo()) {
-        qCDebug(lcMoxel).noquote() << "moxel_controller: " + frase + r.error;
+        qCDebug(lcLink).noquote() << "moxel_controller: " + frase + r.error;
         co_return false;
     }
     co_return r.status == 200;

@@ -50,6 +50,8 @@ struct Respuesta
 };
 
 constexpr std::chrono::milliseconds kPlazo = 20s;
+// A larger body is a failure: no answer of the service comes near it.
+constexpr qint64 kCuerpoMaximo = 8 * 1024 * 1024;
 
 [[nodiscard]] QCoro::Task<Respuesta> get(QUrl uri, std::chrono::milliseconds plazo = kPlazo);
 [[nodiscard]] QCoro::Task<Respuesta> post(QUrl uri, Cabeceras cabeceras, QByteArray cuerpo,

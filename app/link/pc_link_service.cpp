@@ -2,6 +2,7 @@
 
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "utils/json_valor.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
 
@@ -15,18 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr qint64 kMensajeMaximo = 1024 * 1024;
-
-// A JSON member as text: strings as they are, numbers and booleans in their text form.
-QString comoTexto(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool())
-        return v.toBool() ? u"true"_s : u"false"_s;
-    return {};
-}
 
 bool esVerdadero(const QVariant &v) { return v.typeId() == QMetaType::Bool && v.toBool(); }
 
@@ -107,7 +96,7 @@ void PcLinkService::_conectar()
     const QString llaves = Vinculo::i().cabecera();
     if (!llaves.isEmpty())
         pedido.setRawHeader("Authorization", "Bearer " + llaves.toUtf8());
-    _plazo = _reloj.despues(kPlazoApertura, [this, intento] {
+    _plazo = _reloj.despues(kPlazoApertura, this, [this, intento] {
         _plazo = 0;
         fallido(intento);
     });
@@ -151,7 +140,7 @@ void PcLinkService::programarReintento()
 {
     if (_detenido || _reintento)
         return;
-    _reintento = _reloj.despues(_espera, [this] {
+    _reintento = _reloj.despues(_espera, this, [this] {
         _reintento = 0;
         _conectar();
     });
@@ -195,10 +184,11 @@ void PcLinkService::mensaje(const QString &texto)
         const QJsonValue args = m.value(u"args"_s);
         if (!args.isUndefined() && !args.isObject()) {
             tarea::reportar(u"PcLinkService: orden con \"args\" que no es un objeto: "_s
-                            + comoTexto(m.value(u"accion"_s)));
+                            + json_valor::texto(m.value(u"accion"_s)));
             return;
         }
-        tarea::lanzar(correrOrden(comoTexto(m.value(u"id"_s)), comoTexto(m.value(u"accion"_s)), args.toObject()));
+        tarea::lanzar(
+            correrOrden(json_valor::texto(m.value(u"id"_s)), json_valor::texto(m.value(u"accion"_s)), args.toObject()));
     }
 }
 
@@ -217,14 +207,22 @@ void PcLinkService::recibirEstado(const QJsonObject &m)
 QCoro::Task<> PcLinkService::correrOrden(QString id, QString accion, QJsonObject args)
 {
     QPointer<PcLinkService> yo(this);
+    const quint64 intento = _intento;
     PcResultado resultado;
     try {
         resultado = co_await _acciones.ejecutar(accion, args);
     } catch (...) {
         resultado = PcResultado::noPude();
     }
-    // A link that dropped while the command ran has nobody to answer.
-    if (!yo || !_abierto || id.isEmpty())
+    // A link that dropped while the command ran has nobody to answer; a link opened since
+    // then belongs to a new session, and the service would take the answer for another id.
+    if (!yo || id.isEmpty())
+        co_return;
+    if (intento != _intento) {
+        qCInfo(lcLink).noquote() << u"PcLinkService: respuesta a "_s + id + u" descartada: el enlace se reabrió"_s;
+        co_return;
+    }
+    if (!_abierto)
         co_return;
     enviar(resultado.respuesta(id));
 }
@@ -251,7 +249,7 @@ void PcLinkService::pararMedios()
 
 void PcLinkService::sondearMedios()
 {
-    _audioTimer = _reloj.despues(kPeriodoMedios, [this] {
+    _audioTimer = _reloj.despues(kPeriodoMedios, this, [this] {
         _audioTimer = 0;
         sondearMedios();
     });

@@ -1,16 +1,12 @@
 #include "link/vinc_res.h"
 
-#include <cmath>
+#include "utils/json_valor.h"
 
 namespace {
 
-// The member as a whole number when it is a JSON number.
-std::optional<qint64> entero(const QJsonObject &json, const QString &clave)
+std::optional<int> entero(const QJsonObject &json, const QString &clave)
 {
-    const QJsonValue v = json.value(clave);
-    if (!v.isDouble() || !std::isfinite(v.toDouble()))
-        return std::nullopt;
-    return qint64(v.toDouble());
+    return json_valor::entero(json.value(clave));
 }
 
 QString bloqueado(const QJsonObject &json)
@@ -24,17 +20,7 @@ QString bloqueado(const QJsonObject &json)
 
 } // namespace
 
-QString VincRes::error() const
-{
-    const QJsonValue v = json.value(QStringLiteral("error"));
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble());
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
+QString VincRes::error() const { return json_valor::texto(json.value(QStringLiteral("error"))); }
 
 QString VincRes::mensaje() const
 {

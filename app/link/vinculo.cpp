@@ -63,7 +63,7 @@ void Vinculo::cargar()
         } else if (_proteccion) {
             json = _proteccion->desproteger(guardado);
             if (!json)
-                qCWarning(lcMoxel) << "vinculo: los tokens guardados no se pudieron abrir";
+                qCWarning(lcLink) << "vinculo: los tokens guardados no se pudieron abrir";
         }
         for (const auto &[id, token] : json_plano::leer(json.value_or(QByteArray{}))) {
             auto it = std::find_if(_tokens.begin(), _tokens.end(), [&](const auto &p) { return p.first == id; });
@@ -113,7 +113,7 @@ void Vinculo::guardar()
     // Never fall back to the clear text: without sealing the tokens stay in memory only.
     const auto sellado = _proteccion ? _proteccion->proteger(json_plano::escribir(_tokens)) : std::nullopt;
     if (!sellado) {
-        qCWarning(lcMoxel) << "vinculo: no pude proteger los tokens; no se guardan";
+        qCWarning(lcLink) << "vinculo: no pude proteger los tokens; no se guardan";
         return;
     }
     _prefs->setValue(kClaveTokens, *sellado);

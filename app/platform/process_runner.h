@@ -10,6 +10,9 @@
 // The programs the module starts ("powershell", "cmd", "shutdown", "explorer", "reg" on
 // Windows; their Linux counterparts). Injected so that the exact argument lists can be
 // tested on any platform without running anything.
+// Output beyond this is never a real answer of the programs we run.
+constexpr qsizetype kSalidaMaxima = 8 * 1024 * 1024;
+
 struct ResultadoProceso
 {
     bool iniciado = false; // false: the program could not be started at all
@@ -17,8 +20,9 @@ struct ResultadoProceso
     int codigo = -1; // exit code when it finished
     QByteArray salida; // standard output
     QByteArray errores; // standard error
+    bool excedido = false; // killed: its output passed kSalidaMaxima
 
-    [[nodiscard]] bool ok() const { return iniciado && !vencido && codigo == 0; }
+    [[nodiscard]] bool ok() const { return iniciado && !vencido && !excedido && codigo == 0; }
 };
 
 class ProcessRunner

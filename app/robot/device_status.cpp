@@ -1,5 +1,7 @@
 #include "robot/device_status.h"
 
+#include "utils/json_valor.h"
+
 #include <QJsonValue>
 
 #include <algorithm>
@@ -42,8 +44,7 @@ public:
         const auto n = numero(clave);
         if (!n)
             return std::nullopt;
-        return static_cast<int>(
-            std::clamp<double>(std::trunc(*n), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return json_valor::entero(*n);
     }
 
     [[nodiscard]] std::optional<double> fraccion(const char *clave)

@@ -84,7 +84,9 @@ QCoro::Task<> MoxelController::ajuste(QJsonObject cmd)
 {
     QPointer<MoxelController> yo(this);
     co_await testCmd(cmd);
-    co_await Pausa{_reloj, 250ms};
+    if (!yo)
+        co_return;
+    co_await Pausa{_reloj, this, 250ms};
     if (yo && _device)
         co_await _device->refreshState();
 }
@@ -96,7 +98,7 @@ QCoro::Task<> MoxelController::_syncAhora()
     try {
         co_await testCmd(comando(u"sync_now"_s));
     } catch (const std::exception &e) {
-        qCDebug(lcMoxel).noquote() << u"moxel_controller: sync_now (BLE) "_s + QString::fromUtf8(e.what());
+        qCDebug(lcRobot).noquote() << u"moxel_controller: sync_now (BLE) "_s + QString::fromUtf8(e.what());
     }
 }
 

@@ -21,7 +21,7 @@ QByteArray cuerpoBorrar(const QString &device, const QStringList &ids)
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
-void registrar(const QString &error) { qCDebug(lcMoxel).noquote() << u"moxel_controller: borrar elegidos "_s + error; }
+void registrar(const QString &error) { qCDebug(lcRobot).noquote() << u"moxel_controller: borrar elegidos "_s + error; }
 
 // What the service's answer means for the user: empty when it deleted them.
 QString respuestaDe(const QByteArray &cuerpo)

@@ -138,5 +138,5 @@ QCoro::Task<> MoxelController::_sincronizarGrupo(QStringList ids)
     const moxel_http::Cabeceras cabeceras = cabecerasJson();
     const auto r = co_await moxel_http::post(QUrl(moxel_http::servicioBase() + u"/grupo"_s), cabeceras, cuerpo);
     if (r.fallo())
-        qCDebug(lcMoxel).noquote() << u"moxel_controller: grupo "_s + r.error;
+        qCDebug(lcRobot).noquote() << u"moxel_controller: grupo "_s + r.error;
 }

@@ -2,6 +2,7 @@
 #include "robot/moxel_controller.h"
 
 #include "link/moxel_http.h"
+#include "utils/json_valor.h"
 #include "utils/registro.h"
 
 #include <QJsonArray>
@@ -100,8 +101,7 @@ QCoro::Task<> MoxelController::fetchAviso()
     const auto doc = co_await moxel_http::leerDelRobot(u"/reminders/aviso"_s, _robotId, {}, u"fetch aviso "_s);
     if (!yo || !doc)
         co_return;
-    const QJsonValue v = doc->object().value(u"aviso_min"_s);
-    _avisoMin = v.isDouble() ? int(v.toDouble()) : 10;
+    _avisoMin = json_valor::entero(doc->object().value(u"aviso_min"_s)).value_or(10);
     Q_EMIT cambiado();
 }
 

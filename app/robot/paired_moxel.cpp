@@ -1,12 +1,11 @@
 #include "robot/paired_moxel.h"
 
 #include "robot/moxel_controller.h"
+#include "utils/json_valor.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-
-#include <cmath>
 
 PairedMoxel PairedMoxel::fromJson(const QJsonObject &json)
 {
@@ -63,5 +62,5 @@ ModoNino ModoNino::fromJson(const QJsonObject &json)
     return {json.value(QStringLiteral("activo")) == QJsonValue(true),
             nombre.isString() ? nombre.toString()
                               : (nombre.isUndefined() || nombre.isNull() ? QString() : nombre.toVariant().toString()),
-            edad.isDouble() && std::isfinite(edad.toDouble()) ? int(edad.toDouble()) : 0};
+            json_valor::entero(edad).value_or(0)};
 }

@@ -9,7 +9,14 @@
 
 #include <cstdio>
 
-Q_LOGGING_CATEGORY(lcMoxel, "moxel")
+Q_LOGGING_CATEGORY(lcCore, "moxel.core")
+Q_LOGGING_CATEGORY(lcLink, "moxel.link")
+Q_LOGGING_CATEGORY(lcRobot, "moxel.robot")
+Q_LOGGING_CATEGORY(lcAgent, "moxel.agent")
+Q_LOGGING_CATEGORY(lcWorkspace, "moxel.workspace")
+Q_LOGGING_CATEGORY(lcMail, "moxel.mail")
+Q_LOGGING_CATEGORY(lcDesktop, "moxel.desktop")
+Q_LOGGING_CATEGORY(lcPlatform, "moxel.platform")
 
 namespace registro {
 namespace {
@@ -30,14 +37,27 @@ void rotarSiHaceFalta()
     g_archivo->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
+char nivel(QtMsgType tipo)
+{
+    switch (tipo) {
+    case QtDebugMsg: return 'D';
+    case QtInfoMsg: return 'I';
+    case QtWarningMsg: return 'W';
+    case QtCriticalMsg: return 'C';
+    case QtFatalMsg: return 'F';
+    }
+    return '?';
+}
+
 void manejador(QtMsgType tipo, const QMessageLogContext &, const QString &mensaje)
 {
+    // The terminal keeps the bare line; the file needs the time to line up with a report.
     const QByteArray linea = sinSecretos(mensaje).toUtf8() + '\n';
     QMutexLocker lock(&g_mutex);
     std::fwrite(linea.constData(), 1, size_t(linea.size()), stderr);
     std::fflush(stderr);
     if (g_archivo && g_archivo->isOpen()) {
-        g_archivo->write(linea);
+        g_archivo->write(lineaDeArchivo(tipo, QDateTime::currentDateTimeUtc(), mensaje));
         g_archivo->flush();
         rotarSiHaceFalta();
     }
@@ -70,13 +90,25 @@ QString sinSecretos(const QString &linea)
     return limpio;
 }
 
-void instalar()
+QByteArray lineaDeArchivo(QtMsgType tipo, const QDateTime &cuando, const QString &mensaje)
 {
-    const QString ruta = rutaArchivo();
+    return cuando.toUTC().toString(Qt::ISODateWithMs).toUtf8() + ' ' + nivel(tipo) + ' ' + sinSecretos(mensaje).toUtf8()
+        + '\n';
+}
+
+void instalar() { instalar(rutaArchivo()); }
+
+void instalar(const QString &ruta)
+{
     QDir().mkpath(QFileInfo(ruta).absolutePath());
-    static QFile archivo(ruta);
-    if (archivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        g_archivo = &archivo;
+    // Lives until the process ends: the handler may still write from static destructors.
+    static QFile archivo;
+    QMutexLocker lock(&g_mutex);
+    if (archivo.isOpen())
+        archivo.close();
+    archivo.setFileName(ruta);
+    g_archivo = archivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text) ? &archivo : nullptr;
+    lock.unlock();
     qInstallMessageHandler(manejador);
 }
 

@@ -35,7 +35,7 @@ void reportar(const QString &error)
     if (manejador())
         manejador()(error);
     else
-        qCWarning(lcMoxel).noquote() << "Unhandled async error: " + error;
+        qCWarning(lcCore).noquote() << "Unhandled async error: " + error;
 }
 
 void lanzar(QCoro::Task<> t)

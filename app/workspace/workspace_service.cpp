@@ -140,7 +140,7 @@ std::optional<QVariant> WorkspaceService::invocarCanal(const QString &metodo, co
     try {
         return _canal.invocar(metodo, args);
     } catch (const std::exception &e) {
-        qCDebug(lcMoxel).noquote() << u"WS canal "_s + metodo + u": "_s + QString::fromUtf8(e.what());
+        qCDebug(lcWorkspace).noquote() << u"WS canal "_s + metodo + u": "_s + QString::fromUtf8(e.what());
         return std::nullopt;
     }
 }

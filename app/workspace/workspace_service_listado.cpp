@@ -43,7 +43,7 @@ void WorkspaceService::observar()
 void WorkspaceService::alCambiar()
 {
     _reloj.cancelar(_refresco);
-    _refresco = _reloj.despues(kEsperaRefresco, [this] {
+    _refresco = _reloj.despues(kEsperaRefresco, this, [this] {
         _refresco = 0;
         tarea::lanzar(refrescar());
     });

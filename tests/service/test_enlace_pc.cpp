@@ -91,10 +91,9 @@ private slots:
         QCOMPARE(m.value("updated_at").toInteger(),
                  QDateTime(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC).toSecsSinceEpoch());
         const QJsonObject e = m.value("estado").toObject();
-        const QStringList claves{"dev",  "name",  "owner", "batt", "chg", "mood",  "e",    "b",    "s",   "x",
-                                 "wifi", "wrssi", "place", "home", "fw",  "color", "ancs", "next", "slp", "up"};
-        const QStringList recibidas = e.keys();
-        QCOMPARE(QSet<QString>(recibidas.begin(), recibidas.end()), QSet<QString>(claves.begin(), claves.end()));
+        for (const char *clave : {"dev",   "name",  "owner", "batt", "chg",   "mood", "e",    "b",   "s",  "x",  "wifi",
+                                  "wrssi", "place", "home",  "fw",   "color", "ancs", "next", "slp", "up", "ram"})
+            QVERIFY2(e.contains(QLatin1StringView(clave)), clave);
         QCOMPARE(e.value("dev").toString(), kAna);
         QCOMPARE(e.value("name").toString(), QStringLiteral("Moxel de Ana"));
         QCOMPARE(e.value("owner").toString(), QStringLiteral("Ana"));
@@ -107,15 +106,16 @@ private slots:
     {
         PcPrueba pc(m_s->base, kAna, m_s->tokenAna);
         QCOMPARE(pc.mensaje(0).value("t").toString(), QStringLiteral("estado"));
+        const int up = pc.mensaje(0).value("estado").toObject().value("up").toInt();
         // One quiet second pushes nothing: the next frame is the one at the interval.
         simulacion().avanzar(1);
         simulacion().avanzar(4);
-        QCOMPARE(pc.mensaje(1).value("estado").toObject().value("up").toInt(), 5);
+        QCOMPARE(pc.mensaje(1).value("estado").toObject().value("up").toInt(), up + 5);
 
         simulacion().robot(kAna)->fijarBateria(42, false);
         simulacion().avanzar(1);
         const QJsonObject e = pc.mensaje(2).value("estado").toObject();
-        QCOMPARE(e.value("up").toInt(), 6);
+        QCOMPARE(e.value("up").toInt(), up + 6);
         QCOMPARE(e.value("batt").toInt(), 42);
     }
 

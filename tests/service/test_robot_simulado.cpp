@@ -1,9 +1,12 @@
+#include "robot/device_status.h"
 #include "robot_simulado.h"
 
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 // The simulated robot on a clock the test moves: battery cycle, night sleep, needs
-// and mood, all as tables.
+// and mood, all as tables; and a report the app reads whole, with believable values.
 class TestRobotSimulado : public QObject
 {
     Q_OBJECT
@@ -140,8 +143,101 @@ private slots:
         for (int i = 0; i < 50; ++i)
             b.avanzar(100);
         QCOMPARE(a.estado(7), b.estado(7));
-        QCOMPARE(a.estado(7).value("up").toInt(), 5000);
+        QCOMPARE(a.encendido(), robotA(QTime(21, 30)).encendido() + 5000);
         QCOMPARE(a.estado(7).value("next").toInt(), 7);
+    }
+
+    // Every key DeviceStatus::fromJson reads, with the range a real robot reports. The
+    // robot is looked at over two days, through a charge cycle and a night.
+    void reporteCompleto_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<char>("tipo"); // 'n' number, 'b' boolean, 't' text
+        QTest::addColumn<double>("minimo");
+        QTest::addColumn<double>("maximo");
+        const auto numero = [](const char *k, double min, double max) {
+            QTest::newRow(k) << QString::fromLatin1(k) << 'n' << min << max;
+        };
+        const auto booleano = [](const char *k) { QTest::newRow(k) << QString::fromLatin1(k) << 'b' << 0.0 << 1.0; };
+        const auto texto = [](const char *k) { QTest::newRow(k) << QString::fromLatin1(k) << 't' << 0.0 << 0.0; };
+        numero("mood", 0, 8);
+        for (const char *k : {"e", "b", "s", "x", "v"})
+            numero(k, 0, 1);
+        numero("batt", 0, 100);
+        numero("next", 1, 3600);
+        numero("wrssi", -90, -30);
+        numero("ota_pct", 0, 100);
+        numero("vol", 0, 100);
+        numero("bright", 0, 100);
+        numero("sh_rgb", 0, 0xFFFFFF);
+        numero("sh_op", 0, 100);
+        for (const char *k : {"eq_gr", "eq_md", "eq_ag", "eq_gn"})
+            numero(k, -12, 12);
+        numero("eq_pr", 0, 10);
+        numero("vt", -10, 10);
+        numero("ram", RobotSimulado::kRamMinima, RobotSimulado::kRamMaxima);
+        numero("up", 3600, 60.0 * 24 * 3600);
+        numero("pers", 0, 3);
+        numero("nudge", 0, 3);
+        numero("tono", 0, 3);
+        for (const char *k : {"chg", "usb", "ancs", "slp", "wifi", "home", "ota_run", "cfg", "br_bo", "eq_bo", "nino",
+                              "wake_always", "vec", "pri", "subs", "gesto_shadow"})
+            booleano(k);
+        for (const char *k : {"place", "fw", "ota", "dev", "name", "owner", "color", "plant"})
+            texto(k);
+    }
+    void reporteCompleto()
+    {
+        QFETCH(QString, clave);
+        QFETCH(char, tipo);
+        QFETCH(double, minimo);
+        QFETCH(double, maximo);
+        RobotSimulado r = robotA(QTime(9, 0));
+        r.fijarBateria(30, false);
+        for (int hora = 0; hora < 48; ++hora) {
+            const QJsonObject e = r.estado(60);
+            const QJsonValue v = e.value(clave);
+            QVERIFY2(!v.isUndefined(), qPrintable(clave));
+            switch (tipo) {
+            case 'n':
+                QVERIFY2(v.isDouble() && v.toDouble() >= minimo && v.toDouble() <= maximo,
+                         qPrintable(clave + u" = "_s + QString::number(v.toDouble()) + u" at hour "_s
+                                    + QString::number(hora)));
+                break;
+            case 'b': QVERIFY2(v.isBool(), qPrintable(clave)); break;
+            default: QVERIFY2(v.isString(), qPrintable(clave));
+            }
+            r.avanzar(3600);
+        }
+    }
+
+    // The app takes the whole report, and the dashboard's memory and uptime tiles get
+    // real figures.
+    void laAppLoLee()
+    {
+        RobotSimulado r = robotA(QTime(9, 0));
+        const ConversionEstado c = DeviceStatus::fromJson(r.estado(60), DeviceStatus{});
+        QVERIFY2(c.estado, qPrintable(c.error));
+        QVERIFY(c.estado->ram >= RobotSimulado::kRamMinima);
+        QVERIFY(c.estado->uptime >= 3600);
+        QCOMPARE(c.estado->deviceId, u"moxel-00c0de"_s);
+    }
+
+    // Free memory wanders but never jumps; uptime counts every second.
+    void ramYEncendidoCambianDespacio()
+    {
+        RobotSimulado r = robotA(QTime(9, 0));
+        const qint64 inicio = r.encendido();
+        QSet<int> vistos;
+        int antes = r.ramLibre();
+        for (int i = 0; i < 240; ++i) {
+            r.avanzar(30);
+            QVERIFY(std::abs(r.ramLibre() - antes) <= 48 * 1024);
+            antes = r.ramLibre();
+            vistos.insert(antes);
+        }
+        QVERIFY(vistos.size() > 100);
+        QCOMPARE(r.encendido(), inicio + 240 * 30);
     }
 };
 

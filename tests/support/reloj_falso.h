@@ -2,6 +2,8 @@
 
 #include "utils/reloj.h"
 
+#include <QPointer>
+
 #include <map>
 
 // A clock that moves only when the test says so; due timers fire in time order.
@@ -12,10 +14,12 @@ public:
 
     QDateTime ahora() const override { return _ahora; }
 
-    Id despues(std::chrono::milliseconds espera, std::function<void()> accion) override
+    Id despues(std::chrono::milliseconds espera, const QObject *contexto, std::function<void()> accion) override
     {
         const Id id = ++_ultimo;
-        _pendientes.emplace(id, Pendiente{_ahora.addMSecs(espera.count()), espera, std::move(accion)});
+        _pendientes.emplace(id,
+                            Pendiente{_ahora.addMSecs(espera.count()), espera, contexto != nullptr,
+                                      QPointer<const QObject>(contexto), std::move(accion)});
         return id;
     }
 
@@ -36,8 +40,10 @@ public:
                 break;
             _ahora = siguiente->second.cuando;
             auto accion = std::move(siguiente->second.accion);
+            const bool huerfano = siguiente->second.conContexto && !siguiente->second.contexto;
             _pendientes.erase(siguiente);
-            accion();
+            if (!huerfano)
+                accion();
         }
         _ahora = fin;
     }
@@ -57,6 +63,8 @@ private:
     {
         QDateTime cuando;
         std::chrono::milliseconds espera;
+        bool conContexto;
+        QPointer<const QObject> contexto;
         std::function<void()> accion;
     };
     QDateTime _ahora;

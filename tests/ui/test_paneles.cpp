@@ -26,6 +26,7 @@ class TestPaneles : public QObject
 
     std::unique_ptr<EntornoPrueba> _entorno;
     std::unique_ptr<ServidorFalso> _servidor;
+    arranque::Armado _armado; // outlives the engine
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow *_ventana = nullptr;
     PanelController *_panel = nullptr;
@@ -88,7 +89,7 @@ private Q_SLOTS:
         qputenv("MOXEL_SERVICIO_BASE", _servidor->base().toUtf8());
         _engine = std::make_unique<QQmlApplicationEngine>();
         _engine->addImportPath(u"qrc:/qt/qml"_s);
-        QVERIFY(arranque::iniciar(*_engine, {u"moxel_app"_s}));
+        QVERIFY(arranque::iniciar(_armado, *_engine, {u"moxel_app"_s}));
         _ventana = qobject_cast<QQuickWindow *>(_engine->rootObjects().value(0));
         QVERIFY(_ventana);
         _panel = Servicios::create(_engine.get(), _engine.get())->panel();

@@ -59,9 +59,10 @@ private Q_SLOTS:
         };
         qputenv("MOXEL_SERVICIO_BASE", servidor.base().toUtf8());
 
+        arranque::Armado armado;
         QQmlApplicationEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QVERIFY(arranque::iniciar(engine, {QStringLiteral("moxel_app")}));
+        QVERIFY(arranque::iniciar(armado, engine, {QStringLiteral("moxel_app")}));
         auto *ventana = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
         QVERIFY(ventana);
         QCOMPARE(ventana->title(), QStringLiteral("Moxel Workspace"));

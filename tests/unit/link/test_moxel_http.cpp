@@ -4,6 +4,7 @@
 #include "entorno_prueba.h"
 #include "servidor_falso.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -125,6 +126,25 @@ private Q_SLOTS:
         const auto lento = QCoro::waitFor(moxel_http::get(QUrl(servidor.base() + QStringLiteral("/b")), 50ms));
         QCOMPARE(lento.status, 0);
         QVERIFY(lento.error.startsWith(QStringLiteral("timeout")));
+    }
+
+    // Up to the cap a body arrives whole; one byte more is a failure, and is logged.
+    void cuerpoConTope()
+    {
+        ServidorFalso servidor;
+        moxel_http::configurar({servidor.base(), {}});
+        const QByteArray justo(moxel_http::kCuerpoMaximo, 'a');
+        servidor.responder = [&](const auto &p) {
+            return ServidorFalso::Guion{200, p.ruta == "/justo" ? justo : justo + 'a'};
+        };
+        const auto r = QCoro::waitFor(moxel_http::get(QUrl(servidor.base() + QStringLiteral("/justo"))));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.cuerpo.size(), moxel_http::kCuerpoMaximo);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^moxel_http: answer larger than")));
+        const auto grande = QCoro::waitFor(moxel_http::get(QUrl(servidor.base() + QStringLiteral("/grande"))));
+        QCOMPARE(grande.status, 0);
+        QVERIFY(grande.fallo());
+        QVERIFY(grande.cuerpo.isEmpty());
     }
 
     void urlDelRobotEscapaIdsHostiles_data()

@@ -266,16 +266,31 @@ private Q_SLOTS:
         QCOMPARE(_ejecutor.recibidas.size(), 5);
     }
 
+    // The command ends while the link is down, or after it opened again: either way the
+    // answer belongs to the session that asked and is never sent on the new one.
+    void respuestaDeUnEnlaceCaidoNoSeEnvia_data()
+    {
+        QTest::addColumn<bool>("terminaTrasReabrir");
+        QTest::newRow("ends while down") << false;
+        QTest::newRow("ends after reopening") << true;
+    }
     void respuestaDeUnEnlaceCaidoNoSeEnvia()
     {
+        QFETCH(bool, terminaTrasReabrir);
         conectar();
         _servicio->enviar(R"({"t":"orden","id":"1","accion":"espera-b"})");
         QTRY_COMPARE(_ejecutor.recibidas.size(), 1);
         _servicio->ultimo()->close();
         QTRY_VERIFY(!_link->conectado());
-        _ejecutor.abrir(QStringLiteral("espera-b"));
+        if (!terminaTrasReabrir)
+            _ejecutor.abrir(QStringLiteral("espera-b"));
         _reloj.avanzar(1s);
         QTRY_VERIFY(_link->conectado());
+        if (terminaTrasReabrir) {
+            QTRY_COMPARE(_servicio->abiertos(), 1);
+            QTest::ignoreMessage(QtInfoMsg, "PcLinkService: respuesta a 1 descartada: el enlace se reabrió");
+            _ejecutor.abrir(QStringLiteral("espera-b"));
+        }
         QTest::qWait(30);
         QVERIFY(_servicio->respuestas().isEmpty());
     }
