@@ -243,6 +243,16 @@ QCoro::Task<PcResultado> PcActions::abrirDireccion(QString url, QString titulo)
     const QUrl u(url, QUrl::StrictMode);
     if (!u.isValid() || u.scheme().isEmpty() || !_p.abrirUrl)
         co_return PcResultado::noPude();
+    // The desktop hands any other scheme to whatever program claims it (files, shares,
+    // remote shells, game launchers, settings pages, mail with attachments): a spoken
+    // address may only be a web page.
+    const QString esquema = u.scheme().toLower();
+    if (esquema != u"http" && esquema != u"https") {
+        qCWarning(lcMoxel).noquote() << u"PC abrir_url: esquema no permitido "_s + esquema.left(40);
+        co_return PcResultado::noPude();
+    }
+    if (u.host().isEmpty())
+        co_return PcResultado::noPude();
     bool abierta = false;
     try {
         abierta = _p.abrirUrl(u);

@@ -4,6 +4,9 @@
 #include "runner_falso.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -157,6 +160,54 @@ private Q_SLOTS:
         QCOMPARE(r.error, ok ? QString() : voz); // ok never carries an error; a failure repeats voz
         QCOMPARE(pantallas, 0);
         QVERIFY(_urls.isEmpty());
+    }
+
+    void abrirUrlSoloWeb_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("https") << "https://www.youtube.com/watch?v=1" << true;
+        QTest::newRow("http, capitals") << "HTTP://example.com/" << true;
+        QTest::newRow("key file") << "file:///home/ana/.config/Moxel/llave-vinculo" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("share") << "smb://servidor/c$" << false;
+        QTest::newRow("remote shell") << "ssh://root@servidor" << false;
+        QTest::newRow("game launcher") << "steam://run/440" << false;
+        QTest::newRow("settings page") << "ms-settings:" << false;
+        QTest::newRow("mail with attachment") << "mailto:a@b.co?attach=/etc/passwd" << false;
+        QTest::newRow("web without host") << "https:///etc/passwd" << false;
+    }
+    void abrirUrlSoloWeb()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, abre);
+        PcActions a = agente();
+        if (!url.startsWith(u"http", Qt::CaseInsensitive))
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^PC abrir_url: esquema no permitido")));
+        const PcResultado r = correr(a, QStringLiteral("abrir_url"), {{"url", url}});
+        QCOMPARE(r.voz, abre ? QStringLiteral("¡Hecho!") : QStringLiteral("No pude hacerlo."));
+        QCOMPARE(_urls.size(), abre ? 1 : 0);
+    }
+
+    void servicioWebConDireccionAjena()
+    {
+        QTemporaryDir dir;
+        QSettings ajustes(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+        ajustes.setValue("web/youtube", "file:///etc/passwd");
+        PuertosPc p;
+        QList<QUrl> urls;
+        p.abrirUrl = [&urls](QUrl u) {
+            urls << u;
+            return true;
+        };
+        p.ajustes = &ajustes;
+        PcActions a(std::move(p));
+        QTest::ignoreMessage(QtWarningMsg, "PC abrir_url: esquema no permitido file");
+        QCOMPARE(correr(a, QStringLiteral("abrir"), {{"q", "YouTube"}}).voz, QStringLiteral("No pude hacerlo."));
+        ajustes.setValue("web/youtube", "https://youtube.example/");
+        QVERIFY(correr(a, QStringLiteral("abrir"), {{"q", "YouTube"}}).ok);
+        QCOMPARE(urls, QList<QUrl>{QUrl(QStringLiteral("https://youtube.example/"))});
     }
 
     void borrarConOpcionesQueNoSonLista()
