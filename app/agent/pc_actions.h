@@ -3,6 +3,7 @@
 #include "link/ejecutor_pc.h"
 #include "platform/comando.h"
 #include "platform/comandos_linux.h"
+#include "platform/comandos_windows.h"
 #include "platform/process_runner.h"
 #include "workspace/ws_file.h"
 
@@ -38,6 +39,8 @@ struct PuertosPc
     ProcessRunner *runner = &ProcessRunner::real();
     Plataforma plataforma = plataformaActual();
     comandos_linux::EntornoLinux entornoLinux = comandos_linux::EntornoLinux::actual();
+    // Windows: the Start-menu shortcuts and App Paths keys, read when an application is asked for.
+    std::function<comandos_windows::Aplicaciones()> aplicacionesWindows = &comandos_windows::Aplicaciones::actual;
     QSettings *ajustes = nullptr; // web addresses may be overridden here ("web/youtube", ...)
 };
 

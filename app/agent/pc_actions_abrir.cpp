@@ -226,9 +226,16 @@ QCoro::Task<PcResultado> PcActions::abrirRuta(QString ruta)
 
 QCoro::Task<bool> PcActions::iniciarAplicacion(QString nombre)
 {
-    const auto comando = [this](const QString &n) {
-        return _p.plataforma == Plataforma::Windows ? comandos_windows::iniciar(n)
-                                                    : comandos_linux::iniciar(n, _p.entornoLinux);
+    const bool windows = _p.plataforma == Plataforma::Windows;
+    const comandos_windows::Aplicaciones listado =
+        windows && _p.aplicacionesWindows ? _p.aplicacionesWindows() : comandos_windows::Aplicaciones{};
+    // Only an application the user sees in the menu starts; a refused name is simply an
+    // application that did not start, and the search goes on.
+    const auto comando = [this, windows, &listado](const QString &n) -> std::optional<Comando> {
+        if (!windows)
+            return comandos_linux::iniciar(n, _p.entornoLinux);
+        const auto app = comandos_windows::aplicacion(n, listado);
+        return app ? comandos_windows::iniciar(*app) : std::nullopt;
     };
     if (co_await correr(comando(nombre), kLimiteInicio))
         co_return true;
@@ -242,6 +249,16 @@ QCoro::Task<PcResultado> PcActions::abrirDireccion(QString url, QString titulo)
 {
     const QUrl u(url, QUrl::StrictMode);
     if (!u.isValid() || u.scheme().isEmpty() || !_p.abrirUrl)
+        co_return PcResultado::noPude();
+    // The desktop hands any other scheme to whatever program claims it (files, shares,
+    // remote shells, game launchers, settings pages, mail with attachments): a spoken
+    // address may only be a web page.
+    const QString esquema = u.scheme().toLower();
+    if (esquema != u"http" && esquema != u"https") {
+        qCWarning(lcMoxel).noquote() << u"PC abrir_url: esquema no permitido "_s + esquema.left(40);
+        co_return PcResultado::noPude();
+    }
+    if (u.host().isEmpty())
         co_return PcResultado::noPude();
     bool abierta = false;
     try {

@@ -174,9 +174,12 @@ std::optional<QList<OrgMovimiento>> repartir(const QString &carpeta, const QDate
         if (prepararMonton(dir, m.monton) && mover(rutaQt(m.origen), rutaQt(m.destino)))
             hechos.append(m);
     }
-    if (hechos.isEmpty())
+    if (hechos.isEmpty()) {
+        // Files were there and none moved: that is a failure, not a tidy folder.
         restaurar(dir.path(), previo);
-    else if (hechos.size() != plan.size())
+        return std::nullopt;
+    }
+    if (hechos.size() != plan.size())
         escribirManifiesto(dir.path(), hechos, ahora);
     return hechos;
 }

@@ -19,8 +19,8 @@ using Mover = std::function<bool(const QString &de, const QString &a)>;
 
 // Moves the loose files of `carpeta` into kind subfolders. The manifest is written with
 // every planned move before the first one, so that an undo after a crash still finds
-// each file that did move, and rewritten with the moves done at the end. Empty when the
-// folder cannot be listed.
+// each file that did move, and rewritten with the moves done at the end. None when the
+// folder cannot be listed or when there were files to move and none moved.
 [[nodiscard]] std::optional<QList<OrgMovimiento>> repartir(const QString &carpeta, const QDateTime &ahora,
                                                            const Mover &mover);
 

@@ -1,5 +1,7 @@
 #include "desktop/actualizador_descarga.h"
 
+#include "link/moxel_http.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -43,6 +45,13 @@ struct Marcha
     }
 };
 
+bool mismoOrigen(const QUrl &a, const QUrl &b)
+{
+    const auto puerto = [](const QUrl &u) { return u.port(u.scheme() == u"https" ? 443 : 80); };
+    return a.isValid() && a.scheme() == b.scheme() && !a.host().isEmpty()
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && puerto(a) == puerto(b);
+}
+
 } // namespace
 
 QCoro::Task<Descarga> descargar(QUrl url, QString ruta, Reloj &reloj, Plazos plazos)
@@ -56,7 +65,18 @@ QCoro::Task<Descarga> descargar(QUrl url, QString ruta, Reloj &reloj, Plazos pla
     red->setAutoDeleteReplies(false);
     QNetworkRequest pedido(url);
     pedido.setMaximumRedirectsAllowed(5);
+    pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     Marcha m{red->get(pedido), &archivo, {}, false};
+    // The installer is only trusted from the service: a redirect elsewhere could hand over
+    // any program, so it ends the download like a bad answer.
+    const QUrl servicio(moxel_http::servicioBase());
+    QObject::connect(m.respuesta, &QNetworkReply::redirected, m.respuesta, [&m, servicio](const QUrl &destino) {
+        const QUrl absoluto = m.respuesta->url().resolved(destino);
+        if (mismoOrigen(absoluto, servicio))
+            Q_EMIT m.respuesta->redirectAllowed();
+        else
+            m.fallar(u"redirección fuera del servicio: "_s + absoluto.toDisplayString(QUrl::RemoveUserInfo).left(200));
+    });
 
     const Reloj::Id conectar = reloj.despues(plazos.conectar, m.respuesta, [&m, plazos] {
         m.fallar(u"no pude conectar en %1 s"_s.arg(plazos.conectar.count() / 1000));

@@ -30,8 +30,9 @@ struct Descarga
     [[nodiscard]] bool completa() const { return error.isEmpty() && status == 200; }
 };
 
-// GET `url` into `ruta` (overwritten); the body is written only for a 200. The client is
-// torn down afterwards whatever happened.
+// GET `url` into `ruta` (overwritten); the body is written only for a 200. Redirects are
+// followed only while they stay on the service's origin (`servicioBase`: scheme, host and
+// port). The client is torn down afterwards whatever happened.
 [[nodiscard]] QCoro::Task<Descarga> descargar(QUrl url, QString ruta, Reloj &reloj, Plazos plazos = {});
 
 // Lower-case hexadecimal SHA-256 of the file, read in pieces; none when it cannot be read.

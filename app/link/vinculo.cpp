@@ -5,6 +5,7 @@
 #include "utils/json_plano.h"
 #include "utils/registro.h"
 
+#include <QHash>
 #include <QHostInfo>
 #include <QJsonDocument>
 #include <QNetworkRequest>
@@ -18,6 +19,8 @@ namespace {
 const QString kClaveTokens = u"vinculo_tokens"_s;
 const QString kClaveVieja = u"vinculo_ble"_s;
 constexpr auto kPlazoVinculo = 15s;
+// Far more robots than anyone links; beyond it the oldest links are forgotten.
+constexpr qsizetype kMaxRobots = 1000;
 
 Vinculo *g_instancia = nullptr;
 
@@ -65,12 +68,24 @@ void Vinculo::cargar()
             if (!json)
                 qCWarning(lcLink) << "vinculo: los tokens guardados no se pudieron abrir";
         }
+        // A store of any size loads in one pass: a repeated id keeps its first place and
+        // its last token.
+        QHash<QString, qsizetype> posicion;
         for (const auto &[id, token] : json_plano::leer(json.value_or(QByteArray{}))) {
-            auto it = std::find_if(_tokens.begin(), _tokens.end(), [&](const auto &p) { return p.first == id; });
-            if (it != _tokens.end())
-                it->second = token;
-            else
+            const auto it = posicion.constFind(id);
+            if (it != posicion.cend()) {
+                _tokens[*it].second = token;
+            } else {
+                posicion.insert(id, _tokens.size());
                 _tokens.append({id, token});
+            }
+        }
+        if (_tokens.size() > kMaxRobots) {
+            const qsizetype sobran = _tokens.size() - kMaxRobots;
+            qCWarning(lcMoxel).noquote()
+                << u"vinculo: %1 robots guardados; descarto los %2 más antiguos"_s.arg(_tokens.size()).arg(sobran);
+            _tokens.remove(0, sobran);
+            reescribir = true;
         }
     }
     _cargado = true;
@@ -82,9 +97,12 @@ void Vinculo::cargar()
 QString Vinculo::cabecera() const
 {
     QStringList distintos;
+    QSet<QString> vistos;
     for (const auto &par : _tokens) {
-        if (!par.second.isEmpty() && !distintos.contains(par.second))
+        if (!par.second.isEmpty() && !vistos.contains(par.second)) {
+            vistos.insert(par.second);
             distintos.append(par.second);
+        }
     }
     return distintos.join(u',');
 }

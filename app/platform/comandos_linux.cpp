@@ -1,11 +1,17 @@
 #include "comandos_linux.h"
 
+#include "utils/texto_plano.h"
+
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,11 +62,92 @@ bool apagaAlIniciar(const QString &programa)
 
 QStringList candidatos(const QString &nombre)
 {
-    QStringList r{nombre};
-    if (nombre.toLower() != nombre)
-        r << nombre.toLower();
-    r << equivalentes(nombre.toLower());
+    QStringList r{formaPlana(nombre)};
+    for (const QString &otro : equivalentes(nombre.toLower()))
+        r << formaPlana(otro);
     return r;
+}
+
+// The program of an Exec line: its first word (quotes allowed), past "env" and its
+// VAR=value settings, without folder.
+QString programaDeExec(const QString &exec)
+{
+    QStringList palabras;
+    QString actual;
+    bool comillas = false;
+    for (const QChar c : exec) {
+        if (c == u'"') {
+            comillas = !comillas;
+        } else if (c.isSpace() && !comillas) {
+            if (!actual.isEmpty())
+                palabras << std::exchange(actual, QString());
+        } else {
+            actual += c;
+        }
+    }
+    if (!actual.isEmpty())
+        palabras << actual;
+    qsizetype i = 0;
+    if (i < palabras.size() && QFileInfo(palabras[i]).fileName() == u"env") {
+        ++i;
+        while (i < palabras.size() && (palabras[i].contains(u'=') || palabras[i].startsWith(u'-')))
+            ++i;
+    }
+    return i < palabras.size() ? QFileInfo(palabras[i]).fileName() : QString();
+}
+
+// The [Desktop Entry] group of a desktop file, keys as written ("Name[es]").
+QHash<QString, QString> grupoPrincipal(const QString &archivo)
+{
+    QHash<QString, QString> claves;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return claves;
+    bool dentro = false;
+    // Real entries are a few kilobytes; a huge file is not read whole.
+    for (int n = 0; n < 2000 && !f.atEnd(); ++n) {
+        const QString linea = QString::fromUtf8(f.readLine(8192)).trimmed();
+        if (linea.startsWith(u'[')) {
+            if (dentro)
+                break;
+            dentro = linea == u"[Desktop Entry]";
+            continue;
+        }
+        const qsizetype igual = linea.indexOf(u'=');
+        if (dentro && igual > 0 && !linea.startsWith(u'#'))
+            claves.insert(linea.left(igual).trimmed(), linea.mid(igual + 1).trimmed());
+    }
+    return claves;
+}
+
+bool presente(const QString &tryExec, const EntornoLinux &e)
+{
+    if (QDir::isAbsolutePath(tryExec)) {
+        const QFileInfo f(tryExec);
+        return f.isFile() && f.isExecutable();
+    }
+    return !e.programa(tryExec).isEmpty();
+}
+
+std::optional<EntradaMenu> leerEntrada(const QString &id, const QString &archivo, const EntornoLinux &e)
+{
+    const QHash<QString, QString> g = grupoPrincipal(archivo);
+    if (g.value(u"Type"_s) != u"Application" || g.value(u"NoDisplay"_s) == u"true" || g.value(u"Hidden"_s) == u"true")
+        return std::nullopt;
+    if (const QString tryExec = g.value(u"TryExec"_s); !tryExec.isEmpty() && !presente(tryExec, e))
+        return std::nullopt;
+    EntradaMenu m{id, archivo, {}, formaPlana(programaDeExec(g.value(u"Exec"_s)))};
+    for (auto it = g.cbegin(); it != g.cend(); ++it) {
+        const QString base = it.key().section(u'[', 0, 0);
+        if ((base == u"Name" || base == u"GenericName") && !it.value().isEmpty())
+            m.nombres << formaPlana(it.value());
+    }
+    return m;
+}
+
+bool coincide(const EntradaMenu &m, const QString &plano)
+{
+    return formaPlana(m.id) == plano || m.programa == plano || m.nombres.contains(plano);
 }
 
 std::optional<Comando> lanzarEntrada(const QString &id, const QString &archivo, const EntornoLinux &e)
@@ -108,19 +195,43 @@ QString EntornoLinux::entradaEscritorio(const QString &id) const
     return {};
 }
 
+QList<EntradaMenu> entradasDelMenu(const EntornoLinux &e)
+{
+    QList<EntradaMenu> r;
+    QSet<QString> vistos;
+    for (const QString &dato : e.datos) {
+        const QString base = QDir(dato).filePath(u"applications"_s);
+        QStringList archivos;
+        QDirIterator it(base, {u"*.desktop"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            archivos << it.next();
+        archivos.sort(); // the same choice on every run when two entries share a name
+        for (const QString &archivo : std::as_const(archivos)) {
+            QString id = QDir(base).relativeFilePath(archivo);
+            id.chop(8); // ".desktop"
+            id.replace(u'/', u'-');
+            if (vistos.contains(id))
+                continue;
+            vistos.insert(id);
+            if (auto m = leerEntrada(id, archivo, e))
+                r << *m;
+        }
+    }
+    return r;
+}
+
 std::optional<Comando> iniciar(const QString &nombre, const EntornoLinux &e)
 {
     const QString limpio = nombre.trimmed();
     if (!nombreAceptable(limpio))
         return std::nullopt;
-    const QStringList ids = candidatos(limpio);
-    for (const QString &id : ids)
-        if (const QString archivo = e.entradaEscritorio(id); !archivo.isEmpty())
-            if (auto c = lanzarEntrada(id, archivo, e))
-                return c;
-    for (const QString &id : ids)
-        if (const QString programa = e.programa(id); !programa.isEmpty() && !apagaAlIniciar(id))
-            return Comando{programa, {}, true};
+    const QList<EntradaMenu> menu = entradasDelMenu(e);
+    for (const QString &plano : candidatos(limpio)) {
+        for (const EntradaMenu &m : menu) {
+            if (coincide(m, plano) && !apagaAlIniciar(m.programa))
+                return lanzarEntrada(m.id, m.archivo, e);
+        }
+    }
     return std::nullopt;
 }
 

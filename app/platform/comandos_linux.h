@@ -2,6 +2,8 @@
 
 #include "platform/comando.h"
 
+#include <QList>
+
 #include <optional>
 
 // The Linux counterparts of the Windows commands: programs started directly with their
@@ -23,13 +25,28 @@ struct EntornoLinux
     [[nodiscard]] QString entradaEscritorio(const QString &id) const;
 };
 
-// Starts an application by desktop entry id ("gtk-launch ID", else "gio launch FILE"),
-// else an executable of that name on PATH, started detached. The Windows names the
-// application aliases hand over ("calc", "notepad", "explorer", "msedge", "wt",
-// "ms-settings:") also try the usual Linux programs for the same job. None for a blank
-// name, one with a control character or "/", or one starting with "-" or "."; the
-// programs that power off or restart when started bare ("reboot", "poweroff", "halt",
-// "shutdown", "init", "telinit", "kexec") are never started this way.
+// An application as the desktop's menu shows it.
+struct EntradaMenu
+{
+    QString id; // "org.gnome.Calculator"; a subfolder joins with "-"
+    QString archivo;
+    QStringList nombres; // Name and GenericName in every language, in plain form
+    QString programa; // the program of Exec, without folder, in plain form
+};
+
+// The entries of the menu: one per id (the first data folder wins, so a user's copy
+// hides the system's), of type Application, neither NoDisplay nor Hidden, and with their
+// TryExec program present when they name one.
+[[nodiscard]] QList<EntradaMenu> entradasDelMenu(const EntornoLinux &e);
+
+// Starts an application the user can see in the menu ("gtk-launch ID", else "gio launch
+// FILE"), found by its name, generic name, id or Exec program in plain form. A program
+// that is only on PATH is never started: that would reach every system tool by name.
+// The Windows names the application aliases hand over ("calc", "notepad", "explorer",
+// "msedge", "wt", "ms-settings:") also try the usual Linux applications for the same
+// job. None for a blank name, one with a control character or "/", or one starting with
+// "-" or "."; entries whose program powers off or restarts ("reboot", "poweroff",
+// "halt", "shutdown", "init", "telinit", "kexec") are never started this way.
 [[nodiscard]] std::optional<Comando> iniciar(const QString &nombre, const EntornoLinux &e);
 
 // "systemctl" "poweroff"|"reboot".

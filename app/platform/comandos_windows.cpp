@@ -1,6 +1,13 @@
 #include "comandos_windows.h"
 
 #include "platform/powershell.h"
+#include "utils/texto_plano.h"
+
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <QDirIterator>
+#include <QSettings>
+#endif
 
 #include <algorithm>
 
@@ -27,7 +34,66 @@ bool sePuedePasarACmd(const QString &nombre)
     return std::none_of(nombre.begin(), nombre.end(), [](QChar c) { return operadores.contains(c); });
 }
 
+// The base name of a Windows path ("...\\Word.lnk" → "Word.lnk").
+QString nombreDeRuta(const QString &ruta)
+{
+    return ruta.mid(std::max(ruta.lastIndexOf(u'\\'), ruta.lastIndexOf(u'/')) + 1);
+}
+
+QString sinSufijo(const QString &nombre, const QString &sufijo)
+{
+    return nombre.endsWith(sufijo, Qt::CaseInsensitive) ? nombre.chopped(sufijo.size()) : nombre;
+}
+
+#ifdef Q_OS_WIN
+void accesosEn(const QString &carpeta, QStringList &r)
+{
+    QDirIterator it(carpeta, {u"*.lnk"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << QDir::toNativeSeparators(it.next());
+}
+#endif
+
 } // namespace
+
+Aplicaciones Aplicaciones::actual()
+{
+    Aplicaciones a;
+#ifdef Q_OS_WIN
+    const QString menu = u"/Microsoft/Windows/Start Menu/Programs"_s;
+    for (const char *variable : {"APPDATA", "ProgramData"}) {
+        if (const QString base = qEnvironmentVariable(variable); !base.isEmpty())
+            accesosEn(base + menu, a.accesos);
+    }
+    a.accesos.sort();
+    for (const QString &raiz : {u"HKEY_CURRENT_USER"_s, u"HKEY_LOCAL_MACHINE"_s}) {
+        QSettings registro(raiz + u"\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths"_s,
+                           QSettings::NativeFormat);
+        a.appPaths << registro.childGroups();
+    }
+#endif
+    return a;
+}
+
+std::optional<QString> aplicacion(const QString &nombre, const Aplicaciones &a)
+{
+    const QString plano = formaPlana(nombre);
+    if (plano.isEmpty())
+        return std::nullopt;
+    static const QStringList delSistema = {u"calc"_s,   u"notepad"_s, u"explorer"_s,
+                                           u"msedge"_s, u"wt"_s,      u"ms-settings:"_s};
+    if (delSistema.contains(plano))
+        return plano;
+    for (const QString &acceso : a.accesos) {
+        if (formaPlana(sinSufijo(nombreDeRuta(acceso), u".lnk"_s)) == plano)
+            return acceso;
+    }
+    for (const QString &clave : a.appPaths) {
+        if (formaPlana(clave) == plano || formaPlana(sinSufijo(clave, u".exe"_s)) == plano)
+            return clave;
+    }
+    return std::nullopt;
+}
 
 std::optional<Comando> iniciar(const QString &nombre)
 {

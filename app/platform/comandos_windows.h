@@ -3,6 +3,7 @@
 #include "platform/comando.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -24,6 +25,23 @@ namespace comandos_windows {
 //   cmd reads as operators, escapes or separators outside quotes.
 // Inside quotes those characters are plain text, so "R&D plan.docx" is accepted.
 [[nodiscard]] std::optional<Comando> iniciar(const QString &nombre);
+
+// What Windows itself lists as the user's applications.
+struct Aplicaciones
+{
+    QStringList accesos; // full paths of the Start-menu shortcuts (".lnk"), the user's and everyone's
+    QStringList appPaths; // the "App Paths" keys ("WINWORD.EXE"), the user's and the machine's
+    // Read from the Start-menu folders and the registry; empty on other systems.
+    [[nodiscard]] static Aplicaciones actual();
+};
+
+// What `iniciar` may receive for an application the user named: the path of a
+// Start-menu shortcut whose name matches in plain form, an App Paths key (with or
+// without ".exe"), or one of the system's own tools the application aliases name
+// ("calc", "notepad", "explorer", "msedge", "wt", "ms-settings:"). None for anything
+// else: a program that is only on PATH ("taskkill", "cmd", ...) is not an application
+// the user sees, and reaching it by name would reach every system tool.
+[[nodiscard]] std::optional<QString> aplicacion(const QString &nombre, const Aplicaciones &a);
 
 // The warning before "apagar" or "reiniciar": a pop-up that closes by itself after
 // 12 s; it prints 1 (OK), 2 (Cancel) or -1 (no answer).

@@ -1,5 +1,7 @@
 #include "proteccion_tokens.h"
 
+#include "utils/registro.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <dpapi.h>
 #include <windows.h>
 #else
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +43,20 @@ bool escribirLlaveNueva(const QString &ruta, const QByteArray &llave)
         QFile::remove(ruta);
     return ok;
 }
+
+// Written beside the old one and renamed over it, so that a crash leaves either key whole.
+bool reemplazarLlave(const QString &ruta, const QByteArray &llave)
+{
+    const QString temporal = ruta + QStringLiteral(".nueva");
+    QFile::remove(temporal);
+    if (!escribirLlaveNueva(temporal, llave))
+        return false;
+    if (::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(ruta).constData()) != 0) {
+        QFile::remove(temporal);
+        return false;
+    }
+    return true;
+}
 #endif
 
 } // namespace
@@ -55,20 +72,25 @@ std::optional<QByteArray> ProteccionConLlave::llave(bool crear)
     QFile archivo(_rutaLlave);
     if (archivo.open(QIODevice::ReadOnly)) {
         const QByteArray leida = archivo.read(kLargoLlave + 1);
-        if (leida.size() != qsizetype(kLargoLlave))
-            return std::nullopt;
-        _llave = leida;
-        return _llave;
+        if (leida.size() == qsizetype(kLargoLlave)) {
+            _llave = leida;
+            return _llave;
+        }
     }
     if (!crear)
         return std::nullopt;
 #ifdef Q_OS_WIN
     return std::nullopt;
 #else
+    // A key file that is there but cannot serve is replaced: whatever it sealed is lost
+    // already, and keeping it would leave every later link unsaved.
+    const bool danada = QFileInfo::exists(_rutaLlave) || QFileInfo(_rutaLlave).isSymLink();
     QByteArray nueva(kLargoLlave, Qt::Uninitialized);
     crypto_aead_xchacha20poly1305_ietf_keygen(reinterpret_cast<unsigned char *>(nueva.data()));
-    if (!escribirLlaveNueva(_rutaLlave, nueva))
+    if (danada ? !reemplazarLlave(_rutaLlave, nueva) : !escribirLlaveNueva(_rutaLlave, nueva))
         return std::nullopt;
+    if (danada)
+        qCWarning(lcMoxel) << "vinculo: la llave de los tokens no servía; se creó otra";
     _llave = nueva;
     return _llave;
 #endif

@@ -106,19 +106,23 @@ void MoxelController::empezarFetchesDelRobot() { Q_EMIT refrescarListas(); }
 
 void MoxelController::reaccionar(const DeviceStatus &nuevo)
 {
+    ++_estadosRecibidos;
+    // Only the linked robot's status counts: an id the service reports must never re-point
+    // this PC at another robot (the link screen and `setRobotId` are the only ways).
+    if (!nuevo.deviceId.isEmpty() && nuevo.deviceId != _robotId) {
+        if (!_robotId.isEmpty() && nuevo.deviceId.trimmed().compare(_robotId, Qt::CaseInsensitive) == 0) {
+            DeviceStatus mismo = nuevo;
+            mismo.deviceId = _robotId;
+            reaccionar(mismo);
+        } else {
+            tarea::lanzar(_aceptarSiEsElVinculado(nuevo, _estadosRecibidos));
+        }
+        return;
+    }
     const bool eraLocal = _status.conn == ConnState::Connected && !_status.remoto;
     _status = nuevo;
     const bool conectadoLocal = nuevo.conn == ConnState::Connected && !nuevo.remoto;
 
-    if (!nuevo.deviceId.isEmpty() && nuevo.deviceId != _robotId) {
-        _robotId = nuevo.deviceId;
-        escribir(u"robotDeviceId"_s, _robotId);
-        empezarFetchesDelRobot();
-        tarea::lanzar(_fetchConfigServidor());
-        tarea::lanzar(_fetchTemasProactivos());
-        _modoNino.reset();
-        tarea::lanzar(fetchModoNino());
-    }
     if (!nuevo.deviceId.isEmpty()) {
         const QString nombre = nuevo.name.isEmpty() ? nuevo.deviceId : nuevo.name;
         recordar(nuevo.deviceId, nombre, nuevo.deviceId == _robotId && _device ? _device->remoteId() : std::nullopt);
@@ -146,6 +150,26 @@ void MoxelController::reaccionar(const DeviceStatus &nuevo)
         empezarFetchesDelRobot();
     }
     Q_EMIT cambiado();
+}
+
+QCoro::Task<> MoxelController::_aceptarSiEsElVinculado(DeviceStatus nuevo, quint64 turno)
+{
+    QPointer<MoxelController> yo(this);
+    const QString vinculado = _robotId;
+    QString canonico;
+    if (!vinculado.isEmpty())
+        canonico = co_await Vinculo::i().canon(nuevo.deviceId);
+    if (!yo)
+        co_return;
+    if (vinculado.isEmpty() || canonico != _robotId) {
+        qCWarning(lcMoxel) << "moxel_controller: descarto un estado de otro robot" << nuevo.deviceId.left(40);
+        co_return;
+    }
+    // A newer status arrived while the service was asked: that one is the current state.
+    if (turno != _estadosRecibidos)
+        co_return;
+    nuevo.deviceId = _robotId;
+    reaccionar(nuevo);
 }
 
 bool MoxelController::adoptarAjustesDelRobot(const DeviceStatus &s)

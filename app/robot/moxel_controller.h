@@ -82,6 +82,9 @@ private:
     void _persist();
     void escribir(const QString &clave, const QVariant &valor);
     void reaccionar(const DeviceStatus &nuevo);
+    // A status whose id is not the linked robot's as written: kept only when the service's
+    // canonical form of that id is the linked robot, else dropped.
+    QCoro::Task<> _aceptarSiEsElVinculado(DeviceStatus nuevo, quint64 turno);
     bool adoptarAjustesDelRobot(const DeviceStatus &s);
     void recordar(const QString &id, const QString &nombre, const std::optional<QString> &remoteId);
     QCoro::Task<> _sincronizarGrupo(QStringList ids);
@@ -105,4 +108,5 @@ private:
     std::optional<ModoNino> _modoNino;
     QString _modoNinoDe;
     int _avisoMin = 10;
+    quint64 _estadosRecibidos = 0;
 };

@@ -128,6 +128,8 @@ public:
     void setExisteUnidad(std::function<bool(const QString &)> existe) { _existeUnidad = std::move(existe); }
     // Linux: the folders whose sub-folders are mounted volumes ("/media/<user>", ...).
     void setBasesDeVolumenes(QStringList bases) { _basesDeVolumenes = std::move(bases); }
+    // Linux: the full path of an installed program, or empty (default: a PATH lookup).
+    void setBuscarPrograma(std::function<QString(const QString &)> buscar) { _buscarPrograma = std::move(buscar); }
 
 Q_SIGNALS:
     void cambiado();
@@ -166,4 +168,6 @@ private:
     Reloj::Id _refresco = 0;
     QHash<QString, bool> _proyectos;
     QSet<QString> _indicesAusentes;
+    QSet<QString> _indicesMirados;
+    std::function<QString(const QString &)> _buscarPrograma;
 };

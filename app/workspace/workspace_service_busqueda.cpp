@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <qcorofuture.h>
 
@@ -121,6 +122,17 @@ QCoro::Task<std::optional<QStringList>> WorkspaceService::consultarIndiceLinux(Q
     for (const QString &programa : ws_linux::programasDeIndice()) {
         if (_indicesAusentes.contains(programa))
             continue;
+        // Starting a program that is not installed costs the whole deadline: look first,
+        // once per run.
+        if (!_indicesMirados.contains(programa)) {
+            _indicesMirados.insert(programa);
+            const QString instalado =
+                _buscarPrograma ? _buscarPrograma(programa) : QStandardPaths::findExecutable(programa);
+            if (instalado.isEmpty()) {
+                _indicesAusentes.insert(programa);
+                continue;
+            }
+        }
         auto corrida = _runner.correr(programa, ws_linux::argumentosIndice(texto), kPlazoIndice);
         const ResultadoProceso r = co_await corrida;
         if (!yo)

@@ -3,7 +3,13 @@
 
 #include "runner_falso.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -92,6 +98,11 @@ class TestPcActions : public QObject
         p.existeCarpeta = [this](QString ruta) { return _carpetas.contains(ruta); };
         p.runner = &_runner;
         p.plataforma = plataforma;
+        p.aplicacionesWindows = [] {
+            return comandos_windows::Aplicaciones{
+                {QStringLiteral("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Spotify.lnk")},
+                {QStringLiteral("WINWORD.EXE")}};
+        };
         PcActions a(std::move(p));
         a.onResultados = [this](QList<WsFile> f, QString q) { _mostrados.append({f, q}); };
         return a;
@@ -157,6 +168,54 @@ private Q_SLOTS:
         QCOMPARE(r.error, ok ? QString() : voz); // ok never carries an error; a failure repeats voz
         QCOMPARE(pantallas, 0);
         QVERIFY(_urls.isEmpty());
+    }
+
+    void abrirUrlSoloWeb_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("https") << "https://www.youtube.com/watch?v=1" << true;
+        QTest::newRow("http, capitals") << "HTTP://example.com/" << true;
+        QTest::newRow("key file") << "file:///home/ana/.config/Moxel/llave-vinculo" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("share") << "smb://servidor/c$" << false;
+        QTest::newRow("remote shell") << "ssh://root@servidor" << false;
+        QTest::newRow("game launcher") << "steam://run/440" << false;
+        QTest::newRow("settings page") << "ms-settings:" << false;
+        QTest::newRow("mail with attachment") << "mailto:a@b.co?attach=/etc/passwd" << false;
+        QTest::newRow("web without host") << "https:///etc/passwd" << false;
+    }
+    void abrirUrlSoloWeb()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, abre);
+        PcActions a = agente();
+        if (!url.startsWith(u"http", Qt::CaseInsensitive))
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^PC abrir_url: esquema no permitido")));
+        const PcResultado r = correr(a, QStringLiteral("abrir_url"), {{"url", url}});
+        QCOMPARE(r.voz, abre ? QStringLiteral("¡Hecho!") : QStringLiteral("No pude hacerlo."));
+        QCOMPARE(_urls.size(), abre ? 1 : 0);
+    }
+
+    void servicioWebConDireccionAjena()
+    {
+        QTemporaryDir dir;
+        QSettings ajustes(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
+        ajustes.setValue("web/youtube", "file:///etc/passwd");
+        PuertosPc p;
+        QList<QUrl> urls;
+        p.abrirUrl = [&urls](QUrl u) {
+            urls << u;
+            return true;
+        };
+        p.ajustes = &ajustes;
+        PcActions a(std::move(p));
+        QTest::ignoreMessage(QtWarningMsg, "PC abrir_url: esquema no permitido file");
+        QCOMPARE(correr(a, QStringLiteral("abrir"), {{"q", "YouTube"}}).voz, QStringLiteral("No pude hacerlo."));
+        ajustes.setValue("web/youtube", "https://youtube.example/");
+        QVERIFY(correr(a, QStringLiteral("abrir"), {{"q", "YouTube"}}).ok);
+        QCOMPARE(urls, QList<QUrl>{QUrl(QStringLiteral("https://youtube.example/"))});
     }
 
     void borrarConOpcionesQueNoSonLista()
@@ -229,10 +288,101 @@ private Q_SLOTS:
         _runner.responder = [](const RunnerFalso::Llamada &l) {
             return ResultadoProceso{true, false, l.args.contains(QStringLiteral("calc")) ? 0 : 1, {}, {}};
         };
+        // "calculadora" is no application Windows lists: only its alias is handed to start.
         QCOMPARE(correr(a, QStringLiteral("abrir"), {{"q", "calculadora"}}).voz, QStringLiteral("Listo."));
-        QCOMPARE(_runner.llamadas.size(), 2);
+        QCOMPARE(_runner.llamadas.size(), 1);
         QCOMPARE(_runner.llamadas[0].programa, QStringLiteral("cmd"));
-        QCOMPARE(_runner.llamadas[1].args, (QStringList{"/c", "start", "", "calc"}));
+        QCOMPARE(_runner.llamadas[0].args, (QStringList{"/c", "start", "", "calc"}));
+    }
+
+    void abrirAplicacionEnWindows_data()
+    {
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<QString>("pasado"); // empty: nothing started
+        QTest::newRow("shortcut") << "spotify"
+                                  << "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Spotify.lnk";
+        QTest::newRow("App Paths") << "Winword"
+                                   << "WINWORD.EXE";
+        QTest::newRow("only on PATH") << "taskkill"
+                                      << "";
+        QTest::newRow("shell") << " CMD "
+                               << "";
+    }
+    void abrirAplicacionEnWindows()
+    {
+        QFETCH(QString, q);
+        QFETCH(QString, pasado);
+        PcActions a = agente();
+        const PcResultado r = correr(a, QStringLiteral("abrir"), {{"q", q}});
+        QCOMPARE(r.voz, pasado.isEmpty() ? QStringLiteral("No encontré nada.") : QStringLiteral("Listo."));
+        QCOMPARE(_runner.llamadas.size(), pasado.isEmpty() ? 0 : 1);
+        if (!pasado.isEmpty())
+            QCOMPARE(_runner.llamadas[0].args, (QStringList{"/c", "start", "", pasado}));
+    }
+
+    void abrirAplicacionEnLinux_data()
+    {
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<QString>("id"); // the desktop entry started; empty: nothing started
+        const QString calculadora = QStringLiteral("org.gnome.Calculator");
+        QTest::newRow("translated name") << "Calculadora" << calculadora;
+        QTest::newRow("name, other case and spaces") << " CALCULATOR " << calculadora;
+        QTest::newRow("generic name") << "calculadora de escritorio" << calculadora;
+        QTest::newRow("Exec program") << "gnome-calculator" << calculadora;
+        QTest::newRow("only on PATH") << "killall5"
+                                      << "";
+        QTest::newRow("only on PATH, other case and spaces") << "  KillAll5 "
+                                                             << "";
+        QTest::newRow("pkexec") << "pkexec"
+                                << "";
+        QTest::newRow("NoDisplay") << "xkill"
+                                   << "";
+        QTest::newRow("Hidden") << "systemctl"
+                                << "";
+        QTest::newRow("TryExec missing") << "editor"
+                                         << "";
+    }
+    void abrirAplicacionEnLinux()
+    {
+        QFETCH(QString, q);
+        QFETCH(QString, id);
+        QTemporaryDir dir;
+        const auto escribir = [&dir](const QString &rel, const QByteArray &texto, bool ejecutable = false) {
+            QDir().mkpath(QFileInfo(dir.filePath(rel)).path());
+            QFile f(dir.filePath(rel));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(texto);
+            f.close();
+            if (ejecutable)
+                f.setPermissions(f.permissions() | QFile::ExeOwner);
+        };
+        // Fakes only: the runner is fake too, so nothing here ever runs.
+        for (const char *programa : {"gtk-launch", "killall5", "xkill", "systemctl", "pkexec", "gnome-calculator"})
+            escribir(QStringLiteral("bin/") + QLatin1String(programa), "#!/bin/sh\nexit 1\n", true);
+        const QByteArray cabeza = "[Desktop Entry]\nType=Application\n";
+        escribir(QStringLiteral("datos/applications/org.gnome.Calculator.desktop"),
+                 cabeza
+                     + "Name=Calculator\nName[es]=Calculadora\nGenericName[es]=Calculadora de escritorio\n"
+                       "Exec=gnome-calculator\n");
+        escribir(QStringLiteral("datos/applications/xkill.desktop"),
+                 cabeza + "Name=Xkill\nExec=xkill\nNoDisplay=true\n");
+        escribir(QStringLiteral("datos/applications/gestor.desktop"),
+                 cabeza + "Name=systemctl\nExec=systemctl\nHidden=true\n");
+        escribir(QStringLiteral("datos/applications/editor.desktop"),
+                 cabeza + "Name=Editor\nTryExec=/no/existe/editor\nExec=editor\n");
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", dir.filePath(QStringLiteral("bin")).toUtf8());
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("vacio")).toUtf8());
+        qputenv("XDG_DATA_DIRS", dir.filePath(QStringLiteral("datos")).toUtf8());
+        PcActions a = agente(Plataforma::Linux);
+        qputenv("PATH", path);
+        const PcResultado r = correr(a, QStringLiteral("abrir"), {{"q", q}});
+        QCOMPARE(r.voz, id.isEmpty() ? QStringLiteral("No encontré nada.") : QStringLiteral("Listo."));
+        QCOMPARE(_runner.llamadas.size(), id.isEmpty() ? 0 : 1);
+        if (!id.isEmpty()) {
+            QCOMPARE(_runner.llamadas[0].programa, dir.filePath(QStringLiteral("bin/gtk-launch")));
+            QCOMPARE(_runner.llamadas[0].args, QStringList{id});
+        }
     }
 
     void abrirEligeEntreCandidatos()

@@ -391,6 +391,21 @@ private Q_SLOTS:
         QCOMPARE(*leidos, org.movimientos());
     }
 
+    void ningunMovimientoPosible()
+    {
+        poblar(descargas(), {u"a.pdf"_s, u"b.zip"_s});
+        const auto antes = prueba::foto(descargas());
+        PcOrganizer org(_reloj);
+        int mostrado = 0;
+        org.onMostrarOrden = [&mostrado] { ++mostrado; };
+        org.mover = [](const QString &, const QString &) { return false; };
+        QCOMPARE(correr(org.ordenar(u"descargas"_s)), PcResultado::noPude());
+        QCOMPARE(org.cuantos(), 0);
+        QCOMPARE(mostrado, 0);
+        QCOMPARE(prueba::foto(descargas()), antes); // no manifest left behind
+        QVERIFY(!org.ocupado());
+    }
+
     void carpetaQueDesaparece()
     {
         poblar(descargas(), {u"a.pdf"_s, u"b.pdf"_s, u"c.pdf"_s, u"d.pdf"_s});

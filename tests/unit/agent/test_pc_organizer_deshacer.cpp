@@ -232,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(prueba::crear(descargas(u".moxel-orden.json"_s), _reloj.ahora(), 3600, "{\"anterior\":1}"));
         PcOrganizer org(_reloj);
         org.mover = [](const QString &, const QString &) { return false; };
-        QCOMPARE(correr(org.ordenar(u"descargas"_s)).voz, u"Todo en orden."_s);
+        QCOMPARE(correr(org.ordenar(u"descargas"_s)).voz, u"No pude hacerlo."_s);
         QCOMPARE(prueba::leer(descargas(u".moxel-orden.json"_s)), QByteArray("{\"anterior\":1}"));
         QVERIFY(QFileInfo::exists(descargas(u"a.pdf"_s)));
     }

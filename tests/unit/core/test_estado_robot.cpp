@@ -1,5 +1,6 @@
 #include "core/estado_robot.h"
 #include "link/connecting_screen_model.h"
+#include "link/moxel_http.h"
 
 #include "dispositivo_falso.h"
 #include "reloj_falso.h"
@@ -110,6 +111,9 @@ private Q_SLOTS:
         m.reintentar();
         QCOMPARE(device.conexiones, 3);
 
+        // Only the linked robot's status counts; nothing answers for its canonical form.
+        moxel_http::configurar({QStringLiteral("http://127.0.0.1:1"), {}});
+        QCoro::waitFor(controller.setRobotId(QStringLiteral("moxel-00c0de")));
         DeviceStatus s;
         s.conn = ConnState::Scanning;
         s.deviceId = QStringLiteral("moxel-00c0de");

@@ -36,6 +36,7 @@ struct Publicado
     QByteArray instalador = kInstalador;
     bool retenerInstalador = false; // the answer never comes
     bool cortarInstalador = false; // the body never ends
+    QByteArray redireccion; // when set, the installer's address answers 302 to it
 };
 
 QByteArray manifiesto(const QString &version, const QString &url, const QString &digesto)
@@ -71,7 +72,9 @@ public:
         servidor.responder = [this](const ServidorFalso::Pedido &p) {
             if (p.ruta.startsWith("/descargas/workspace-"))
                 return ServidorFalso::Guion{publicado.statusManifiesto, publicado.manifiesto};
-            if (p.ruta.startsWith("/descargas/MoxelWorkspace-Setup-"))
+            if (p.ruta.startsWith("/descargas/MoxelWorkspace-Setup-") && !publicado.redireccion.isEmpty())
+                return ServidorFalso::Guion{302, {}, false, false, publicado.redireccion};
+            if (p.ruta.startsWith("/descargas/MoxelWorkspace-Setup-") || p.ruta.startsWith("/espejo/"))
                 return ServidorFalso::Guion{publicado.statusInstalador, publicado.instalador,
                                             publicado.retenerInstalador, publicado.cortarInstalador};
             return ServidorFalso::Guion{404, "{}"};
@@ -216,6 +219,41 @@ private Q_SLOTS:
         QVERIFY(b.salidas.isEmpty());
         QVERIFY(!QFile::exists(b.entorno.ruta(u"MoxelWorkspace-Setup-1.0.4.exe"_s)));
         QCOMPARE(b.intentos(u"1.0.4"_s), 0);
+    }
+
+    void redirecciones_data()
+    {
+        QTest::addColumn<QString>("destino"); // "{base}": the service, "{otro}": another server
+        QTest::addColumn<bool>("instala");
+        QTest::newRow("same origin") << "{base}/espejo/s.exe" << true;
+        QTest::newRow("relative") << "/espejo/s.exe" << true;
+        QTest::newRow("other port") << "{otro}/espejo/s.exe" << false;
+        QTest::newRow("other host name") << "{base}/espejo/s.exe|127.0.0.1>localhost" << false;
+        QTest::newRow("other scheme") << "{base}/espejo/s.exe|http:>https:" << false;
+    }
+    void redirecciones()
+    {
+        QFETCH(QString, destino);
+        QFETCH(bool, instala);
+        Banco b;
+        ServidorFalso otro;
+        otro.responder = [](const ServidorFalso::Pedido &) { return ServidorFalso::Guion{200, kInstalador}; };
+        b.publicar(u"1.0.4"_s);
+        QString url = destino.section(u'|', 0, 0);
+        url.replace(u"{base}"_s, b.servidor.base()).replace(u"{otro}"_s, otro.base());
+        if (const QString cambio = destino.section(u'|', 1); !cambio.isEmpty())
+            url.replace(cambio.section(u'>', 0, 0), cambio.section(u'>', 1));
+        b.publicado.redireccion = url.toUtf8();
+        if (instala) {
+            QTest::ignoreMessage(QtInfoMsg, "actualizador: instalando 1.0.4");
+            QVERIFY(b.instalar(true));
+            QCOMPARE(b.servidor.pedidos.last().ruta, QByteArray("/espejo/s.exe"));
+        } else {
+            QVERIFY(leido(b.revisarYa(true)).startsWith(u"No pude revisar: redirección fuera del servicio"_s));
+            QVERIFY(b.runner.llamadas.isEmpty());
+            QVERIFY(!QFile::exists(b.entorno.ruta(u"MoxelWorkspace-Setup-1.0.4.exe"_s)));
+        }
+        QVERIFY(otro.pedidos.isEmpty());
     }
 
     void instalaVerificada_data()

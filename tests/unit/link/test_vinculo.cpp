@@ -5,6 +5,9 @@
 #include "entorno_prueba.h"
 #include "servidor_falso.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -151,6 +154,65 @@ private Q_SLOTS:
         auto otro = nuevo();
         otro->cargar();
         QCOMPARE(otro->cabecera(), QStringLiteral("tb,ta"));
+    }
+
+    void almacenEnormeSeRecorta()
+    {
+        QByteArray json = "{";
+        for (int i = 0; i < 200000; ++i)
+            json += QStringLiteral("\"moxel-%1\":\"t%2\",").arg(i, 6, 16, QChar(u'0')).arg(i).toUtf8();
+        json += "\"moxel-000000\":\"repetido\"}"; // a repeat keeps its first place
+        _prefs->setValue(QStringLiteral("vinculo_tokens"), QString::fromUtf8(json));
+        QTest::ignoreMessage(QtWarningMsg, "vinculo: 200000 robots guardados; descarto los 199000 más antiguos");
+        auto v = nuevo();
+        v->cargar();
+        const QStringList tokens = v->cabecera().split(u',');
+        QCOMPARE(tokens.size(), 1000);
+        QCOMPARE(tokens.first(), QStringLiteral("t199000"));
+        QCOMPARE(tokens.last(), QStringLiteral("t199999"));
+        QVERIFY(!v->tiene(QStringLiteral("moxel-000000")));
+        auto otro = nuevo(); // rewritten sealed, with the robots kept
+        otro->cargar();
+        QCOMPARE(otro->cabecera(), v->cabecera());
+    }
+
+    void llaveDanadaSeReemplaza_data()
+    {
+        QTest::addColumn<QByteArray>("llave");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("31 bytes") << QByteArray(31, 'k');
+        QTest::newRow("33 bytes") << QByteArray(33, 'k');
+    }
+    void llaveDanadaSeReemplaza()
+    {
+        QFETCH(QByteArray, llave);
+        ServidorFalso servidor;
+        moxel_http::configurar({servidor.base(), {}});
+        int token = 0;
+        servidor.responder = [&](const auto &) {
+            return ServidorFalso::Guion{200, QStringLiteral(R"({"token":"t%1"})").arg(++token).toUtf8()};
+        };
+        const QString ruta = _entorno->ruta(QStringLiteral("config/Moxel/llave-vinculo"));
+        QDir().mkpath(QFileInfo(ruta).path());
+        QFile archivo(ruta);
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write(llave);
+        archivo.close();
+        const QString id = QStringLiteral("moxel-00aaaa");
+        // Each start-up uses the key of the temporary home, as the program does.
+        const auto arrancar = [this] {
+            auto v = std::make_unique<Vinculo>();
+            v->usarAlmacen(_prefs.get(), proteccionDelSistema());
+            v->cargar();
+            return v;
+        };
+        auto v = arrancar();
+        QTest::ignoreMessage(QtWarningMsg, "vinculo: la llave de los tokens no servía; se creó otra");
+        QCOMPARE(QCoro::waitFor(v->entrar(id, QStringLiteral("111111"))).status, 200);
+        QCOMPARE(QFileInfo(ruta).size(), 32);
+        auto siguiente = arrancar();
+        QCOMPARE(siguiente->llaveDe(id), QStringLiteral("t1")); // no PIN asked again
+        QCOMPARE(servidor.pedidos.size(), 1);
     }
 
     void valorDanadoCargaLoQuePuede_data()

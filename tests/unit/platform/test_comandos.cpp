@@ -208,6 +208,40 @@ private Q_SLOTS:
         QVERIFY(!comandos_windows::iniciar(nombre));
     }
 
+    void aplicacion_data()
+    {
+        const QString usuario = u"C:\\Users\\ana\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\"_s;
+        const QString comun = u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\"_s;
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("pasado"); // empty: refused
+        QTest::newRow("user's shortcut") << u"spotify"_s << usuario + u"Spotify.lnk"_s;
+        QTest::newRow("common shortcut, accents") << u" Música Fácil "_s << comun + u"Música fácil.lnk"_s;
+        QTest::newRow("shortcut in a folder") << u"word"_s << comun + u"Microsoft Office\\Word.lnk"_s;
+        QTest::newRow("App Paths key") << u"WinWord"_s << u"WINWORD.EXE"_s;
+        QTest::newRow("App Paths key with .exe") << u"chrome.exe"_s << u"chrome.exe"_s;
+        QTest::newRow("system tool") << u"Calc"_s << u"calc"_s;
+        QTest::newRow("settings") << u"ms-settings:"_s << u"ms-settings:"_s;
+        QTest::newRow("only on PATH") << u"taskkill"_s << QString();
+        QTest::newRow("shell") << u"cmd"_s << QString();
+        QTest::newRow("powershell") << u"PowerShell "_s << QString();
+        QTest::newRow("part of a name") << u"spot"_s << QString();
+        QTest::newRow("blank") << u"  "_s << QString();
+    }
+    void aplicacion()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, pasado);
+        const QString usuario = u"C:\\Users\\ana\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\"_s;
+        const QString comun = u"C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\"_s;
+        const comandos_windows::Aplicaciones listado{
+            {usuario + u"Spotify.lnk"_s, comun + u"Música fácil.lnk"_s, comun + u"Microsoft Office\\Word.lnk"_s},
+            {u"WINWORD.EXE"_s, u"chrome.exe"_s}};
+        const auto r = comandos_windows::aplicacion(nombre, listado);
+        QCOMPARE(r.value_or(QString()), pasado);
+        if (r) // what start receives stays one name
+            QVERIFY(comandos_windows::iniciar(*r));
+    }
+
     // Whatever the name, a command that is built keeps cmd from reading any of it as
     // more than the one name start receives.
     void iniciarNuncaDejaSalirDeCmd()

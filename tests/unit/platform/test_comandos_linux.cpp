@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,12 +29,12 @@ class TestComandosLinux : public QObject
             f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
         return f.fileName();
     }
-    QString entrada(const QString &datos, const QString &id)
+    QString entrada(const QString &datos, const QString &id, const QByteArray &mas = {})
     {
-        QDir().mkpath(ruta(datos + u"/applications"_s));
+        QDir().mkpath(QFileInfo(ruta(datos + u"/applications/"_s + id)).path());
         QFile f(ruta(datos + u"/applications/"_s + id + u".desktop"_s));
         f.open(QIODevice::WriteOnly);
-        f.write("[Desktop Entry]\nType=Application\n");
+        f.write("[Desktop Entry]\nType=Application\n" + mas);
         return f.fileName();
     }
 
@@ -67,25 +68,52 @@ private Q_SLOTS:
         QCOMPARE(comandos_linux::iniciar(u" Firefox "_s, _e), (Comando{gtk, {u"firefox"_s}}));
     }
 
-    void iniciarPorPath()
+    void nuncaUnProgramaSoloDelPath()
     {
-        entrada(u"datos1"_s, u"firefox"_s); // no launcher installed: the program itself
-        const QString firefox = programa(u"bin1"_s, u"firefox"_s);
-        QCOMPARE(comandos_linux::iniciar(u"firefox"_s, _e), (Comando{firefox, {}, true}));
-        QVERIFY(!comandos_linux::iniciar(u"nada"_s, _e));
-        programa(u"bin1"_s, u"reboot"_s);
-        programa(u"bin1"_s, u"poweroff"_s);
-        QVERIFY(!comandos_linux::iniciar(u"reboot"_s, _e));
+        programa(u"bin1"_s, u"gtk-launch"_s);
+        programa(u"bin1"_s, u"firefox"_s);
+        programa(u"bin1"_s, u"killall5"_s);
+        QVERIFY(!comandos_linux::iniciar(u"firefox"_s, _e));
+        QVERIFY(!comandos_linux::iniciar(u"killall5"_s, _e));
+        entrada(u"datos1"_s, u"firefox"_s);
+        QVERIFY(comandos_linux::iniciar(u"firefox"_s, _e));
+        // An entry whose program powers off is not started by name either.
+        entrada(u"datos1"_s, u"apagar"_s, "Name=Apagar\nExec=/sbin/poweroff\n");
+        QVERIFY(!comandos_linux::iniciar(u"apagar"_s, _e));
         QVERIFY(!comandos_linux::iniciar(u"PowerOff"_s, _e));
+    }
+
+    void entradasDelMenu()
+    {
+        programa(u"bin1"_s, u"editor"_s);
+        entrada(u"datos1"_s, u"kde4/kate"_s,
+                "Name=Kate\nGenericName=Editor avanzado\nExec=env LANG=C \"/opt/kate/bin/kate\" %U\n");
+        entrada(u"datos1"_s, u"editor"_s, "Name=Editor\nTryExec=editor\nExec=editor\n");
+        entrada(u"datos1"_s, u"oculta"_s, "Name=Oculta\nNoDisplay=true\n");
+        entrada(u"datos1"_s, u"borrada"_s, "Name=Borrada\nHidden=true\n");
+        entrada(u"datos2"_s, u"borrada"_s, "Name=Borrada\n"); // hidden by the user's copy
+        entrada(u"datos2"_s, u"sin-programa"_s, "Name=Sin\nTryExec=/no/existe\n");
+        entrada(u"datos2"_s, u"enlace"_s, "Name=Enlace\nType=Link\n");
+        const auto menu = comandos_linux::entradasDelMenu(_e);
+        QStringList ids;
+        for (const auto &m : menu)
+            ids << m.id;
+        QCOMPARE(ids, (QStringList{u"editor"_s, u"kde4-kate"_s}));
+        QCOMPARE(menu[1].programa, u"kate"_s);
+        QStringList nombres = menu[1].nombres;
+        nombres.sort();
+        QCOMPARE(nombres, (QStringList{u"editor avanzado"_s, u"kate"_s}));
     }
 
     void iniciarEquivalentesDeAlias()
     {
         const QString gtk = programa(u"bin1"_s, u"gtk-launch"_s);
-        entrada(u"datos1"_s, u"org.gnome.Calculator"_s);
+        entrada(u"datos1"_s, u"org.gnome.Calculator"_s, "Name=Calculator\nExec=gnome-calculator\n");
         QCOMPARE(comandos_linux::iniciar(u"calc"_s, _e), (Comando{gtk, {u"org.gnome.Calculator"_s}}));
-        const QString terminal = programa(u"bin2"_s, u"x-terminal-emulator"_s);
-        QCOMPARE(comandos_linux::iniciar(u"wt"_s, _e), (Comando{terminal, {}, true}));
+        programa(u"bin2"_s, u"x-terminal-emulator"_s);
+        QVERIFY(!comandos_linux::iniciar(u"wt"_s, _e));
+        entrada(u"datos2"_s, u"debian-xterm"_s, "Name=XTerm\nExec=xterm\n");
+        QCOMPARE(comandos_linux::iniciar(u"wt"_s, _e), (Comando{gtk, {u"debian-xterm"_s}}));
         entrada(u"datos2"_s, u"gnome-control-center"_s);
         QCOMPARE(comandos_linux::iniciar(u"ms-settings:"_s, _e), (Comando{gtk, {u"gnome-control-center"_s}}));
     }

@@ -3,6 +3,7 @@
 #include "entorno_prueba.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 class TestProteccionTokens : public QObject
@@ -51,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(ruta));
     }
 
-    void llaveDanadaNoSella()
+    void llaveDanadaSeReemplaza()
     {
         EntornoPrueba entorno;
         const QString ruta = entorno.ruta(QStringLiteral("llave"));
@@ -59,7 +60,16 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("corta");
         f.close();
-        QVERIFY(!ProteccionConLlave(ruta).proteger("x"));
+        QVERIFY(!ProteccionConLlave(ruta).desproteger(QStringLiteral("moxel-sellado:1:") + QString(80, u'A')));
+        QCOMPARE(QFileInfo(ruta).size(), 5); // reading alone never replaces it
+        QTest::ignoreMessage(QtWarningMsg, "vinculo: la llave de los tokens no servía; se creó otra");
+        const auto sellado = ProteccionConLlave(ruta).proteger("x");
+        QVERIFY(sellado);
+        QCOMPARE(QFileInfo(ruta).size(), 32);
+        QCOMPARE(QFile::permissions(ruta)
+                     & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        QCOMPARE(ProteccionConLlave(ruta).desproteger(*sellado), QByteArray("x"));
     }
 };
 

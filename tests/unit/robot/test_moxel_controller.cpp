@@ -121,31 +121,65 @@ private Q_SLOTS:
         QCOMPARE(c->status().name, QStringLiteral("Moxel de Ana"));
     }
 
-    void otroIdReemplazaElGuardado()
+    void estadoDeOtroId_data()
     {
-        _guion["/device/config"] = {200, R"({"ok":true,"city":"  Medellín ","country":""})"};
-        _guion["/device/nino"] = {200, R"({"activo":true,"nombre":"Leo","edad":7.9})"};
+        QTest::addColumn<QString>("dev");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("capitals") << "MOXEL-00C0DE" << true;
+        QTest::newRow("spaces") << " moxel-00c0de\t" << true;
+        QTest::newRow("short form the service knows") << "c0de" << true;
+        QTest::newRow("another robot") << "moxel-00beef" << false;
+        QTest::newRow("x") << "x" << false;
+        QTest::newRow("1000 ñ") << QString(1000, u'ñ') << false;
+    }
+    void estadoDeOtroId()
+    {
+        QFETCH(QString, dev);
+        QFETCH(bool, aceptado);
+        // The service's canonical form: the short form of the linked robot, else the id as sent.
+        _servidor->responder = [this](const ServidorFalso::Pedido &p) {
+            if (!p.ruta.startsWith("/vinculo/estado"))
+                return _guion.value(p.ruta.split('?').first(), ServidorFalso::Guion{404, "{}"});
+            const QString id = QJsonDocument::fromJson(p.cuerpo).object().value("device").toString();
+            const QString canon = id == u"c0de" ? QStringLiteral("moxel-00c0de") : id;
+            return ServidorFalso::Guion{200, QJsonDocument(QJsonObject{{"device", canon}}).toJson()};
+        };
         _prefs->setValue("robotDeviceId", "moxel-00c0de");
         auto c = nuevo();
-        QTRY_COMPARE(pedidosA("/device/config").size(), 1);
-        _device.publicar(conectado("moxel-00beef"));
-        QCOMPARE(c->robotId(), QStringLiteral("moxel-00beef"));
-        QCOMPARE(_prefs->value("robotDeviceId").toString(), QStringLiteral("moxel-00beef"));
-        QTRY_COMPARE(pedidosA("/device/config").size(), 2);
-        QTRY_COMPARE(pedidosA("/device/proactivo").size(), 2);
-        QTRY_VERIFY(c->modoNino().has_value());
-        QCOMPARE(c->modoNino()->nombre, QStringLiteral("Leo"));
-        QCOMPARE(c->modoNino()->edad, 7);
-        QCOMPARE(c->modoNinoDe(), QStringLiteral("moxel-00beef"));
-        QVERIFY(pedidosA("/device/config").last().ruta.endsWith("device=moxel-00beef"));
-        // Trimmed city; an empty country keeps the current one.
-        QCOMPARE(c->proactivity().city, QStringLiteral("Medellín"));
-        QCOMPARE(c->proactivity().country, QStringLiteral("colombia"));
-        QCOMPARE(_prefs->value("proactivity.city").toString(), QStringLiteral("Medellín"));
+        static QStringList avisos;
+        avisos.clear();
+        const auto anterior =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { avisos << m; });
+        _device.publicar(conectado(dev));
+        if (aceptado) {
+            QTRY_COMPARE(c->status().name, QStringLiteral("Moxel de Ana"));
+            QCOMPARE(c->status().deviceId, QStringLiteral("moxel-00c0de"));
+        } else {
+            QTRY_COMPARE(avisos.filter(QStringLiteral("moxel_controller: descarto un estado de otro robot")).size(), 1);
+            QCOMPARE(c->status().conn, ConnState::Disconnected); // the status before it
+            QCOMPARE(c->pairedMoxels().size(), 0);
+        }
+        qInstallMessageHandler(anterior);
+        QCOMPARE(c->robotId(), QStringLiteral("moxel-00c0de"));
+        QCOMPARE(c->deviceId(), QStringLiteral("moxel-00c0de"));
+        QCOMPARE(_prefs->value("robotDeviceId").toString(), QStringLiteral("moxel-00c0de"));
+    }
+
+    void estadoViejoNoPisaAlNuevo()
+    {
+        _guion["/vinculo/estado"] = {200, R"({"device":"moxel-00c0de"})"};
+        _prefs->setValue("robotDeviceId", "moxel-00c0de");
+        auto c = nuevo();
+        _device.publicar(conectado("c0de", "Viejo")); // waits for the service
+        _device.publicar(conectado("moxel-00c0de", "Nuevo"));
+        QTRY_COMPARE(pedidosA("/vinculo/estado").size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(c->status().name, QStringLiteral("Nuevo"));
     }
 
     void robotsRecordadosYGrupo()
     {
+        _prefs->setValue("robotDeviceId", "moxel-00aaaa");
         _prefs->setValue("pairedMoxels",
                          R"([{"id":"moxel-00aaaa","nombre":"A","remoteId":"r1"},)"
                          R"({"id":"moxel-00bbbb","nombre":"B","remoteId":"r1"},)"
@@ -160,6 +194,7 @@ private Q_SLOTS:
         _device.publicar(conectado("moxel-00aaaa", "A"));
         QTest::qWait(20);
         QVERIFY(pedidosA("/grupo").isEmpty()); // known with the same name: nothing to do
+        QCoro::waitFor(c->setRobotId(QStringLiteral("moxel-00dddd")));
         _device.publicar(conectado("moxel-00dddd", "D"));
         QTRY_COMPARE(pedidosA("/grupo").size(), 1);
         const auto ids = QJsonDocument::fromJson(pedidosA("/grupo").first().cuerpo).object().value("devices").toArray();
@@ -170,6 +205,7 @@ private Q_SLOTS:
 
     void unSoloRobotNoFormaGrupo()
     {
+        _prefs->setValue("robotDeviceId", "moxel-00aaaa");
         auto c = nuevo();
         _device.publicar(conectado("moxel-00aaaa", "A"));
         QTest::qWait(20);
@@ -180,6 +216,7 @@ private Q_SLOTS:
     void correccionDelPrincipalUnaVez()
     {
         _prefs->setValue("principalId", "moxel-00c0de");
+        _prefs->setValue("robotDeviceId", "moxel-00c0de");
         auto c = nuevo();
         _device.publicar(conectado("moxel-00c0de")); // reports principal false
         _device.publicar(conectado("moxel-00c0de"));
@@ -197,6 +234,7 @@ private Q_SLOTS:
 
     void ajustesQueReportaElRobot()
     {
+        _prefs->setValue("robotDeviceId", "moxel-00c0de");
         auto c = nuevo();
         DeviceStatus s = conectado("moxel-00c0de");
         s.rawPersonality = 7;

@@ -84,6 +84,7 @@ class TestBusqueda : public QObject
     RelojFalso _reloj;
     std::unique_ptr<WorkspaceService> _ws;
     QMap<QString, ResultadoProceso> _porRaiz; // answers of the index, by root
+    QStringList _instalados; // the index programs found on PATH
 
     QString home(const QString &rel = {}) const { return _entorno->ruta(rel); }
     void iniciar(Plataforma p)
@@ -92,6 +93,8 @@ class TestBusqueda : public QObject
         _ws->setPlataforma(p);
         _ws->setExisteUnidad([](const QString &u) { return u == u"D:\\" || u == u"E:\\"; });
         _ws->setBasesDeVolumenes({});
+        _ws->setBuscarPrograma(
+            [this](const QString &p) { return _instalados.contains(p) ? u"/usr/bin/"_s + p : QString(); });
         QCoro::waitFor(_ws->init());
     }
     QList<WsFile> buscar(const QString &texto, WsScope alcance = WsScope::Maquina)
@@ -114,6 +117,7 @@ private Q_SLOTS:
         _prefs = std::make_unique<QSettings>(home(u"p.ini"_s), QSettings::IniFormat);
         _runner.llamadas.clear();
         _porRaiz.clear();
+        _instalados = {u"localsearch"_s, u"tracker3"_s};
         _runner.responder = [this](const RunnerFalso::Llamada &ll) {
             for (auto it = _porRaiz.cbegin(); it != _porRaiz.cend(); ++it) {
                 if (ll.args.value(2).contains(u"file:"_s + QString(it.key()).replace(u'\\', u'/') + u"''"_s))
@@ -382,12 +386,16 @@ private Q_SLOTS:
     void indiceDeLinux_data()
     {
         QTest::addColumn<bool>("hayLocalsearch");
-        QTest::newRow("localsearch") << true;
-        QTest::newRow("tracker3") << false;
+        QTest::addColumn<QStringList>("instalados");
+        QTest::newRow("localsearch") << true << QStringList{u"localsearch"_s, u"tracker3"_s};
+        QTest::newRow("tracker3") << false << QStringList{u"localsearch"_s, u"tracker3"_s};
+        QTest::newRow("only tracker3 installed") << false << QStringList{u"tracker3"_s};
     }
     void indiceDeLinux()
     {
         QFETCH(bool, hayLocalsearch);
+        QFETCH(QStringList, instalados);
+        _instalados = instalados;
         iniciar(Plataforma::Linux);
         crear(home(u"Documentos/informe final.pdf"_s));
         crear(home(u"Documentos/habla-de-informes-por-dentro.pdf"_s));
@@ -406,7 +414,7 @@ private Q_SLOTS:
                               u"200"_s, u"--"_s, u"informe"_s}));
         QList<RunnerFalso::Llamada> esperadas;
         const QString usado = hayLocalsearch ? u"localsearch"_s : u"tracker3"_s;
-        if (!hayLocalsearch)
+        if (!hayLocalsearch && instalados.contains(u"localsearch"_s))
             esperadas << RunnerFalso::Llamada{u"localsearch"_s, args};
         esperadas << RunnerFalso::Llamada{usado, args} << RunnerFalso::Llamada{usado, args};
         QCOMPARE(_runner.llamadas.size(), esperadas.size());
@@ -416,8 +424,16 @@ private Q_SLOTS:
         }
     }
 
+    void recorridoSinIndice_data()
+    {
+        QTest::addColumn<QStringList>("instalados");
+        QTest::newRow("installed, not starting") << QStringList{u"localsearch"_s, u"tracker3"_s};
+        QTest::newRow("not installed: nothing started") << QStringList{};
+    }
     void recorridoSinIndice()
     {
+        QFETCH(QStringList, instalados);
+        _instalados = instalados;
         iniciar(Plataforma::Linux);
         _runner.responder = [](const RunnerFalso::Llamada &) { return noArranca(); };
         QFile dirs(home(u"config/user-dirs.dirs"_s));
@@ -436,6 +452,7 @@ private Q_SLOTS:
         crear(home(u"proyecto/package.json"_s));
         QCOMPARE(nombres(buscar(u"inf_rme"_s)),
                  (QStringList{u"el informe.docx"_s, u"INFORME-2.txt"_s, u"informe.pdf"_s}));
+        QCOMPARE(_runner.llamadas.size(), instalados.size());
     }
 
     void recorridoLimitado()
