@@ -255,7 +255,7 @@ QCoro::Task<PcResultado> PcActions::abrirDireccion(QString url, QString titulo)
     // address may only be a web page.
     const QString esquema = u.scheme().toLower();
     if (esquema != u"http" && esquema != u"https") {
-        qCWarning(lcMoxel).noquote() << u"PC abrir_url: esquema no permitido "_s + esquema.left(40);
+        qCWarning(lcAgent).noquote() << u"PC abrir_url: esquema no permitido "_s + esquema.left(40);
         co_return PcResultado::noPude();
     }
     if (u.host().isEmpty())

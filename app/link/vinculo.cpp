@@ -82,7 +82,7 @@ void Vinculo::cargar()
         }
         if (_tokens.size() > kMaxRobots) {
             const qsizetype sobran = _tokens.size() - kMaxRobots;
-            qCWarning(lcMoxel).noquote()
+            qCWarning(lcLink).noquote()
                 << u"vinculo: %1 robots guardados; descarto los %2 más antiguos"_s.arg(_tokens.size()).arg(sobran);
             _tokens.remove(0, sobran);
             reescribir = true;

@@ -183,18 +183,6 @@ QString EntornoLinux::programa(const QString &nombre) const
     return {};
 }
 
-QString EntornoLinux::entradaEscritorio(const QString &id) const
-{
-    if (!nombreAceptable(id))
-        return {};
-    for (const QString &dir : datos) {
-        const QFileInfo f(QDir(dir).filePath(u"applications/"_s + id + u".desktop"_s));
-        if (f.isFile())
-            return f.absoluteFilePath();
-    }
-    return {};
-}
-
 QList<EntradaMenu> entradasDelMenu(const EntornoLinux &e)
 {
     QList<EntradaMenu> r;

@@ -21,8 +21,6 @@ struct EntornoLinux
     [[nodiscard]] static EntornoLinux actual();
     // The full path of the executable `nombre` in `path`, or empty.
     [[nodiscard]] QString programa(const QString &nombre) const;
-    // The file "applications/<id>.desktop" of the first data folder holding it, or empty.
-    [[nodiscard]] QString entradaEscritorio(const QString &id) const;
 };
 
 // An application as the desktop's menu shows it.

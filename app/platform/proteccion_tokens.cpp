@@ -90,7 +90,7 @@ std::optional<QByteArray> ProteccionConLlave::llave(bool crear)
     if (danada ? !reemplazarLlave(_rutaLlave, nueva) : !escribirLlaveNueva(_rutaLlave, nueva))
         return std::nullopt;
     if (danada)
-        qCWarning(lcMoxel) << "vinculo: la llave de los tokens no servía; se creó otra";
+        qCWarning(lcPlatform) << "vinculo: la llave de los tokens no servía; se creó otra";
     _llave = nueva;
     return _llave;
 #endif

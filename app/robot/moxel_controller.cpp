@@ -162,12 +162,14 @@ QCoro::Task<> MoxelController::_aceptarSiEsElVinculado(DeviceStatus nuevo, quint
     if (!yo)
         co_return;
     if (vinculado.isEmpty() || canonico != _robotId) {
-        qCWarning(lcMoxel) << "moxel_controller: descarto un estado de otro robot" << nuevo.deviceId.left(40);
+        qCWarning(lcRobot) << "moxel_controller: descarto un estado de otro robot" << nuevo.deviceId.left(40);
         co_return;
     }
     // A newer status arrived while the service was asked: that one is the current state.
-    if (turno != _estadosRecibidos)
+    if (turno != _estadosRecibidos) {
+        qCDebug(lcRobot) << "moxel_controller: llegó un estado más nuevo; descarto el anterior";
         co_return;
+    }
     nuevo.deviceId = _robotId;
     reaccionar(nuevo);
 }

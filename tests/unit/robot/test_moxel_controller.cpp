@@ -170,10 +170,14 @@ private Q_SLOTS:
         _guion["/vinculo/estado"] = {200, R"({"device":"moxel-00c0de"})"};
         _prefs->setValue("robotDeviceId", "moxel-00c0de");
         auto c = nuevo();
+        static QStringList avisos;
+        avisos.clear();
+        const auto anterior =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { avisos << m; });
         _device.publicar(conectado("c0de", "Viejo")); // waits for the service
         _device.publicar(conectado("moxel-00c0de", "Nuevo"));
-        QTRY_COMPARE(pedidosA("/vinculo/estado").size(), 1);
-        QTest::qWait(50);
+        QTRY_COMPARE(avisos.filter(QStringLiteral("llegó un estado más nuevo")).size(), 1);
+        qInstallMessageHandler(anterior);
         QCOMPARE(c->status().name, QStringLiteral("Nuevo"));
     }
 
