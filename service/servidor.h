@@ -3,6 +3,7 @@
 #include "admin.h"
 #include "dispositivo.h"
 #include "enlace_pc.h"
+#include "lector_http.h"
 #include "ordenes.h"
 #include "simulacion.h"
 #include "vinculacion.h"
@@ -31,6 +32,7 @@ public:
         int intervaloEstado = 5;
         QDateTime inicio; // start of the simulated robots' clock; invalid: now
         QString carpetaDatos; // where "descargas/" lives; empty: nothing is published
+        LimitesHttp limites;
     };
 
     explicit Servidor(Almacen &almacen);
@@ -61,6 +63,7 @@ private:
     Ordenes m_ordenes;
     Simulacion m_simulacion;
     Admin m_admin;
+    LimitesHttp m_limites;
     QPointer<QTcpSocket> m_leyendo; // see ServidorTcp
     QHttpServer m_http;
 };

@@ -91,12 +91,16 @@ void PcLinkService::_conectar()
     _socket->setMaxAllowedIncomingMessageSize(kMensajeMaximo);
     _socket->setMaxAllowedIncomingFrameSize(kMensajeMaximo);
     connect(_socket, &QWebSocket::connected, this, [this, intento] { abierto(intento); });
-    connect(_socket, &QWebSocket::disconnected, this, [this, intento] {
-        if (_abierto)
-            perdido(intento);
-        else
-            fallido(intento);
-    });
+    connect(
+        _socket, &QWebSocket::disconnected, this, [this, intento] {
+            if (_abierto && _socket)
+                qCInfo(lcMoxel).noquote()
+                    << u"PcLinkService: enlace cerrado (%1) %2"_s.arg(_socket->closeCode()).arg(_socket->closeReason());
+            if (_abierto)
+                perdido(intento);
+            else
+                fallido(intento);
+        });
     connect(_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, intento] {
         if (!_abierto)
             fallido(intento);
@@ -121,7 +125,7 @@ void PcLinkService::abierto(quint64 intento)
     _reloj.cancelar(_plazo);
     _plazo = 0;
     _abierto = true;
-    _espera = 1s;
+    _abiertoDesde = _reloj.ahora();
     fijarConectado(true);
     iniciarMedios();
 }
@@ -139,6 +143,10 @@ void PcLinkService::perdido(quint64 intento)
 {
     if (intento != _intento || !_abierto)
         return;
+    // Only a link that held counts as a success: one the service keeps closing right
+    // away gets the growing waits instead of a reconnect every second.
+    if (_abiertoDesde.msecsTo(_reloj.ahora()) >= kVidaMinima.count())
+        _espera = 1s;
     retirarSocket();
     pararMedios();
     _ultSonando.reset();
