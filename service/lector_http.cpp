@@ -30,7 +30,8 @@ Pedido leerPedido(const QByteArray &bloque)
     const QList<QByteArray> lineas = bloque.split('\n');
     const QList<QByteArray> primera = lineas.value(0).trimmed().split(' ');
     const QByteArray destino = primera.value(1);
-    p.ruta = destino.left(destino.indexOf('?'));
+    const qsizetype pregunta = destino.indexOf('?');
+    p.ruta = pregunta < 0 ? destino : destino.left(pregunta);
     for (qsizetype i = 1; i < lineas.size(); ++i) {
         const QByteArray &linea = lineas.at(i);
         const qsizetype dos = linea.indexOf(':');

@@ -32,8 +32,7 @@ public:
     LectorHttp(QTcpSocket *socket, const LimitesHttp &limites);
 
 private:
-    enum class Fase
-    {
+    enum class Fase {
         Cabeceras,
         Cuerpo,
         Fuera, // a WebSocket, or a request already refused

@@ -224,3 +224,13 @@ quint16 Servidor::escuchar(const QHostAddress &direccion, quint16 puerto)
     m_http.bind(tcp);
     return tcp->serverPort();
 }
+
+int Servidor::conexiones() const
+{
+    int n = 0;
+    for (QTcpServer *tcp : m_http.servers()) {
+        if (const auto *nuestro = dynamic_cast<const ServidorTcp *>(tcp))
+            n += nuestro->abiertas();
+    }
+    return n;
+}

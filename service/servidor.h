@@ -46,6 +46,8 @@ public:
     [[nodiscard]] EnlacePc &enlace() { return m_enlace; }
     [[nodiscard]] Simulacion &simulacion() { return m_simulacion; }
     [[nodiscard]] Ordenes &ordenes() { return m_ordenes; }
+    // Open connections, WebSocket links included.
+    [[nodiscard]] int conexiones() const;
 
 private:
     template<typename Manejador>
