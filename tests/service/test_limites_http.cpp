@@ -35,8 +35,8 @@ struct Cliente
 
 QByteArray pedido(const QByteArray &ruta, const QByteArray &cabeceras, const QByteArray &cuerpo = {})
 {
-    return "POST " + ruta + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + cabeceras
-        + "\r\n" + cuerpo;
+    return "POST " + ruta + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + cabeceras + "\r\n"
+        + cuerpo;
 }
 
 } // namespace
@@ -100,7 +100,8 @@ private slots:
         arrancar(5s, 5s);
         Cliente c(m_s->base);
         const QByteArray cuerpo(R"({"device":"c0de"})");
-        c.socket.write(pedido("/vinculo/estado", "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n", cuerpo));
+        c.socket.write(
+            pedido("/vinculo/estado", "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n", cuerpo));
         QCOMPARE(c.estado(), 200);
         // The same connection goes on: the reader found where that body ended.
         c.recibido.clear();
@@ -179,7 +180,8 @@ private slots:
         QVERIFY2(lista, qPrintable(error));
         QVERIFY(abierto && escrito);
         const auto modo = [](const QString &ruta) {
-            struct stat s{};
+            struct stat s
+            {};
             return ::stat(ruta.toLocal8Bit().constData(), &s) == 0 ? int(s.st_mode & 0777) : -1;
         };
         QCOMPARE(modo(carpeta), 0700);
