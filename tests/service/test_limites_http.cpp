@@ -122,7 +122,8 @@ private slots:
             esperarHasta([&] { return c.cerrado; }, 40);
         }
         QVERIFY(c.cerrado);
-        QVERIFY(reloj.elapsed() >= 200);
+        // Qt's coarse timers may fire up to 5 % early.
+        QVERIFY(reloj.elapsed() >= 190);
         QVERIFY(c.recibido.isEmpty());
     }
 
