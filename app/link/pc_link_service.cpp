@@ -91,16 +91,12 @@ void PcLinkService::_conectar()
     _socket->setMaxAllowedIncomingMessageSize(kMensajeMaximo);
     _socket->setMaxAllowedIncomingFrameSize(kMensajeMaximo);
     connect(_socket, &QWebSocket::connected, this, [this, intento] { abierto(intento); });
-    connect(
-        _socket, &QWebSocket::disconnected, this, [this, intento] {
-            if (_abierto && _socket)
-                qCInfo(lcMoxel).noquote()
-                    << u"PcLinkService: enlace cerrado (%1) %2"_s.arg(_socket->closeCode()).arg(_socket->closeReason());
-            if (_abierto)
-                perdido(intento);
-            else
-                fallido(intento);
-        });
+    connect(_socket, &QWebSocket::disconnected, this, [this, intento] {
+        if (_abierto)
+            perdido(intento);
+        else
+            fallido(intento);
+    });
     connect(_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, intento] {
         if (!_abierto)
             fallido(intento);
@@ -147,6 +143,9 @@ void PcLinkService::perdido(quint64 intento)
     // away gets the growing waits instead of a reconnect every second.
     if (_abiertoDesde.msecsTo(_reloj.ahora()) >= kVidaMinima.count())
         _espera = 1s;
+    if (_socket)
+        qCInfo(lcMoxel).noquote()
+            << u"PcLinkService: enlace cerrado (%1) %2"_s.arg(_socket->closeCode()).arg(_socket->closeReason());
     retirarSocket();
     pararMedios();
     _ultSonando.reset();
