@@ -42,6 +42,19 @@ Admin::Admin(QByteArray secreto, const Vinculacion &vinculacion, EnlacePc &enlac
 
 QString Admin::carpetaPorDefecto() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
+bool Admin::prepararCarpeta(const QString &carpeta, QString *error)
+{
+    if (!QDir().mkpath(carpeta)) {
+        *error = QStringLiteral("no se pudo crear la carpeta de datos %1").arg(carpeta);
+        return false;
+    }
+    if (!QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        *error = QStringLiteral("no se pudo proteger la carpeta de datos %1").arg(carpeta);
+        return false;
+    }
+    return true;
+}
+
 QByteArray Admin::leerSecreto(const QString &carpeta, QString *error)
 {
     QFile archivo(QDir(carpeta).filePath(clave(kArchivo)));
@@ -126,6 +139,9 @@ void Admin::orden(const QJsonObject &cuerpo, const std::function<void(const Resp
         return fin(fallo(400, "accion"));
     if (!args.isUndefined() && !args.isObject())
         return fin(fallo(400, "args"));
+    const QJsonValue pc = cuerpo.value(clave("pc"));
+    if (!pc.isUndefined() && !pc.isNull() && !pc.isString())
+        return fin(fallo(400, "pc"));
     QString id;
     if (auto r = elegir(cuerpo.value(clave("robot")), id))
         return fin(*r);
@@ -133,7 +149,7 @@ void Admin::orden(const QJsonObject &cuerpo, const std::function<void(const Resp
     if (accion.toString() == QLatin1String("elegir_borrar") && !argumentos.contains(clave("opciones"))
         && opcionesParaBorrar)
         argumentos.insert(clave("opciones"), opcionesParaBorrar(id));
-    m_ordenes.enviar(id, accion.toString(), argumentos, fin);
+    m_ordenes.enviar(id, pc.toString(), accion.toString(), argumentos, fin);
 }
 
 Respuesta Admin::media(const QString &robot) const

@@ -33,10 +33,13 @@ public:
     [[nodiscard]] static QByteArray leerSecreto(const QString &carpeta, QString *error);
     // Where the service keeps its files when --datos is not given.
     [[nodiscard]] static QString carpetaPorDefecto();
+    // Creates the data folder if needed and makes it the user's alone (0700), whatever
+    // the umask: it holds PIN hashes, e-mails and the admin secret.
+    [[nodiscard]] static bool prepararCarpeta(const QString &carpeta, QString *error);
 
     [[nodiscard]] bool permitido(const QHostAddress &origen, const Cabeceras &cabeceras) const;
 
-    // Body {"robot"?, "accion", "args"?}; `fin` gets the outcome, maybe much later.
+    // Body {"robot"?, "pc"?, "accion", "args"?}; `fin` gets the outcome, maybe much later.
     void orden(const QJsonObject &cuerpo, const std::function<void(const Respuesta &)> &fin);
     [[nodiscard]] Respuesta media(const QString &robot) const;
 

@@ -2,6 +2,7 @@
 
 #include "consulta.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QUuid>
 
@@ -23,6 +24,14 @@ Almacen::~Almacen()
 
 bool Almacen::abrir(const QString &ruta, QString *error)
 {
+    // The file holds PIN hashes and e-mails: the user's alone whatever the umask, before
+    // SQLite writes anything (its -wal and -shm files copy these permissions).
+    const auto soloDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile archivo(ruta);
+    if (archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, soloDueno))
+        archivo.close();
+    else
+        archivo.setPermissions(soloDueno);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_conexion);
     db.setDatabaseName(ruta);
     bool ok = db.open();
@@ -58,6 +67,9 @@ bool Almacen::crearEsquema()
         " hash BLOB PRIMARY KEY, robot TEXT NOT NULL REFERENCES robots(id),"
         " telefono TEXT NOT NULL, creado INTEGER NOT NULL)",
         "CREATE INDEX IF NOT EXISTS tokens_robot ON tokens(robot)",
+        "CREATE TABLE IF NOT EXISTS intentos ("
+        " robot TEXT NOT NULL REFERENCES robots(id), tipo TEXT NOT NULL, cuando INTEGER NOT NULL)",
+        "CREATE INDEX IF NOT EXISTS intentos_robot ON intentos(robot, tipo)",
         "CREATE TABLE IF NOT EXISTS config ("
         " robot TEXT PRIMARY KEY REFERENCES robots(id),"
         " city TEXT NOT NULL DEFAULT '', country TEXT NOT NULL DEFAULT 'colombia')",
@@ -189,6 +201,15 @@ bool Almacen::tokenVivo(const QByteArray &hash, const QString &robot) const
     QSqlQuery q(QSqlDatabase::database(m_conexion));
     return ejecutar(q, QStringLiteral("SELECT 1 FROM tokens WHERE hash = ? AND robot = ?"), {hash, robot}, m_error)
         && q.next();
+}
+
+std::optional<QString> Almacen::telefonoDeToken(const QByteArray &hash, const QString &robot) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_conexion));
+    if (!ejecutar(q, QStringLiteral("SELECT telefono FROM tokens WHERE hash = ? AND robot = ?"), {hash, robot}, m_error)
+        || !q.next())
+        return std::nullopt;
+    return q.value(0).toString();
 }
 
 bool Almacen::empezar() { return QSqlDatabase::database(m_conexion).transaction(); }

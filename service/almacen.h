@@ -74,9 +74,18 @@ public:
     bool guardarCodigo(const QString &robot, const Codigo &codigo);
     bool borrarCodigo(const QString &robot);
 
+    // Moments (seconds) at which `robot` used up something limited per hour, such as a
+    // recovery code sent or a wrong one typed. Stored, so a restart resets no limit.
+    bool anotarIntento(const QString &robot, const QString &tipo, qint64 cuando, qint64 olvidarAntes);
+    // Those at or after `desde`, oldest first.
+    [[nodiscard]] QList<qint64> intentos(const QString &robot, const QString &tipo, qint64 desde) const;
+    bool olvidarIntentos(const QString &robot, const QString &tipo);
+
     bool guardarToken(const QByteArray &hash, const QString &robot, const QString &telefono, qint64 creado);
     bool revocarTokens(const QString &robot);
     [[nodiscard]] bool tokenVivo(const QByteArray &hash, const QString &robot) const;
+    // The "telefono" the token was issued to (the PC's name); none when it is not live.
+    [[nodiscard]] std::optional<QString> telefonoDeToken(const QByteArray &hash, const QString &robot) const;
 
     [[nodiscard]] QString nombreRobot(const QString &id) const;
     // "" when nobody gave the owner a name; linking asks for an e-mail, not a name.

@@ -2,6 +2,7 @@
 
 #include "vinculacion.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -51,8 +52,9 @@ void EnlacePc::adoptar(QWebSocket *socket)
     socket->setParent(this);
     const QString device = QUrlQuery(socket->requestUrl()).queryItemValue(clave("device"), QUrl::FullyDecoded);
     const auto robot = m_vinculacion.buscarRobot(device);
-    if (socket->state() != QAbstractSocket::ConnectedState || !robot
-        || !m_vinculacion.autorizado(cabecerasDe(socket->request()), *robot)) {
+    const Cabeceras cabeceras = cabecerasDe(socket->request());
+    const auto nombre = robot ? m_vinculacion.pcAutorizado(cabeceras, *robot) : std::nullopt;
+    if (socket->state() != QAbstractSocket::ConnectedState || !nombre) {
         // Later, not now: QWebSocketServer is still reading this socket's handshake.
         QMetaObject::invokeMethod(
             socket,
@@ -66,27 +68,61 @@ void EnlacePc::adoptar(QWebSocket *socket)
     socket->setMaxAllowedIncomingFrameSize(kMaxMensaje);
     socket->setMaxAllowedIncomingMessageSize(kMaxMensaje);
 
-    if (QWebSocket *anterior = m_pcs.take(*robot)) {
-        m_media.remove(*robot);
-        retirar(anterior, clave("reemplazado"));
-        emit pcPerdido(*robot);
+    const QString id = *robot;
+    const QByteArray llave =
+        QCryptographicHash::hash(socket->request().rawHeader("Authorization"), QCryptographicHash::Sha256);
+    QList<Pc> &lista = m_pcs[id];
+    QList<std::pair<quint64, QWebSocket *>> fuera;
+    for (const Pc &pc : lista) {
+        if (pc.llave == llave)
+            fuera.append({pc.numero, pc.socket});
     }
-    m_pcs.insert(*robot, socket);
+    for (const auto &[numero, viejo] : fuera) {
+        soltar(id, numero);
+        retirar(viejo, QWebSocketProtocol::CloseCodeNormal, clave("reemplazado"));
+    }
+    while (m_pcs[id].size() >= kMaxPcsPorRobot) {
+        const Pc viejo = m_pcs[id].first();
+        soltar(id, viejo.numero);
+        retirar(viejo.socket, QWebSocketProtocol::CloseCodePolicyViolated, clave("demasiados_pc"));
+    }
+    const quint64 numero = ++m_ultimo;
+    m_pcs[id].append(Pc{socket, numero, nombre->left(200), llave, {}});
 
-    const QString &id = *robot;
-    connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString &texto) { recibir(id, texto); });
-    connect(socket, &QWebSocket::disconnected, this, [this, id, socket] {
+    connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, id, numero](const QString &texto) { recibir(id, numero, texto); });
+    connect(socket, &QWebSocket::disconnected, this, [this, id, numero, socket] {
         socket->deleteLater();
-        if (m_pcs.value(id) != socket)
-            return;
-        m_pcs.remove(id);
-        m_media.remove(id);
-        emit pcPerdido(id);
+        soltar(id, numero);
     });
     emit pcConectado(id);
 }
 
-void EnlacePc::retirar(QWebSocket *socket, const QString &motivo)
+void EnlacePc::soltar(const QString &robot, quint64 numero)
+{
+    const auto it = m_pcs.find(robot);
+    if (it == m_pcs.end())
+        return;
+    const auto quitados = it->removeIf([numero](const Pc &pc) { return pc.numero == numero; });
+    if (it->isEmpty())
+        m_pcs.erase(it);
+    if (quitados > 0)
+        emit pcPerdido(robot, numero);
+}
+
+EnlacePc::Pc *EnlacePc::buscar(const QString &robot, quint64 numero)
+{
+    const auto it = m_pcs.find(robot);
+    if (it == m_pcs.end())
+        return nullptr;
+    for (Pc &pc : *it) {
+        if (pc.numero == numero)
+            return &pc;
+    }
+    return nullptr;
+}
+
+void EnlacePc::retirar(QWebSocket *socket, int codigo, const QString &motivo)
 {
     disconnect(socket, nullptr, this, nullptr);
     connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
@@ -95,7 +131,7 @@ void EnlacePc::retirar(QWebSocket *socket, const QString &motivo)
         socket->abort();
         socket->deleteLater();
     });
-    socket->close(QWebSocketProtocol::CloseCodeNormal, motivo);
+    socket->close(static_cast<QWebSocketProtocol::CloseCode>(codigo), motivo);
 }
 
 QStringList EnlacePc::robots() const
@@ -105,18 +141,42 @@ QStringList EnlacePc::robots() const
     return ids;
 }
 
-bool EnlacePc::enviar(const QString &robot, const QJsonObject &mensaje)
+QStringList EnlacePc::pcs(const QString &robot) const
 {
-    QWebSocket *socket = m_pcs.value(robot);
-    if (!socket)
-        return false;
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(mensaje).toJson(QJsonDocument::Compact)));
-    return true;
+    QStringList nombres;
+    for (const Pc &pc : m_pcs.value(robot))
+        nombres << pc.nombre;
+    return nombres;
 }
 
-QJsonObject EnlacePc::media(const QString &robot) const { return m_media.value(robot); }
+bool EnlacePc::enviar(const QString &robot, const QJsonObject &mensaje)
+{
+    const QList<Pc> lista = m_pcs.value(robot);
+    const QString texto = QString::fromUtf8(QJsonDocument(mensaje).toJson(QJsonDocument::Compact));
+    for (const Pc &pc : lista)
+        pc.socket->sendTextMessage(texto);
+    return !lista.isEmpty();
+}
 
-void EnlacePc::recibir(const QString &robot, const QString &texto)
+quint64 EnlacePc::enviarA(const QString &robot, const QString &pc, const QJsonObject &mensaje)
+{
+    const QList<Pc> lista = m_pcs.value(robot);
+    for (auto it = lista.crbegin(); it != lista.crend(); ++it) {
+        if (!pc.isEmpty() && it->nombre.compare(pc, Qt::CaseInsensitive) != 0)
+            continue;
+        it->socket->sendTextMessage(QString::fromUtf8(QJsonDocument(mensaje).toJson(QJsonDocument::Compact)));
+        return it->numero;
+    }
+    return 0;
+}
+
+QJsonObject EnlacePc::media(const QString &robot) const
+{
+    const QList<Pc> lista = m_pcs.value(robot);
+    return lista.isEmpty() ? QJsonObject() : lista.last().media;
+}
+
+void EnlacePc::recibir(const QString &robot, quint64 numero, const QString &texto)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(texto.toUtf8(), &error);
@@ -126,9 +186,11 @@ void EnlacePc::recibir(const QString &robot, const QString &texto)
     const QJsonValue tipo = o.value(clave("t"));
     if (tipo.isUndefined()) {
         if (o.value(clave("id")).isString())
-            emit respuesta(robot, o);
+            emit respuesta(robot, numero, o);
         return;
     }
-    if (tipo.toString() == clave("media"))
-        m_media.insert(robot, mediaLimpia(o));
+    if (tipo.toString() == clave("media")) {
+        if (Pc *pc = buscar(robot, numero))
+            pc->media = mediaLimpia(o);
+    }
 }

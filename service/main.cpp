@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     opciones.setApplicationDescription(
         QStringLiteral("Servicio Moxel local: vinculación de robots, su configuración y el "
                        "enlace con el PC.\n\nTambién: moxel_service orden [--puerto N] "
-                       "[--datos DIR] [--robot ID] ACCION [ARGS-JSON] "
+                       "[--datos DIR] [--robot ID] [--pc NOMBRE] ACCION [ARGS-JSON] "
                        "(ver moxel_service orden --help).\n"
                        "Y: moxel_service publicar [--datos DIR] [--plataforma windows|linux] "
                        "VERSION ARCHIVO (ver moxel_service publicar --help)."));
@@ -91,12 +91,12 @@ int main(int argc, char *argv[])
         return fallar(QStringLiteral("no se pudo iniciar libsodium"));
 
     const QString carpeta = opciones.isSet(datos) ? opciones.value(datos) : Admin::carpetaPorDefecto();
-    if (!QDir().mkpath(carpeta))
-        return fallar(QStringLiteral("no se pudo crear la carpeta de datos %1").arg(carpeta));
+    QString error;
+    if (!Admin::prepararCarpeta(carpeta, &error))
+        return fallar(error);
     const QString ruta = QDir(carpeta).filePath(QStringLiteral("moxel.db"));
 
     Almacen almacen;
-    QString error;
     if (!almacen.abrir(ruta, &error))
         return fallar(QStringLiteral("no se pudo abrir la base de datos %1: %2").arg(ruta, error));
 

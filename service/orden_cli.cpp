@@ -41,6 +41,11 @@ int informar(int estado, const QJsonObject &respuesta)
         std::printf("%s\n", QJsonDocument(respuesta).toJson(QJsonDocument::Compact).constData());
         return 0;
     }
+    const QStringList pcs = respuesta.value(QStringLiteral("pcs")).toVariant().toStringList();
+    if (error == QLatin1String("sin_pc") && !pcs.isEmpty())
+        return fallar(2,
+                      QStringLiteral("ningún PC con ese nombre está conectado (conectados: %1)")
+                          .arg(pcs.join(QStringLiteral(", "))));
     if (error == QLatin1String("sin_pc"))
         return fallar(2, QStringLiteral("no hay ningún PC conectado para ese robot"));
     if (error == QLatin1String("sin_respuesta"))
@@ -75,7 +80,11 @@ int ejecutarOrden(const QStringList &argumentos)
     const QCommandLineOption robot(QStringLiteral("robot"),
                                    QStringLiteral("Robot destinatario (si hay varios PC conectados)."),
                                    QStringLiteral("ID"));
-    opciones.addOptions({puerto, datos, robot});
+    const QCommandLineOption pc(QStringLiteral("pc"),
+                                QStringLiteral("PC destinatario, por su nombre, si el robot tiene varios "
+                                               "(por defecto, el último que se conectó)."),
+                                QStringLiteral("NOMBRE"));
+    opciones.addOptions({puerto, datos, robot, pc});
     opciones.addPositionalArgument(QStringLiteral("ACCION"), QStringLiteral("Nombre de la acción."));
     opciones.addPositionalArgument(QStringLiteral("ARGS-JSON"),
                                    QStringLiteral("Objeto JSON con los argumentos (por defecto {})."),
@@ -84,7 +93,7 @@ int ejecutarOrden(const QStringList &argumentos)
 
     const QStringList posicionales = opciones.positionalArguments();
     if (posicionales.isEmpty() || posicionales.size() > 2)
-        return fallar(1, QStringLiteral("uso: moxel_service orden [--robot ID] ACCION [ARGS-JSON]"));
+        return fallar(1, QStringLiteral("uso: moxel_service orden [--robot ID] [--pc NOMBRE] ACCION [ARGS-JSON]"));
     const auto args =
         posicionales.size() == 2 ? objeto(posicionales.at(1).toUtf8()) : std::optional<QJsonObject>(QJsonObject{});
     if (!args)
@@ -103,6 +112,8 @@ int ejecutarOrden(const QStringList &argumentos)
     QJsonObject cuerpo{{QStringLiteral("accion"), posicionales.first()}, {QStringLiteral("args"), *args}};
     if (opciones.isSet(robot))
         cuerpo.insert(QStringLiteral("robot"), opciones.value(robot));
+    if (opciones.isSet(pc))
+        cuerpo.insert(QStringLiteral("pc"), opciones.value(pc));
 
     QNetworkAccessManager red;
     red.setProxy(QNetworkProxy::NoProxy);

@@ -22,10 +22,11 @@ public:
 
     Ordenes(EnlacePc &enlace, std::chrono::milliseconds espera, QObject *parent = nullptr);
 
-    // `fin` gets the PC's answer object (200); 504 "sin_respuesta" when none came
-    // within the wait or the PC went away first (a PC that comes back has forgotten
-    // the order); 404 "sin_pc" at once when the robot has no PC.
-    void enviar(const QString &robot, const QString &accion, const QJsonObject &args, Fin fin);
+    // To the robot's most recently linked PC, or to the newest one named `pc`. `fin`
+    // gets the PC's answer object (200); 504 "sin_respuesta" when none came within the
+    // wait or that PC went away first (a PC that comes back has forgotten the order);
+    // 404 "sin_pc" at once when no PC matches.
+    void enviar(const QString &robot, const QString &pc, const QString &accion, const QJsonObject &args, Fin fin);
 
     [[nodiscard]] std::size_t pendientes() const { return m_pendientes.size(); }
 
@@ -33,12 +34,13 @@ private:
     struct Pendiente
     {
         QString robot;
+        quint64 enlace = 0;
         Fin fin;
         QTimer *plazo = nullptr;
     };
 
-    void contestada(const QString &robot, const QJsonObject &respuesta);
-    void perdida(const QString &robot);
+    void contestada(const QString &robot, quint64 enlace, const QJsonObject &respuesta);
+    void perdida(const QString &robot, quint64 enlace);
     void terminar(const QString &id, const Respuesta &respuesta);
 
     EnlacePc &m_enlace;

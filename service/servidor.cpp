@@ -97,6 +97,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     , m_ordenes(m_enlace, opciones.esperaOrden)
     , m_simulacion(almacen, m_enlace, inicioDe(opciones.inicio), opciones.intervaloEstado)
     , m_admin(std::move(opciones.secretoAdmin), m_vinculacion, m_enlace, m_ordenes)
+    , m_limites(std::move(opciones.limites))
 {
     rutaPost("/vinculo/estado",
              [this](const QJsonObject &o, const Cabeceras &) { return m_vinculacion.estado(texto(o, "device")); });
@@ -215,11 +216,21 @@ void Servidor::rutaDescargas(const QString &carpetaDatos)
 
 quint16 Servidor::escuchar(const QHostAddress &direccion, quint16 puerto)
 {
-    auto *tcp = new ServidorTcp(m_leyendo, &m_http);
+    auto *tcp = new ServidorTcp(m_leyendo, m_limites, &m_http);
     if (!tcp->listen(direccion, puerto)) {
         delete tcp;
         return 0;
     }
     m_http.bind(tcp);
     return tcp->serverPort();
+}
+
+int Servidor::conexiones() const
+{
+    int n = 0;
+    for (QTcpServer *tcp : m_http.servers()) {
+        if (const auto *nuestro = dynamic_cast<const ServidorTcp *>(tcp))
+            n += nuestro->abiertas();
+    }
+    return n;
 }

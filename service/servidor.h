@@ -3,6 +3,7 @@
 #include "admin.h"
 #include "dispositivo.h"
 #include "enlace_pc.h"
+#include "lector_http.h"
 #include "ordenes.h"
 #include "simulacion.h"
 #include "vinculacion.h"
@@ -31,6 +32,7 @@ public:
         int intervaloEstado = 5;
         QDateTime inicio; // start of the simulated robots' clock; invalid: now
         QString carpetaDatos; // where "descargas/" lives; empty: nothing is published
+        LimitesHttp limites;
     };
 
     explicit Servidor(Almacen &almacen);
@@ -44,6 +46,8 @@ public:
     [[nodiscard]] EnlacePc &enlace() { return m_enlace; }
     [[nodiscard]] Simulacion &simulacion() { return m_simulacion; }
     [[nodiscard]] Ordenes &ordenes() { return m_ordenes; }
+    // Open connections, WebSocket links included.
+    [[nodiscard]] int conexiones() const;
 
 private:
     template<typename Manejador>
@@ -61,6 +65,7 @@ private:
     Ordenes m_ordenes;
     Simulacion m_simulacion;
     Admin m_admin;
+    LimitesHttp m_limites;
     QPointer<QTcpSocket> m_leyendo; // see ServidorTcp
     QHttpServer m_http;
 };

@@ -15,6 +15,11 @@ namespace {
 
 QString clave(const char *k) { return QString::fromLatin1(k); }
 
+const QString kCodigoEnviado = QStringLiteral("codigo");
+const QString kCodigoErrado = QStringLiteral("fallo_codigo");
+
+Respuesta bloqueado(qint64 segundos) { return fallo(429, "bloqueado", {{clave("segundos"), segundos}}); }
+
 QString duracion(qint64 segundos)
 {
     if (segundos > 0 && segundos % 60 == 0)
@@ -88,26 +93,48 @@ QString Vinculacion::emitirToken(const QString &robot, const QString &telefono)
     return QString::fromLatin1(token);
 }
 
+qint64 Vinculacion::esperaLimite(const QString &robot, const QString &tipo, int maximo, qint64 t) const
+{
+    const QList<qint64> veces = m_almacen.intentos(robot, tipo, t - kVentanaLimite + 1);
+    if (veces.size() < maximo)
+        return 0;
+    // Room comes back when the oldest of the last `maximo` leaves the window.
+    return veces.at(veces.size() - maximo) + kVentanaLimite - t;
+}
+
+void Vinculacion::anotar(const QString &robot, const QString &tipo, qint64 t)
+{
+    if (!m_almacen.anotarIntento(robot, tipo, t, t - kVentanaLimite))
+        registrar(QStringLiteral("moxel_service: error de base de datos: %1").arg(m_almacen.ultimoError()));
+}
+
 bool Vinculacion::autorizado(const Cabeceras &cabeceras, const QString &robot) const
+{
+    return pcAutorizado(cabeceras, robot).has_value();
+}
+
+std::optional<QString> Vinculacion::pcAutorizado(const Cabeceras &cabeceras, const QString &robot) const
 {
     static const QByteArray prefijo("bearer ");
     for (const auto &[nombre, valor] : cabeceras) {
         if (nombre.compare("authorization", Qt::CaseInsensitive) != 0)
             continue;
         if (valor.size() <= prefijo.size() || valor.left(prefijo.size()).compare(prefijo, Qt::CaseInsensitive) != 0)
-            return false;
+            return std::nullopt;
         const QList<QByteArray> tokens = valor.mid(prefijo.size()).split(',');
         // Bounded so one request cannot make us hash an arbitrary number of strings.
         if (tokens.size() > 64)
-            return false;
+            return std::nullopt;
         for (const QByteArray &t : tokens) {
             const QByteArray limpio = t.trimmed();
-            if (!limpio.isEmpty() && m_almacen.tokenVivo(hashToken(limpio), robot))
-                return true;
+            if (limpio.isEmpty())
+                continue;
+            if (auto telefono = m_almacen.telefonoDeToken(hashToken(limpio), robot))
+                return telefono;
         }
-        return false;
+        return std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
 
 Respuesta Vinculacion::estado(const QString &device)
@@ -162,7 +189,7 @@ Respuesta Vinculacion::entrar(const QString &device, const QString &pin, const Q
 
     const qint64 t = ahora();
     if (dueno->bloqueadoHasta > t)
-        return fallo(429, "bloqueado", {{clave("segundos"), dueno->bloqueadoHasta - t}});
+        return bloqueado(dueno->bloqueadoHasta - t);
     if (dueno->bloqueadoHasta != 0) {
         // A served lock-out starts a fresh round of tries.
         dueno->bloqueadoHasta = 0;
@@ -175,7 +202,7 @@ Respuesta Vinculacion::entrar(const QString &device, const QString &pin, const Q
             dueno->intentosFallidos = 0;
             dueno->bloqueadoHasta = t + kBloqueo;
             m_almacen.actualizarDueno(id, *dueno);
-            return fallo(429, "bloqueado", {{clave("segundos"), kBloqueo}});
+            return bloqueado(kBloqueo);
         }
         m_almacen.actualizarDueno(id, *dueno);
         return fallo(401, "pin", {{clave("quedan"), kIntentosPin - dueno->intentosFallidos}});
@@ -200,12 +227,16 @@ Respuesta Vinculacion::recuperar(const QString &device)
     const auto dueno = m_almacen.dueno(id);
     if (!dueno)
         return fallo(409, "sin_dueno");
+    const qint64 t = ahora();
+    if (const qint64 espera = esperaLimite(id, kCodigoEnviado, kCodigosPorHora, t))
+        return bloqueado(espera);
 
     const QString codigo = nuevoCodigo();
     const QString hash = hashSecreto(codigo, m_opciones.hashRapido);
     // Asking again replaces the pending code, so only the latest e-mail works.
-    if (hash.isEmpty() || !m_almacen.guardarCodigo(id, {hash, ahora() + m_opciones.vidaCodigo, kIntentosCodigo}))
+    if (hash.isEmpty() || !m_almacen.guardarCodigo(id, {hash, t + m_opciones.vidaCodigo, kIntentosCodigo}))
         return interno();
+    anotar(id, kCodigoEnviado, t);
     // The local service has no mail server; whoever runs it reads the code here.
     registrar(QStringLiteral("moxel_service: código de recuperación para %1: %2 (vence en %3)")
                   .arg(id, codigo, duracion(m_opciones.vidaCodigo)));
@@ -221,10 +252,16 @@ Respuesta Vinculacion::restablecer(const QString &device, const QString &codigo,
     auto dueno = m_almacen.dueno(id);
     if (!dueno)
         return fallo(409, "sin_dueno");
+    // A locked PIN is not a way around the code's limits, nor the code a way around it.
+    const qint64 t = ahora();
+    if (dueno->bloqueadoHasta > t)
+        return bloqueado(dueno->bloqueadoHasta - t);
+    if (const qint64 espera = esperaLimite(id, kCodigoErrado, kFallosCodigoPorHora, t))
+        return bloqueado(espera);
     auto pendiente = m_almacen.codigo(id);
     if (!pendiente || pendiente->quedan <= 0)
         return fallo(400, "codigo", {{clave("quedan"), 0}});
-    if (ahora() >= pendiente->vence) {
+    if (t >= pendiente->vence) {
         m_almacen.borrarCodigo(id);
         return fallo(410, "codigo_vencido");
     }
@@ -232,6 +269,11 @@ Respuesta Vinculacion::restablecer(const QString &device, const QString &codigo,
     if (pinDebil(pin))
         return fallo(400, "pin_debil");
     if (!verificarSecreto(pendiente->hash, codigo)) {
+        anotar(id, kCodigoErrado, t);
+        if (const qint64 espera = esperaLimite(id, kCodigoErrado, kFallosCodigoPorHora, t)) {
+            m_almacen.borrarCodigo(id);
+            return bloqueado(espera);
+        }
         pendiente->quedan -= 1;
         if (pendiente->quedan <= 0)
             m_almacen.borrarCodigo(id);
@@ -247,7 +289,8 @@ Respuesta Vinculacion::restablecer(const QString &device, const QString &codigo,
     dueno->intentosFallidos = 0;
     dueno->bloqueadoHasta = 0;
     // A new PIN means whoever knew the old one (or holds a PC linked with it) is out.
-    bool ok = m_almacen.actualizarDueno(id, *dueno) && m_almacen.borrarCodigo(id) && m_almacen.revocarTokens(id);
+    bool ok = m_almacen.actualizarDueno(id, *dueno) && m_almacen.borrarCodigo(id) && m_almacen.revocarTokens(id)
+        && m_almacen.olvidarIntentos(id, kCodigoErrado);
     const QString token = ok ? emitirToken(id, telefono) : QString();
     if (token.isEmpty() || !m_almacen.confirmar()) {
         m_almacen.deshacer();

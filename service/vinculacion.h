@@ -31,6 +31,11 @@ public:
     static constexpr int kIntentosPin = 5;
     static constexpr qint64 kBloqueo = 15 * 60;
     static constexpr int kIntentosCodigo = 5;
+    // Per robot and per sliding hour, whatever codes they were spread over: without
+    // these, asking for fresh codes would give six-digit guessing no end.
+    static constexpr qint64 kVentanaLimite = 60 * 60;
+    static constexpr int kCodigosPorHora = 3;
+    static constexpr int kFallosCodigoPorHora = 5;
 
     // Two overloads rather than a `= {}` default: GCC rejects a defaulted nested
     // aggregate with member initialisers inside its own enclosing class.
@@ -52,6 +57,8 @@ public:
     // "Authorization: Bearer T1,T2,..." — a PC linked to several robots sends every
     // token it holds, and one live token of `robot` is enough.
     [[nodiscard]] bool autorizado(const Cabeceras &cabeceras, const QString &robot) const;
+    // Like autorizado(), but names the PC: the "telefono" its live token was issued to.
+    [[nodiscard]] std::optional<QString> pcAutorizado(const Cabeceras &cabeceras, const QString &robot) const;
 
     // The two robots a fresh local install shows; leaves existing ones untouched.
     bool sembrarDemo();
@@ -62,6 +69,9 @@ private:
     [[nodiscard]] QString emitirToken(const QString &robot, const QString &telefono);
     [[nodiscard]] Respuesta interno() const;
     [[nodiscard]] qint64 ahora() const;
+    // Seconds until `robot` may spend one more `tipo` (0: now), at most `maximo` a window.
+    [[nodiscard]] qint64 esperaLimite(const QString &robot, const QString &tipo, int maximo, qint64 t) const;
+    void anotar(const QString &robot, const QString &tipo, qint64 t);
     void registrar(const QString &linea) const;
 
     Almacen &m_almacen;

@@ -110,7 +110,7 @@ void PcLinkService::abierto(quint64 intento)
     _reloj.cancelar(_plazo);
     _plazo = 0;
     _abierto = true;
-    _espera = 1s;
+    _abiertoDesde = _reloj.ahora();
     fijarConectado(true);
     iniciarMedios();
 }
@@ -128,6 +128,13 @@ void PcLinkService::perdido(quint64 intento)
 {
     if (intento != _intento || !_abierto)
         return;
+    // Only a link that held counts as a success: one the service keeps closing right
+    // away gets the growing waits instead of a reconnect every second.
+    if (_abiertoDesde.msecsTo(_reloj.ahora()) >= kVidaMinima.count())
+        _espera = 1s;
+    if (_socket)
+        qCInfo(lcMoxel).noquote()
+            << u"PcLinkService: enlace cerrado (%1) %2"_s.arg(_socket->closeCode()).arg(_socket->closeReason());
     retirarSocket();
     pararMedios();
     _ultSonando.reset();

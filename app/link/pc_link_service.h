@@ -47,6 +47,7 @@ public:
     static constexpr std::chrono::milliseconds kPlazoApertura{15000};
     static constexpr std::chrono::milliseconds kPeriodoMedios{2000};
     static constexpr std::chrono::milliseconds kEsperaMaxima{20000};
+    static constexpr std::chrono::milliseconds kVidaMinima{2000};
 
 Q_SIGNALS:
     void conectadoChanged();
@@ -81,6 +82,7 @@ private:
     Reloj::Id _audioTimer = 0;
     bool _detenido = false;
     std::chrono::milliseconds _espera{1000};
+    QDateTime _abiertoDesde;
     bool _conectado = false;
     std::optional<QJsonObject> _ultimoEstado;
 

@@ -14,6 +14,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <memory>
+
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,18 +37,20 @@ class TestActualizadorE2e : public QObject
     Q_OBJECT
 
     EntornoPrueba _entorno;
-    ServicioLocal _servicio;
+    // Started in initTestCase: merely listing the test functions must not leave a
+    // service running.
+    std::unique_ptr<ServicioLocal> _servicio;
     QByteArray _build = QByteArray("MZ build 1.0.4 ").repeated(5000);
 
     bool publicar()
     {
         QProcess p;
         p.start(QStringLiteral(MOXEL_SERVICE_BIN),
-                {u"publicar"_s, u"--datos"_s, _servicio.datos(), u"--puerto"_s, QString::number(_servicio.puerto()),
+                {u"publicar"_s, u"--datos"_s, _servicio->datos(), u"--puerto"_s, QString::number(_servicio->puerto()),
                  u"1.0.4"_s, _entorno.ruta(u"build.exe"_s)});
         return p.waitForFinished(10000) && p.exitCode() == 0;
     }
-    QString manifiesto() const { return _servicio.datos() + u"/descargas/workspace-windows.json"_s; }
+    QString manifiesto() const { return _servicio->datos() + u"/descargas/workspace-windows.json"_s; }
     bool retocar(const QString &clave, const QString &valor) const
     {
         QFile f(manifiesto());
@@ -61,14 +65,17 @@ class TestActualizadorE2e : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(_servicio.listo());
-        moxel_http::configurar({_servicio.base(), {}});
+        _servicio = std::make_unique<ServicioLocal>();
+        QVERIFY(_servicio->listo());
+        moxel_http::configurar({_servicio->base(), {}});
         QFile build(_entorno.ruta(u"build.exe"_s));
         QVERIFY(build.open(QIODevice::WriteOnly));
         build.write(_build);
         build.close();
         QVERIFY(QDir().mkpath(_entorno.ruta(u"temp"_s)));
     }
+
+    void cleanupTestCase() { _servicio.reset(); }
 
     void publicadoEInstalado()
     {
@@ -87,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(retocar(u"url"_s, u"https://descargas.otro.example/MoxelWorkspace-Setup-1.0.4.exe"_s));
         QCOMPARE(revisarYa(), u"La actualización publicada no es válida."_s);
         QVERIFY(publicar());
-        QVERIFY(QFile::remove(_servicio.datos() + u"/descargas/MoxelWorkspace-Setup-1.0.4.exe"_s));
+        QVERIFY(QFile::remove(_servicio->datos() + u"/descargas/MoxelWorkspace-Setup-1.0.4.exe"_s));
         QCOMPARE(revisarYa(), u"No pude descargarla (404)."_s);
         QVERIFY(runner.llamadas.isEmpty());
 

@@ -199,6 +199,29 @@ private slots:
                  QStringLiteral("hola"));
     }
 
+    void ordenAlMasNuevoSobreviveAlViejo()
+    {
+        const QByteArray portatil = m_s->enviar("POST", QStringLiteral("vinculo/entrar"),
+                                                R"({"device":"moxel-00c0de","pin":"481516","telefono":"portatil"})")
+                                        .cuerpo.value("token")
+                                        .toString()
+                                        .toLatin1();
+        auto viejo = std::make_unique<PcPrueba>(m_s->base, kAna, m_s->tokenAna);
+        PcPrueba nuevo(m_s->base, kAna, portatil);
+        QCOMPARE(m_s->servidor->enlace().pcs(kAna), (QStringList{"", "portatil"}));
+        QNetworkReply *pendiente = m_s->empezar(QStringLiteral("admin/orden"), {{"accion", "hola"}});
+        const QString id = nuevo.mensaje(1).value("id").toString();
+        QVERIFY(!id.isEmpty());
+        viejo.reset();
+        QTRY_COMPARE(m_s->servidor->enlace().pcs(kAna), QStringList{"portatil"});
+        // As long as the app's own frames: a long spoken answer does not cut the link.
+        nuevo.enviar({{"id", id}, {"ok", true}, {"voz", QString(70'000, u'x')}});
+        const Recibido r = ServicioPrueba::terminar(pendiente);
+        QCOMPARE(r.estado, 200);
+        QCOMPARE(r.cuerpo.value("voz").toString().size(), 70'000);
+        QVERIFY(nuevo.abierto());
+    }
+
     void mediaGuardada()
     {
         const auto media = [this] {

@@ -53,7 +53,7 @@ private slots:
         m_servicio.start(QStringLiteral(MOXEL_SERVICE_BIN),
                          {QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--demo"),
                           QStringLiteral("--datos"), m_datos.path(), QStringLiteral("--espera-orden"),
-                          QStringLiteral("0.5")});
+                          QStringLiteral("0.5"), QStringLiteral("--intervalo-estado"), QStringLiteral("1")});
         static const QRegularExpression listo(QStringLiteral("escuchando en http://127\\.0\\.0\\.1:(\\d+)"));
         QByteArray salida;
         while (m_puerto == 0 && m_servicio.waitForReadyRead(10000)) {
@@ -113,30 +113,54 @@ private slots:
         QVERIFY2(s.err.contains("admin-secreto"), s.err.constData());
     }
 
-    void respuestaYSilencioDelPc()
+private:
+    // Ana's robot signed into as the PC `nombre`: its link token.
+    QByteArray entrar(const QString &nombre) const
     {
         QNetworkAccessManager red;
         red.setProxy(QNetworkProxy::NoProxy);
-        QNetworkRequest entrar(QUrl(QStringLiteral("http://127.0.0.1:%1/vinculo/entrar").arg(m_puerto)));
-        entrar.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        std::unique_ptr<QNetworkReply> r(red.post(entrar, R"({"device":"c0de","pin":"481516"})"));
-        QTRY_VERIFY_WITH_TIMEOUT(r->isFinished(), 10000);
-        const QByteArray token = QJsonDocument::fromJson(r->readAll()).object().value("token").toString().toLatin1();
-        QVERIFY(!token.isEmpty());
+        QNetworkRequest pedido(QUrl(QStringLiteral("http://127.0.0.1:%1/vinculo/entrar").arg(m_puerto)));
+        pedido.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        std::unique_ptr<QNetworkReply> r(red.post(
+            pedido, QJsonDocument(QJsonObject{{"device", "c0de"}, {"pin", "481516"}, {"telefono", nombre}}).toJson()));
+        if (!QTest::qWaitFor([&] { return r->isFinished(); }, 10000))
+            return {};
+        return QJsonDocument::fromJson(r->readAll()).object().value("token").toString().toLatin1();
+    }
 
-        QWebSocket pc;
-        pc.setProxy(QNetworkProxy::NoProxy);
+    // A PC's link that answers each order with its own name while `contestar` holds.
+    struct Pc
+    {
+        QWebSocket socket;
         bool contestar = true;
-        QObject::connect(&pc, &QWebSocket::textMessageReceived, [&](const QString &t) {
-            const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
-            if (contestar && o.value("t") == QStringLiteral("orden"))
-                pc.sendTextMessage(
-                    QStringLiteral(R"({"id":"%1","ok":true,"voz":"Listo."})").arg(o.value("id").toString()));
-        });
-        QNetworkRequest enlace(QUrl(QStringLiteral("ws://127.0.0.1:%1/pc/link?device=c0de").arg(m_puerto)));
-        enlace.setRawHeader("Authorization", "Bearer " + token);
-        pc.open(enlace);
-        QTRY_COMPARE(pc.state(), QAbstractSocket::ConnectedState);
+        int estados = 0;
+        bool cerrado = false;
+
+        Pc(quint16 puerto, const QByteArray &token, const QString &nombre)
+        {
+            socket.setProxy(QNetworkProxy::NoProxy);
+            QObject::connect(&socket, &QWebSocket::textMessageReceived, [this, nombre](const QString &t) {
+                const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
+                estados += o.value("t") == QStringLiteral("estado") ? 1 : 0;
+                if (contestar && o.value("t") == QStringLiteral("orden"))
+                    socket.sendTextMessage(QStringLiteral(R"({"id":"%1","ok":true,"voz":"Listo.","pc":"%2"})")
+                                               .arg(o.value("id").toString(), nombre));
+            });
+            QObject::connect(&socket, &QWebSocket::disconnected, [this] { cerrado = true; });
+            QNetworkRequest enlace(QUrl(QStringLiteral("ws://127.0.0.1:%1/pc/link?device=c0de").arg(puerto)));
+            enlace.setRawHeader("Authorization", "Bearer " + token);
+            socket.open(enlace);
+        }
+    };
+
+private slots:
+    void respuestaYSilencioDelPc()
+    {
+        const QByteArray token = entrar(QStringLiteral("pc"));
+        QVERIFY(!token.isEmpty());
+        Pc enlace(m_puerto, token, QStringLiteral("pc"));
+        QTRY_COMPARE(enlace.socket.state(), QAbstractSocket::ConnectedState);
+        bool &contestar = enlace.contestar;
 
         Salida s = orden(destino() + QStringList{"abrir", R"({"que":"notas"})"});
         QCOMPARE(s.codigo, 0);
@@ -150,6 +174,36 @@ private slots:
         s = orden(destino() + QStringList{"abrir"});
         QCOMPARE(s.codigo, 2);
         QVERIFY2(s.err.contains("no respondió"), s.err.constData());
+    }
+
+    void dosPcsEnUnRobot()
+    {
+        const QByteArray tokenUno = entrar(QStringLiteral("pc-uno"));
+        const QByteArray tokenDos = entrar(QStringLiteral("pc-dos"));
+        QVERIFY(!tokenUno.isEmpty() && !tokenDos.isEmpty());
+        Pc uno(m_puerto, tokenUno, QStringLiteral("pc-uno"));
+        QTRY_COMPARE(uno.socket.state(), QAbstractSocket::ConnectedState);
+        Pc dos(m_puerto, tokenDos, QStringLiteral("pc-dos"));
+        QTRY_COMPARE(dos.socket.state(), QAbstractSocket::ConnectedState);
+        QTRY_VERIFY(uno.estados > 0 && dos.estados > 0);
+
+        // The newest link gets the order unless --pc names another; nobody is dropped.
+        const auto respondio = [this](const QStringList &extra) {
+            const Salida s = orden(destino() + extra + QStringList{"abrir"});
+            return s.codigo == 0 ? QJsonDocument::fromJson(s.out).object().value("pc").toString()
+                                 : QString::fromUtf8(s.err);
+        };
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(respondio({}), QStringLiteral("pc-dos"));
+            QCOMPARE(respondio({"--pc", "PC-UNO"}), QStringLiteral("pc-uno"));
+        }
+        const Salida s = orden(destino() + QStringList{"--pc", "otro", "abrir"});
+        QCOMPARE(s.codigo, 2);
+        QVERIFY2(s.err.contains("conectados: pc-uno, pc-dos"), s.err.constData());
+        // Both keep hearing the robot.
+        const int antes = uno.estados;
+        QTRY_VERIFY_WITH_TIMEOUT(uno.estados > antes, 3000);
+        QVERIFY(!uno.cerrado && !dos.cerrado);
     }
 };
 

@@ -255,12 +255,17 @@ private slots:
             (void)m_v->entrar(kAna, "000001", "pc");
         QCOMPARE(m_v->entrar(kAna, "481516", "pc").estado, 429);
 
+        m_ahora += 600;
         r = m_v->recuperar("c0de");
         QCOMPARE(r.estado, 200);
         QCOMPARE(r.cuerpo.value("email").toString(), QStringLiteral("a***@example.com"));
         const QString codigo = ultimoCodigo();
         QVERIFY2(!codigo.isEmpty(), qPrintable(m_registro.join('\n')));
         const QString otro = QStringLiteral("%1").arg((codigo.toInt() + 1) % 1000000, 6, 10, QLatin1Char('0'));
+        // The locked PIN stays locked for the code too, and the refusal costs no try.
+        QCOMPARE(m_v->restablecer(kAna, codigo, "246813", "pc").cuerpo,
+                 (QJsonObject{{"error", "bloqueado"}, {"segundos", 300}}));
+        m_ahora += 300;
 
         r = m_v->restablecer(kAna, otro, "246813", "pc");
         QCOMPARE(r.estado, 401);
@@ -292,14 +297,78 @@ private slots:
         QCOMPARE(m_v->recuperar(kAna).estado, 200);
         const QString codigo = ultimoCodigo();
         const QString otro = codigo == "000000" ? QStringLiteral("000001") : QStringLiteral("000000");
-        for (int quedan = 4; quedan >= 0; --quedan) {
+        for (int quedan = 4; quedan >= 1; --quedan) {
             r = m_v->restablecer(kAna, otro, "246813", "pc");
             QCOMPARE(r.estado, 401);
             QCOMPARE(r.cuerpo.value("quedan").toInt(), quedan);
         }
+        // The fifth wrong code of the hour ends the code and the tries.
+        r = m_v->restablecer(kAna, otro, "246813", "pc");
+        QCOMPARE(r.cuerpo, (QJsonObject{{"error", "bloqueado"}, {"segundos", 3600}}));
+        QCOMPARE(m_v->restablecer(kAna, codigo, "246813", "pc").estado, 429);
+        m_ahora += 3600;
         r = m_v->restablecer(kAna, codigo, "246813", "pc");
         QCOMPARE(r.estado, 400);
         QCOMPARE(r.cuerpo.value("quedan").toInt(), 0);
+    }
+
+    void codigosPorHora()
+    {
+        for (const qint64 cuando : {0, 1000, 2000}) {
+            m_ahora = kInicio + cuando;
+            QCOMPARE(m_v->recuperar(kAna).estado, 200);
+        }
+        m_ahora = kInicio + 2500;
+        const int antes = int(m_registro.size());
+        QCOMPARE(m_v->recuperar(kAna).cuerpo, (QJsonObject{{"error", "bloqueado"}, {"segundos", 1100}}));
+        QCOMPARE(m_registro.size(), antes); // no code was sent
+        m_ahora = kInicio + 3600;
+        QCOMPARE(m_v->recuperar(kAna).estado, 200);
+        QCOMPARE(m_v->recuperar(kAna).cuerpo.value("segundos").toInt(), 1000);
+        // Another robot has its own count.
+        QCOMPARE(m_v->reclamar(kLibre, "246813", "bea@example.com", "pc").estado, 200);
+        QCOMPARE(m_v->recuperar(kLibre).estado, 200);
+    }
+
+    void fallosEntreCodigos_data()
+    {
+        QTest::addColumn<bool>("reiniciar");
+        QTest::newRow("mismo-servicio") << false;
+        QTest::newRow("tras-reinicio") << true;
+    }
+
+    void fallosEntreCodigos()
+    {
+        QFETCH(bool, reiniciar);
+        const auto errado = [this] {
+            const QString c = ultimoCodigo();
+            return c == "000000" ? QStringLiteral("000001") : QStringLiteral("000000");
+        };
+        QCOMPARE(m_v->recuperar(kAna).estado, 200);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(m_v->restablecer(kAna, errado(), "246813", "pc").estado, 401);
+        m_ahora += 600;
+        // A fresh code does not bring fresh tries.
+        QCOMPARE(m_v->recuperar(kAna).estado, 200);
+        const QString codigo = ultimoCodigo();
+        QCOMPARE(m_v->restablecer(kAna, errado(), "246813", "pc").cuerpo.value("quedan").toInt(), 4);
+        if (reiniciar) {
+            m_v.reset();
+            m_almacen = std::make_unique<Almacen>();
+            QVERIFY(m_almacen->abrir(rutaDb()));
+            Vinculacion::Opciones o;
+            o.reloj = [this] { return m_ahora; };
+            o.registro = [this](const QString &l) { m_registro << l; };
+            o.hashRapido = true;
+            m_v = std::make_unique<Vinculacion>(*m_almacen, o);
+        }
+        Respuesta r = m_v->restablecer(kAna, errado(), "246813", "pc");
+        QCOMPARE(r.cuerpo, (QJsonObject{{"error", "bloqueado"}, {"segundos", 3000}}));
+        m_ahora += 2999;
+        QCOMPARE(m_v->restablecer(kAna, codigo, "246813", "pc").cuerpo.value("segundos").toInt(), 1);
+        m_ahora += 1;
+        QCOMPARE(m_v->recuperar(kAna).estado, 200);
+        QCOMPARE(m_v->restablecer(kAna, ultimoCodigo(), "246813", "pc").estado, 200);
     }
 
     void autorizado_data()

@@ -171,10 +171,27 @@ private Q_SLOTS:
         }
         QVERIFY(_servicio->servidor.listen(QHostAddress::LocalHost, puerto));
         QTRY_VERIFY(_link->conectado());
-        // After a success, the next loss retries after one second.
+        // After a link that held, the next loss retries after one second.
+        _reloj.avanzar(2s);
         _servicio->ultimo()->close();
         QTRY_VERIFY(!_link->conectado());
         QCOMPARE(_reloj.esperas().contains(1000), true);
+    }
+
+    void cierreRapidoNoMachaca()
+    {
+        conectar();
+        for (const qint64 espera : {1000, 2000, 4000}) {
+            QTest::ignoreMessage(
+                QtInfoMsg, QRegularExpression(QStringLiteral("PcLinkService: enlace cerrado \\(1008\\) demasiados")));
+            _servicio->ultimo()->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("demasiados"));
+            QTRY_VERIFY(!_link->conectado());
+            QTRY_COMPARE(_reloj.esperas(), QList<qint64>{espera});
+            _reloj.avanzar(std::chrono::milliseconds(espera));
+            QTRY_VERIFY(_link->conectado());
+            QTRY_COMPARE(_servicio->abiertos(), 1);
+            _reloj.avanzar(1999ms);
+        }
     }
 
     void plazoDeApertura()

@@ -1,0 +1,204 @@
+#include "admin.h"
+#include "servicio_prueba.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A raw client, so the test decides exactly which bytes reach the service and when.
+struct Cliente
+{
+    explicit Cliente(const QUrl &base)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { recibido += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { cerrado = true; });
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base.port()));
+        esperarHasta([this] { return socket.state() == QAbstractSocket::ConnectedState || cerrado; });
+    }
+
+    // The status code of the first answer, once its line is in; 0 if none came.
+    int estado(int ms = 3000)
+    {
+        esperarHasta([this] { return recibido.contains("\r\n") || cerrado; }, ms);
+        return recibido.startsWith("HTTP/1.1 ") ? recibido.mid(9, 3).toInt() : 0;
+    }
+
+    QTcpSocket socket;
+    QByteArray recibido;
+    bool cerrado = false;
+};
+
+QByteArray pedido(const QByteArray &ruta, const QByteArray &cabeceras, const QByteArray &cuerpo = {})
+{
+    return "POST " + ruta + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" + cabeceras + "\r\n"
+        + cuerpo;
+}
+
+} // namespace
+
+// What one connection may cost the service: declared body size, header time, idle time
+// and the number of connections, all before QtHttpServer reads a byte of a body.
+class TestLimitesHttp : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ServicioPrueba> m_s;
+
+    void arrancar(std::chrono::milliseconds plazoCabeceras, std::chrono::milliseconds inactiva, int conexiones = 256)
+    {
+        Servidor::Opciones o;
+        o.limites.plazoCabeceras = plazoCabeceras;
+        o.limites.inactiva = inactiva;
+        o.limites.conexiones = conexiones;
+        o.limites.cuerpoPorRuta.insert("/vinculo/estado", 32);
+        o.esperaOrden = 600ms;
+        m_s = std::make_unique<ServicioPrueba>(o);
+        QVERIFY(m_s->listo);
+        // The helper's own keep-alive connection would count against the limits below.
+        m_s->red.clearConnectionCache();
+        QVERIFY(esperarHasta([this] { return m_s->servidor->conexiones() == 0; }));
+    }
+
+private slots:
+    void cleanup() { m_s.reset(); }
+
+    void cabecerasRechazadas_data()
+    {
+        QTest::addColumn<QByteArray>("pedido");
+        QTest::addColumn<int>("estado");
+        const QByteArray largo = "Content-Length: " + QByteArray::number(1024 * 1024 + 1) + "\r\n";
+        QTest::newRow("cuerpo-grande") << pedido("/vinculo/entrar", largo) << 413;
+        QTest::newRow("limite-de-la-ruta") << pedido("/vinculo/estado", "Content-Length: 33\r\n") << 413;
+        QTest::newRow("sin-largo-declarado") << pedido("/vinculo/entrar", "Transfer-Encoding: chunked\r\n") << 411;
+        QTest::newRow("largos-distintos")
+            << pedido("/vinculo/entrar", "Content-Length: 2\r\nContent-Length: 3\r\n") << 400;
+        QTest::newRow("cabeceras-enormes")
+            << pedido("/vinculo/entrar", "X-Relleno: " + QByteArray(70'000, 'x') + "\r\n") << 431;
+    }
+
+    void cabecerasRechazadas()
+    {
+        QFETCH(QByteArray, pedido);
+        QFETCH(int, estado);
+        arrancar(5s, 5s);
+        Cliente c(m_s->base);
+        // Only the headers: the answer must not wait for a body.
+        c.socket.write(pedido);
+        QCOMPARE(c.estado(), estado);
+        QVERIFY(esperarHasta([&] { return c.cerrado; }));
+        QVERIFY(c.recibido.endsWith("\"}"));
+    }
+
+    void cuerpoPermitidoYSiguientePedido()
+    {
+        arrancar(5s, 5s);
+        Cliente c(m_s->base);
+        const QByteArray cuerpo(R"({"device":"c0de"})");
+        c.socket.write(
+            pedido("/vinculo/estado", "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n", cuerpo));
+        QCOMPARE(c.estado(), 200);
+        // The same connection goes on: the reader found where that body ended.
+        c.recibido.clear();
+        c.socket.write(pedido("/vinculo/entrar", "Content-Length: 5000000\r\n"));
+        QCOMPARE(c.estado(), 413);
+    }
+
+    void cabecerasLentasSeCortan()
+    {
+        arrancar(200ms, 5s);
+        QElapsedTimer reloj;
+        reloj.start();
+        Cliente c(m_s->base);
+        const QByteArray cabeceras = pedido("/vinculo/estado", "Content-Length: 2\r\n");
+        // A byte every 40 ms keeps it from being idle, but the headers never end.
+        for (int i = 0; i < cabeceras.size() - 2 && !c.cerrado && reloj.elapsed() < 2000; ++i) {
+            c.socket.write(cabeceras.mid(i, 1));
+            esperarHasta([&] { return c.cerrado; }, 40);
+        }
+        QVERIFY(c.cerrado);
+        // Qt's coarse timers may fire a little early, more so on a busy machine.
+        QVERIFY2(reloj.elapsed() >= 150, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY(c.recibido.isEmpty());
+    }
+
+    void inactivaSeCortaPeroNoMientrasEsperaRespuesta()
+    {
+        arrancar(5s, 250ms);
+        PcPrueba pc(m_s->base, kAna, m_s->tokenAna);
+        Cliente c(m_s->base);
+        // The order's answer takes longer than the idle limit; that is not idling.
+        const QByteArray cuerpo(R"({"accion":"hola"})");
+        c.socket.write("POST /admin/orden HTTP/1.1\r\nHost: x\r\nX-Moxel-Admin: " + kSecreto
+                       + "\r\nContent-Length: " + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+        QCOMPARE(c.estado(), 504);
+        QVERIFY(!c.cerrado);
+        QElapsedTimer reloj;
+        reloj.start();
+        QVERIFY(esperarHasta([&] { return c.cerrado; }, 2000));
+        QVERIFY2(reloj.elapsed() >= 180, qPrintable(QString::number(reloj.elapsed())));
+        // The PC's WebSocket is not an idle HTTP connection.
+        QVERIFY(pc.abierto());
+    }
+
+    void conexionesLimitadas()
+    {
+        arrancar(5s, 5s, 3);
+        std::vector<std::unique_ptr<Cliente>> abiertos;
+        for (int i = 0; i < 3; ++i) {
+            abiertos.push_back(std::make_unique<Cliente>(m_s->base));
+            QVERIFY(esperarHasta([&] { return m_s->servidor->conexiones() == i + 1; }));
+        }
+        Cliente de_mas(m_s->base);
+        QCOMPARE(de_mas.estado(), 503);
+        QVERIFY(esperarHasta([&] { return de_mas.cerrado; }));
+
+        abiertos.front()->socket.abort();
+        QVERIFY(esperarHasta([&] { return m_s->servidor->conexiones() == 2; }));
+        Cliente otro(m_s->base);
+        const QByteArray cuerpo(R"({"device":"c0de"})");
+        otro.socket.write(
+            pedido("/vinculo/estado", "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n", cuerpo));
+        QCOMPARE(otro.estado(), 200);
+    }
+
+    void datosSoloDelUsuario()
+    {
+        QTemporaryDir dir;
+        const QString carpeta = dir.filePath(QStringLiteral("datos"));
+        const mode_t antes = umask(0);
+        QString error;
+        const bool lista = Admin::prepararCarpeta(carpeta, &error);
+        Almacen almacen;
+        const bool abierto = almacen.abrir(carpeta + QStringLiteral("/moxel.db"));
+        const bool escrito = almacen.agregarRobot(QStringLiteral("moxel-abcdef"), QStringLiteral("Moxel"));
+        umask(antes);
+        QVERIFY2(lista, qPrintable(error));
+        QVERIFY(abierto && escrito);
+        const auto modo = [](const QString &ruta) {
+            struct stat s
+            {};
+            return ::stat(ruta.toLocal8Bit().constData(), &s) == 0 ? int(s.st_mode & 0777) : -1;
+        };
+        QCOMPARE(modo(carpeta), 0700);
+        QCOMPARE(modo(carpeta + QStringLiteral("/moxel.db")), 0600);
+        QCOMPARE(modo(carpeta + QStringLiteral("/moxel.db-wal")), 0600);
+
+        // A folder and file left open by an older version are closed up again.
+        QVERIFY(QFile::setPermissions(carpeta, QFileDevice::Permissions(0x7777)));
+        QVERIFY(QFile::setPermissions(carpeta + QStringLiteral("/moxel.db"), QFileDevice::Permissions(0x6666)));
+        QVERIFY(Admin::prepararCarpeta(carpeta, &error));
+        Almacen otra;
+        QVERIFY(otra.abrir(carpeta + QStringLiteral("/moxel.db")));
+        QCOMPARE(modo(carpeta), 0700);
+        QCOMPARE(modo(carpeta + QStringLiteral("/moxel.db")), 0600);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLimitesHttp)
+#include "test_limites_http.moc"
