@@ -106,6 +106,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Moxel Workspace"));
     QGuiApplication::setOrganizationName(QStringLiteral("Moxel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(MOXEL_VERSION));
+    // Wayland desktops match the window to its menu entry (name, icon) by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.moxel.Workspace"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/Moxel/assets/windows/bandeja.ico")));
 
     UnaInstancia instancia(QStringLiteral("MoxelWorkspaceUnaInstancia"));

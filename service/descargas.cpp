@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <sodium.h>
+
 namespace descargas {
 namespace {
 
@@ -52,6 +54,24 @@ QString escribir(const QString &destino, const QJsonObject &contenido)
     salida.write(QJsonDocument(contenido).toJson());
     return salida.commit() ? QString()
                            : QStringLiteral("no se pudo escribir %1: %2").arg(destino, salida.errorString());
+}
+
+// The app's actualizador::mensajeFirmado: the two must stay byte for byte the same.
+QByteArray mensajeFirmado(const QString &version, const QString &archivo, const QString &digesto)
+{
+    return QStringLiteral("moxel-actualizacion-1\n%1\n%2\n%3\n").arg(version, archivo, digesto.toLower()).toUtf8();
+}
+
+QString firmar(const QByteArray &llave, const QByteArray &mensaje)
+{
+    unsigned char firma[crypto_sign_BYTES];
+    if (llave.size() != crypto_sign_SECRETKEYBYTES || sodium_init() < 0
+        || crypto_sign_detached(firma, nullptr, reinterpret_cast<const unsigned char *>(mensaje.constData()),
+                                static_cast<unsigned long long>(mensaje.size()),
+                                reinterpret_cast<const unsigned char *>(llave.constData()))
+            != 0)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(firma), sizeof firma).toBase64());
 }
 
 } // namespace
@@ -102,7 +122,55 @@ QString publicar(const QString &datos, const Publicacion &p)
     contenido.insert(QStringLiteral("version"), p.version);
     contenido.insert(QStringLiteral("url"), base + QStringLiteral("/descargas/") + nombre);
     contenido.insert(QStringLiteral("sha256"), QString::fromLatin1(digesto));
+    if (!p.llave.isEmpty()) {
+        const QString firma = firmar(p.llave, mensajeFirmado(p.version, nombre, QString::fromLatin1(digesto)));
+        if (firma.isEmpty())
+            return QStringLiteral("no se pudo firmar: la llave no es una llave secreta Ed25519");
+        contenido.insert(QStringLiteral("firma"), firma);
+    }
     return escribir(QDir(carpeta(datos)).filePath(nombreManifiesto), contenido);
+}
+
+QString crearLlaves(const QString &dir)
+{
+    const QString secreta = QDir(dir).filePath(QStringLiteral("actualizacion.llave"));
+    const QString publica = QDir(dir).filePath(QStringLiteral("actualizacion.pub"));
+    if (QFile::exists(secreta) || QFile::exists(publica))
+        return QStringLiteral("ya hay llaves en %1: no las reemplazo").arg(dir);
+    if (!QDir().mkpath(dir) || sodium_init() < 0)
+        return QStringLiteral("no se pudo crear %1").arg(dir);
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES];
+    unsigned char sk[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(pk, sk);
+    const QByteArray textoSecreto = QByteArray(reinterpret_cast<const char *>(sk), sizeof sk).toBase64() + '\n';
+    sodium_memzero(sk, sizeof sk);
+    // Owner-only before the secret goes in.
+    QFile f(secreta);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || f.write(textoSecreto) < 0
+        || !f.flush())
+        return QStringLiteral("no se pudo escribir %1: %2").arg(secreta, f.errorString());
+    f.close();
+    QFile g(publica);
+    if (!g.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || g.write(QByteArray(reinterpret_cast<const char *>(pk), sizeof pk).toBase64() + '\n') < 0)
+        return QStringLiteral("no se pudo escribir %1: %2").arg(publica, g.errorString());
+    return {};
+}
+
+QByteArray leerLlave(const QString &archivo, QString &error)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("no se pudo leer %1: %2").arg(archivo, f.errorString());
+        return {};
+    }
+    const auto r = QByteArray::fromBase64Encoding(f.readAll().trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!r || r.decoded.size() != crypto_sign_SECRETKEYBYTES) {
+        error = QStringLiteral("%1 no es una llave secreta de moxel_service llaves").arg(archivo);
+        return {};
+    }
+    return r.decoded;
 }
 
 } // namespace descargas

@@ -40,6 +40,10 @@ int main(int argc, char *argv[])
         argumentos.removeAt(1);
         return ejecutarPublicar(argumentos);
     }
+    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("llaves")) {
+        argumentos.removeAt(1);
+        return ejecutarLlaves(argumentos);
+    }
 
     QCommandLineParser opciones;
     opciones.setApplicationDescription(
@@ -48,7 +52,8 @@ int main(int argc, char *argv[])
                        "[--datos DIR] [--robot ID] [--pc NOMBRE] ACCION [ARGS-JSON] "
                        "(ver moxel_service orden --help).\n"
                        "Y: moxel_service publicar [--datos DIR] [--plataforma windows|linux] "
-                       "VERSION ARCHIVO (ver moxel_service publicar --help)."));
+                       "[--firmar LLAVE] VERSION ARCHIVO (ver moxel_service publicar --help).\n"
+                       "Y: moxel_service llaves DIR (crea la llave para firmar publicaciones)."));
     opciones.addHelpOption();
     const QCommandLineOption puerto(QStringLiteral("puerto"), QStringLiteral("Puerto TCP (0 elige uno libre)."),
                                     QStringLiteral("N"), QStringLiteral("8787"));

@@ -28,7 +28,11 @@ int ejecutarPublicar(const QStringList &argumentos)
                                   QStringLiteral("Dirección base del servicio tal como la ve la app "
                                                  "(en lugar de http://127.0.0.1:N)."),
                                   QStringLiteral("URL"));
-    opciones.addOptions({datos, plataforma, puerto, base});
+    const QCommandLineOption firmar(QStringLiteral("firmar"),
+                                    QStringLiteral("Firma la publicación con la llave secreta de "
+                                                   "moxel_service llaves."),
+                                    QStringLiteral("LLAVE"));
+    opciones.addOptions({datos, plataforma, puerto, base, firmar});
     opciones.addPositionalArgument(QStringLiteral("VERSION"), QStringLiteral("mayor.menor.parche"));
     opciones.addPositionalArgument(QStringLiteral("ARCHIVO"), QStringLiteral("El instalador."));
     opciones.process(argumentos);
@@ -51,11 +55,41 @@ int ejecutarPublicar(const QStringList &argumentos)
     p.plataforma = opciones.value(plataforma);
     p.origen = posicionales.at(1);
     p.base = opciones.isSet(base) ? opciones.value(base) : QStringLiteral("http://127.0.0.1:%1").arg(numero);
+    if (opciones.isSet(firmar)) {
+        QString error;
+        p.llave = descargas::leerLlave(opciones.value(firmar), error);
+        if (p.llave.isEmpty())
+            return fallar(error);
+    }
     if (const QString error = descargas::publicar(carpeta, p); !error.isEmpty())
         return fallar(error);
 
     QFile manifiesto(descargas::archivo(carpeta, descargas::manifiesto(p.plataforma)));
     if (manifiesto.open(QIODevice::ReadOnly))
         std::printf("%s", manifiesto.readAll().constData());
+    return 0;
+}
+
+int ejecutarLlaves(const QStringList &argumentos)
+{
+    QCommandLineParser opciones;
+    opciones.setApplicationDescription(
+        QStringLiteral("moxel_service llaves: crea el par de llaves con que se firman las publicaciones. "
+                       "Muestra la llave pública, el valor de MOXEL_LLAVE_ACTUALIZACION."));
+    opciones.addHelpOption();
+    opciones.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("Dónde dejar las llaves."));
+    opciones.process(argumentos);
+    if (opciones.positionalArguments().size() != 1) {
+        std::fprintf(stderr, "moxel_service llaves: uso: moxel_service llaves DIR\n");
+        return 1;
+    }
+    const QString dir = opciones.positionalArguments().at(0);
+    if (const QString error = descargas::crearLlaves(dir); !error.isEmpty()) {
+        std::fprintf(stderr, "moxel_service llaves: %s\n", error.toUtf8().constData());
+        return 1;
+    }
+    QFile publica(QDir(dir).filePath(QStringLiteral("actualizacion.pub")));
+    if (publica.open(QIODevice::ReadOnly))
+        std::printf("%s", publica.readAll().constData());
     return 0;
 }

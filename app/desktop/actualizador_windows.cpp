@@ -1,6 +1,7 @@
 #include "desktop/actualizador_windows.h"
 
 #include "desktop/actualizador_descarga.h"
+#include "desktop/firma_actualizacion.h"
 #include "link/moxel_http.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
@@ -17,6 +18,9 @@
 
 #ifndef MOXEL_VERSION_ACTUAL
 #define MOXEL_VERSION_ACTUAL "1.0.3"
+#endif
+#ifndef MOXEL_LLAVE_ACTUALIZACION
+#define MOXEL_LLAVE_ACTUALIZACION ""
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -115,6 +119,21 @@ Comando ActualizadorWindows::comandoInstalar(Plataforma plataforma, const QStrin
     return {u"pkexec"_s, {u"apt-get"_s, u"install"_s, u"-y"_s, archivo}, true};
 }
 
+bool ActualizadorWindows::_firmaAceptada(const QJsonObject &manifiesto) const
+{
+    const QString llave = _prefs
+        ? _prefs->value(u"actualizador_llave"_s, QStringLiteral(MOXEL_LLAVE_ACTUALIZACION)).toString()
+        : QStringLiteral(MOXEL_LLAVE_ACTUALIZACION);
+    if (llave.isEmpty())
+        return true;
+    const QString version = manifiesto.value(u"version"_s).toString();
+    if (actualizador::firmaValida(llave, version, archivoInstalador(version), manifiesto.value(u"sha256"_s).toString(),
+                                  manifiesto.value(u"firma"_s).toString()))
+        return true;
+    qCInfo(lcMoxel).noquote() << u"actualizador: la firma de "_s + version + u" no es válida"_s;
+    return false;
+}
+
 QString ActualizadorWindows::_claveIntentos(const QString &version) const
 {
     return u"actualizador_intentos_"_s + version;
@@ -194,7 +213,7 @@ QCoro::Task<std::optional<QString>> ActualizadorWindows::_revisar(bool manual)
 
     if (!_esMayor(version))
         co_return u"Ya tienes la última versión (%1)."_s.arg(versionActual());
-    if (!url.startsWith(base + u'/') || !actualizador::esDigestoValido(digesto))
+    if (!url.startsWith(base + u'/') || !actualizador::esDigestoValido(digesto) || !_firmaAceptada(manifiesto))
         co_return u"La actualización publicada no es válida."_s;
     const int intentos = _prefs ? _prefs->value(_claveIntentos(version), 0).toInt() : 0;
     if (!manual && intentos >= kIntentosAutomaticos)

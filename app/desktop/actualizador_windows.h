@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+class QJsonObject;
+
 // Keeps the installed program current: reads the manifest the service publishes, fetches
 // a newer build, checks its SHA-256, starts it silently and ends the program so that it
 // can be replaced. Checks run on their own every six hours and on the user's request.
@@ -66,6 +68,9 @@ private:
     QCoro::Task<> _manual();
     void _programarPeriodo();
     [[nodiscard]] QString _claveIntentos(const QString &version) const;
+    // Signed by the configured key ("actualizador_llave", by default the build's), or no
+    // key is configured.
+    [[nodiscard]] bool _firmaAceptada(const QJsonObject &manifiesto) const;
 
     QPointer<QSettings> _prefs;
     ProcessRunner &_runner;

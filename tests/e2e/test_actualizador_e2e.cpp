@@ -6,6 +6,7 @@
 #include "runner_falso.h"
 #include "servicio_local.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -20,6 +21,32 @@ using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// The Debian package `bash scripts/package` built in this run, or MOXEL_PAQUETE's.
+QString paqueteConstruido()
+{
+    const QString elegido = qEnvironmentVariable("MOXEL_PAQUETE");
+    return elegido.isEmpty() ? QStringLiteral(MOXEL_PAQUETE_DEB) : elegido;
+}
+
+// The same bytes announced as the next patch: the updater only looks at newer builds.
+QString siguienteVersion()
+{
+    QStringList partes = ActualizadorWindows::versionActual().split(u'.');
+    partes.last() = QString::number(partes.last().toInt() + 1);
+    return partes.join(u'.');
+}
+
+bool servicio(const QStringList &args, QByteArray *salida = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(MOXEL_SERVICE_BIN), args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return false;
+    if (salida)
+        *salida = p.readAllStandardOutput();
+    return true;
+}
 
 QCoro::Task<> revisar(ActualizadorWindows &a, std::shared_ptr<std::optional<QString>> texto,
                       std::shared_ptr<bool> lista)
@@ -115,6 +142,82 @@ private Q_SLOTS:
         QVERIFY(!texto->has_value());
         QCOMPARE(salidas, QList<int>{0});
         QCOMPARE(prefs.value(u"actualizador_intentos_1.0.4"_s).toInt(), 1);
+    }
+
+    // The package this run built, signed and published for Linux, is what the updater
+    // downloads, checks and hands to the package manager; altered on the service, it is not.
+    void paqueteLinuxFirmado()
+    {
+        const QString deb = paqueteConstruido();
+        if (!QFile::exists(deb))
+            QSKIP(qPrintable(u"no hay paquete en "_s + deb + u": bash scripts/package lo construye"_s));
+        QFile original(deb);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        QVERIFY(bytes.startsWith("!<arch>\n"));
+
+        const QString llaves = _entorno.ruta(u"llaves"_s);
+        QByteArray publica;
+        QVERIFY(servicio({u"llaves"_s, llaves}, &publica));
+        const QString version = siguienteVersion();
+        const QStringList publicarFirmado = {u"publicar"_s,
+                                             u"--datos"_s,
+                                             _servicio.datos(),
+                                             u"--puerto"_s,
+                                             QString::number(_servicio.puerto()),
+                                             u"--plataforma"_s,
+                                             u"linux"_s,
+                                             u"--firmar"_s,
+                                             llaves + u"/actualizacion.llave"_s,
+                                             version,
+                                             deb};
+        QVERIFY(servicio(publicarFirmado));
+
+        QSettings prefs(_entorno.ruta(u"linux.ini"_s), QSettings::IniFormat);
+        prefs.setValue(u"actualizador_llave"_s, QString::fromLatin1(publica.trimmed()));
+        RunnerFalso runner;
+        RelojFalso reloj;
+        ActualizadorWindows actualizador(&prefs, runner, reloj, Plataforma::Linux);
+        actualizador.carpeta = [this] { return _entorno.ruta(u"temp"_s); };
+        actualizador.salir = [](int) {};
+        const auto revisarYa = [&] { return QCoro::waitFor(actualizador.revisar(true)).value_or(u"(nada)"_s); };
+
+        const QString publicado = _servicio.datos() + u"/descargas/MoxelWorkspace-Setup-"_s + version + u".deb"_s;
+        QFile alterado(publicado);
+        QVERIFY(alterado.open(QIODevice::ReadWrite));
+        QVERIFY(alterado.seek(bytes.size() / 2));
+        alterado.write("\xff\x00\xff");
+        alterado.close();
+        QCOMPARE(revisarYa(), u"La descarga llegó dañada. Intenta de nuevo."_s);
+        // Announcing the altered file's own digest breaks the signature instead.
+        QVERIFY(alterado.open(QIODevice::ReadOnly));
+        const QString digesto =
+            QString::fromLatin1(QCryptographicHash::hash(alterado.readAll(), QCryptographicHash::Sha256).toHex());
+        alterado.close();
+        QFile manifiesto(_servicio.datos() + u"/descargas/workspace-linux.json"_s);
+        QVERIFY(manifiesto.open(QIODevice::ReadWrite));
+        QJsonObject m = QJsonDocument::fromJson(manifiesto.readAll()).object();
+        m.insert(u"sha256"_s, digesto);
+        manifiesto.resize(0);
+        manifiesto.write(QJsonDocument(m).toJson());
+        manifiesto.close();
+        QCOMPARE(revisarYa(), u"La actualización publicada no es válida."_s);
+        QVERIFY(runner.llamadas.isEmpty());
+
+        QVERIFY(servicio(publicarFirmado));
+        auto texto = std::make_shared<std::optional<QString>>();
+        auto lista = std::make_shared<bool>(false);
+        [[maybe_unused]] auto tarea = revisar(actualizador, texto, lista);
+        QTRY_COMPARE(runner.llamadas.size(), 1);
+        const QString descargado = _entorno.ruta(u"temp/MoxelWorkspace-Setup-"_s + version + u".deb"_s);
+        QCOMPARE(runner.llamadas[0].programa, u"pkexec"_s);
+        QCOMPARE(runner.llamadas[0].args, (QStringList{u"apt-get"_s, u"install"_s, u"-y"_s, descargado}));
+        QFile llegado(descargado);
+        QVERIFY(llegado.open(QIODevice::ReadOnly));
+        QVERIFY(llegado.readAll() == bytes);
+        reloj.avanzar(2s);
+        QTRY_VERIFY(*lista);
+        QVERIFY(!texto->has_value());
     }
 };
 

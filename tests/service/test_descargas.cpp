@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sodium.h>
+
 // Publishing a build of the app and serving it to the updater.
 class TestDescargas : public QObject
 {
@@ -152,6 +154,48 @@ private Q_SLOTS:
         ServicioPrueba s;
         QVERIFY(s.listo);
         QCOMPARE(bajar(s, QStringLiteral("descargas/workspace-windows.json")).estado, 404);
+    }
+
+    // `llaves` makes a pair that is never overwritten and whose secret half only its owner
+    // reads; `publicar --firmar` signs version, file name and digest with it.
+    void firmaConLlavesNuevas()
+    {
+        QTemporaryDir datos;
+        const QString dir = datos.filePath(QStringLiteral("llaves"));
+        QCOMPARE(descargas::crearLlaves(dir), QString());
+        QVERIFY(descargas::crearLlaves(dir).startsWith(QStringLiteral("ya hay llaves")));
+        const QString secreta = dir + QStringLiteral("/actualizacion.llave");
+        // Without the "User" bits, which repeat the owner's for the running user.
+        QCOMPARE(QFile::permissions(secreta) & ~QFileDevice::Permissions(0x0F00),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QString error;
+        const QByteArray llave = descargas::leerLlave(secreta, error);
+        QCOMPARE(llave.size(), qsizetype(crypto_sign_SECRETKEYBYTES));
+        QVERIFY(descargas::leerLlave(dir + QStringLiteral("/actualizacion.pub"), error).isEmpty());
+        QVERIFY2(error.contains(QStringLiteral("no es una llave secreta")), qPrintable(error));
+
+        QVERIFY(escribir(datos.filePath(QStringLiteral("build.bin")), "build"));
+        descargas::Publicacion p{QStringLiteral("1.0.4"), QStringLiteral("linux"),
+                                 datos.filePath(QStringLiteral("build.bin")), QStringLiteral("http://127.0.0.1:9000"),
+                                 llave};
+        QCOMPARE(descargas::publicar(datos.path(), p), QString());
+        const QJsonObject m =
+            QJsonDocument::fromJson(leer(descargas::archivo(datos.path(), QStringLiteral("workspace-linux.json"))))
+                .object();
+        const QByteArray firma = QByteArray::fromBase64(m.value(QStringLiteral("firma")).toString().toLatin1());
+        const QByteArray mensaje = "moxel-actualizacion-1\n1.0.4\nMoxelWorkspace-Setup-1.0.4.deb\n"
+            + m.value(QStringLiteral("sha256")).toString().toLatin1() + '\n';
+        const QByteArray publica = QByteArray::fromBase64(leer(dir + QStringLiteral("/actualizacion.pub")));
+        QCOMPARE(firma.size(), qsizetype(crypto_sign_BYTES));
+        QCOMPARE(crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(firma.constData()),
+                                             reinterpret_cast<const unsigned char *>(mensaje.constData()),
+                                             mensaje.size(),
+                                             reinterpret_cast<const unsigned char *>(publica.constData())),
+                 0);
+
+        p.llave = "corta";
+        QCOMPARE(descargas::publicar(datos.path(), p),
+                 QStringLiteral("no se pudo firmar: la llave no es una llave secreta Ed25519"));
     }
 };
 
