@@ -14,6 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+constexpr qsizetype kConsultaMaxima = 500;
+
 // An argument as text: missing or null is "", anything else in its text form.
 QString argumento(const QJsonObject &args, const QString &clave)
 {
@@ -58,6 +60,9 @@ PuertosPc PcActions::puertosDe(WorkspaceService &ws, CorreoWeb &correo, MailServ
 QCoro::Task<PcResultado> PcActions::ejecutar(QString accion, QJsonObject args)
 {
     const auto a = [&args](const char *clave) { return argumento(args, QString::fromLatin1(clave)); };
+    // Nobody says five hundred characters of a file's name; such a query is noise.
+    if ((accion == u"buscar_archivo" || accion == u"abrir") && a("q").size() > kConsultaMaxima)
+        co_return PcResultado::noEntendi();
     if (accion == u"buscar_archivo")
         co_return co_await buscar(a("q"));
     if (accion == u"abrir")

@@ -22,6 +22,9 @@ namespace registro {
 namespace {
 
 constexpr qint64 kTamanoMaximo = 1024 * 1024;
+// Older files kept beside the current one ("moxel.log.1" the newest), so that a burst of
+// lines does not wipe the history that explains it.
+constexpr int kArchivosViejos = 3;
 
 QMutex g_mutex;
 QFile *g_archivo = nullptr;
@@ -32,8 +35,11 @@ void rotarSiHaceFalta()
         return;
     const QString ruta = g_archivo->fileName();
     g_archivo->close();
-    QFile::remove(ruta + QStringLiteral(".1"));
-    QFile::rename(ruta, ruta + QStringLiteral(".1"));
+    const auto viejo = [&ruta](int n) { return ruta + u'.' + QString::number(n); };
+    QFile::remove(viejo(kArchivosViejos));
+    for (int n = kArchivosViejos - 1; n >= 1; --n)
+        QFile::rename(viejo(n), viejo(n + 1));
+    QFile::rename(ruta, viejo(1));
     g_archivo->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
@@ -52,7 +58,8 @@ char nivel(QtMsgType tipo)
 void manejador(QtMsgType tipo, const QMessageLogContext &, const QString &mensaje)
 {
     // The terminal keeps the bare line; the file needs the time to line up with a report.
-    const QByteArray linea = sinSecretos(mensaje).toUtf8() + '\n';
+    const QString limpio = recortada(sinSecretos(mensaje));
+    const QByteArray linea = limpio.toUtf8() + '\n';
     QMutexLocker lock(&g_mutex);
     std::fwrite(linea.constData(), 1, size_t(linea.size()), stderr);
     std::fflush(stderr);
@@ -90,10 +97,20 @@ QString sinSecretos(const QString &linea)
     return limpio;
 }
 
+QString recortada(const QString &linea)
+{
+    if (linea.size() <= kLineaMaxima)
+        return linea;
+    qsizetype corte = kLineaMaxima;
+    if (linea.at(corte - 1).isHighSurrogate())
+        --corte;
+    return linea.left(corte) + QStringLiteral("… (%1 caracteres)").arg(linea.size());
+}
+
 QByteArray lineaDeArchivo(QtMsgType tipo, const QDateTime &cuando, const QString &mensaje)
 {
-    return cuando.toUTC().toString(Qt::ISODateWithMs).toUtf8() + ' ' + nivel(tipo) + ' ' + sinSecretos(mensaje).toUtf8()
-        + '\n';
+    return cuando.toUTC().toString(Qt::ISODateWithMs).toUtf8() + ' ' + nivel(tipo) + ' '
+        + recortada(sinSecretos(mensaje)).toUtf8() + '\n';
 }
 
 void instalar() { instalar(rutaArchivo()); }

@@ -33,4 +33,9 @@ void instalar(const QString &ruta);
 // Blanks bearer tokens and "token" members so that a secret never reaches a log line.
 [[nodiscard]] QString sinSecretos(const QString &linea);
 
+// The longest message a log line keeps: one runaway value must not flood the log.
+inline constexpr qsizetype kLineaMaxima = 2000;
+// `linea` cut at `kLineaMaxima` characters, saying how long it was.
+[[nodiscard]] QString recortada(const QString &linea);
+
 } // namespace registro

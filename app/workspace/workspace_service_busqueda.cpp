@@ -118,7 +118,7 @@ QCoro::Task<QList<WsFile>> WorkspaceService::buscarEnMaquina(QString texto)
 QCoro::Task<std::optional<QStringList>> WorkspaceService::consultarIndiceLinux(QString texto)
 {
     QPointer<WorkspaceService> yo(this);
-    const QRegularExpression patron = ws_linux::patronComoLike(texto);
+    const ws_linux::PatronLike patron(texto);
     for (const QString &programa : ws_linux::programasDeIndice()) {
         if (_indicesAusentes.contains(programa))
             continue;
@@ -146,7 +146,7 @@ QCoro::Task<std::optional<QStringList>> WorkspaceService::consultarIndiceLinux(Q
         // The index also matches words inside documents; only names count here.
         QStringList rutas;
         for (const QString &ruta : ws_linux::rutasDelIndice(r.salida)) {
-            if (patron.match(ws::nombreDe(ruta)).hasMatch())
+            if (patron.coincide(ws::nombreDe(ruta)))
                 rutas << ruta;
         }
         co_return rutas;

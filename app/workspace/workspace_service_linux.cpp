@@ -39,26 +39,31 @@ QStringList rutasDelIndice(const QByteArray &salida)
     return rutas;
 }
 
-QRegularExpression patronComoLike(const QString &texto)
+PatronLike::PatronLike(const QString &texto) : _patron(u'%' + texto.toCaseFolded() + u'%') {}
+
+bool PatronLike::coincide(const QString &nombre) const
 {
-    QString patron;
-    QString literal;
-    const auto volcar = [&] {
-        patron += QRegularExpression::escape(literal);
-        literal.clear();
-    };
-    for (QChar c : texto) {
-        if (c == u'%' || c == u'_') {
-            volcar();
-            patron += c == u'%' ? u".*"_s : u"."_s;
+    // The classic wildcard walk: on a mismatch go back to just after the last "%" and let
+    // it take one more character. Linear for ordinary names, never worse than n × m.
+    const QString texto = nombre.toCaseFolded();
+    qsizetype p = 0, t = 0, estrella = -1, desde = 0;
+    while (t < texto.size()) {
+        if (p < _patron.size() && _patron[p] == u'%') {
+            estrella = p++;
+            desde = t;
+        } else if (p < _patron.size() && (_patron[p] == u'_' || _patron[p] == texto[t])) {
+            ++p;
+            ++t;
+        } else if (estrella >= 0) {
+            p = estrella + 1;
+            t = ++desde;
         } else {
-            literal += c;
+            return false;
         }
     }
-    volcar();
-    return QRegularExpression(QRegularExpression::anchoredPattern(u".*"_s + patron + u".*"_s),
-                              QRegularExpression::CaseInsensitiveOption
-                                  | QRegularExpression::DotMatchesEverythingOption);
+    while (p < _patron.size() && _patron[p] == u'%')
+        ++p;
+    return p == _patron.size();
 }
 
 QStringList carpetasDeUsuario(const QString &home, const QString &userDirs)
@@ -108,7 +113,7 @@ QStringList recorrer(const QString &raiz, const QStringList &primero, const QStr
     QStringList hallados;
     if (raiz.isEmpty() || !QFileInfo(raiz).isDir())
         return hallados;
-    const QRegularExpression patron = patronComoLike(texto);
+    const PatronLike patron(texto);
     const QDeadlineTimer plazo(limites.plazo);
     QQueue<std::pair<QString, int>> pendientes;
     QSet<QString> encoladas;
@@ -131,7 +136,7 @@ QStringList recorrer(const QString &raiz, const QStringList &primero, const QStr
                 break;
             if (descartada(e))
                 continue;
-            if (patron.match(e.fileName()).hasMatch()) {
+            if (patron.coincide(e.fileName())) {
                 hallados << e.filePath();
                 if (hallados.size() >= limites.resultados)
                     return hallados;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +18,18 @@ namespace ws_linux {
 [[nodiscard]] QStringList rutasDelIndice(const QByteArray &salida);
 
 // The name test of the Windows index, applied here too: "%" and "_" are wildcards and
-// letter case does not count.
-[[nodiscard]] QRegularExpression patronComoLike(const QString &texto);
+// letter case does not count. Matched by hand rather than as a regular expression, so no
+// text, however long or strange, can make an invalid pattern.
+class PatronLike
+{
+public:
+    explicit PatronLike(const QString &texto);
+    // Whether the text occurs in `nombre`, wildcards included.
+    [[nodiscard]] bool coincide(const QString &nombre) const;
+
+private:
+    QString _patron; // case-folded, with "%" at both ends
+};
 
 // The user's folders (desktop, documents, downloads, ...) as "user-dirs.dirs" names
 // them, in a fixed order, those equal to the home folder left out; the usual English

@@ -141,6 +141,10 @@ private Q_SLOTS:
                                   << "No pude hacerlo.";
         QTest::newRow("search without q") << "buscar_archivo" << QJsonObject{} << false << "No entendí.";
         QTest::newRow("open null q") << "abrir" << QJsonObject{{"q", QJsonValue::Null}} << false << "No entendí.";
+        QTest::newRow("search, 501 characters")
+            << "buscar_archivo" << QJsonObject{{"q", QString(501, u'a')}} << false << "No entendí.";
+        QTest::newRow("open, 100 000 characters")
+            << "abrir" << QJsonObject{{"q", QString(100000, u'(')}} << false << "No entendí.";
         QTest::newRow("screen without name") << "abrir_pantalla" << QJsonObject{{"pantalla", ""}} << true << "";
         QTest::newRow("delete, no maps") << "elegir_borrar" << QJsonObject{{"opciones", QJsonArray{1, "x"}}} << true
                                          << "";

@@ -1,6 +1,8 @@
 #include "utils/registro.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +55,47 @@ private Q_SLOTS:
         QFETCH(QByteArray, linea);
         const QDateTime cuando(QDate(2026, 12, 15), QTime(10, 0, 1, 250), Qt::UTC);
         QCOMPARE(registro::lineaDeArchivo(QtMsgType(tipo), cuando, mensaje), linea);
+    }
+
+    void lineaLargaRecortada()
+    {
+        const QString larga = u"PC buscar: "_s + QString(100000, u'x');
+        const QByteArray linea = registro::lineaDeArchivo(QtWarningMsg, QDateTime::currentDateTimeUtc(), larga);
+        QVERIFY(linea.size() < 2100);
+        QVERIFY(linea.contains(" W PC buscar: xxx"));
+        QVERIFY(linea.endsWith("… (100011 caracteres)\n"));
+        // A cut never splits a character made of two UTF-16 units.
+        const QString emoji = QString(registro::kLineaMaxima - 1, u'a') + u"😀"_s + u"b"_s;
+        QVERIFY(!registro::recortada(emoji).toUtf8().contains("\xef\xbf\xbd"));
+        QCOMPARE(registro::recortada(u"corta"_s), u"corta"_s);
+    }
+
+    // A flood rotates the file many times; the lines from before it must survive a few.
+    void rotacionGuardaVarios()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(u"moxel.log"_s);
+        const auto escribir = [](const QString &r, const QByteArray &contenido) {
+            QFile f(r);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenido);
+        };
+        escribir(ruta + u".2"_s, "la más vieja\n");
+        escribir(ruta + u".1"_s, "de ayer\n");
+        escribir(ruta, "de hoy\n" + QByteArray(1024 * 1024, 'r'));
+        const QtMessageHandler deQtTest = qInstallMessageHandler(nullptr);
+        registro::instalar(ruta);
+        qCWarning(lcCore).noquote() << "la que llena";
+        qInstallMessageHandler(deQtTest);
+
+        const auto primera = [](const QString &r) {
+            QFile f(r);
+            return f.open(QIODevice::ReadOnly) ? f.readLine() : QByteArray();
+        };
+        QCOMPARE(primera(ruta + u".3"_s), QByteArray("la más vieja\n"));
+        QCOMPARE(primera(ruta + u".2"_s), QByteArray("de ayer\n"));
+        QCOMPARE(primera(ruta + u".1"_s), QByteArray("de hoy\n"));
+        QVERIFY(QFile(ruta).size() == 0);
     }
 
     // Through the installed handler: the prefix stays, the token goes, and a rule turns

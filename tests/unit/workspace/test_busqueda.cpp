@@ -473,6 +473,41 @@ private Q_SLOTS:
         QCOMPARE(ws_linux::recorrer(r, {}, u".txt"_s, poco), QStringList{r + u"/a.txt"_s});
     }
 
+    void patronLike_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("coincide");
+        QTest::newRow("inside") << "form"
+                                << "Informe final.pdf" << true;
+        QTest::newRow("case") << "INFORME"
+                              << "informe.pdf" << true;
+        QTest::newRow("accents keep") << "canción"
+                                      << "Canción.mp3" << true;
+        QTest::newRow("absent") << "factura"
+                                << "informe.pdf" << false;
+        QTest::newRow("percent") << "inf%pdf"
+                                 << "Informe final.pdf" << true;
+        QTest::newRow("underscore one") << "inf_rme"
+                                        << "informe.pdf" << true;
+        QTest::newRow("underscore not empty") << "inform_"
+                                              << "inform" << false;
+        QTest::newRow("regex text is literal") << "a.*b"
+                                               << "axxb" << false;
+        QTest::newRow("regex text found") << "(1)"
+                                          << "foto (1).jpg" << true;
+        QTest::newRow("backtracks") << "a%ab"
+                                    << "aaab" << true;
+        QTest::newRow("huge query") << QString(100000, u'(') << "((((.txt" << false;
+    }
+    void patronLike()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, nombre);
+        QFETCH(bool, coincide);
+        QCOMPARE(ws_linux::PatronLike(texto).coincide(nombre), coincide);
+    }
+
     void carpetasDeUsuario_data()
     {
         QTest::addColumn<QString>("archivo");
