@@ -10,6 +10,14 @@ Rectangle {
     property int tipo: PanelController.Ninguno
     color: "#030302"
     Component.onCompleted: tipo = panel.tipo
+    // Another panel in this one's place; closing keeps the content while the root fades it out.
+    Connections {
+        target: vista.panel
+        function onTipoChanged() {
+            if (vista.panel.tipo !== PanelController.Ninguno)
+                vista.tipo = vista.panel.tipo
+        }
+    }
 
     Loader {
         id: cargador

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/avisos.h"
+
 #include "agent/acciones_archivo.h"
 #include "agent/panel_controller.h"
 #include "agent/pc_organizer.h"
@@ -19,17 +21,17 @@ class OrganizarPanelModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY cambiado)
-    Q_PROPERTY(PcOrganizer *organizador READ organizador WRITE setOrganizador NOTIFY cambiado)
-    Q_PROPERTY(WorkspaceService *workspace READ workspace WRITE setWorkspace NOTIFY cambiado)
-    Q_PROPERTY(QString titulo READ titulo NOTIFY cambiado)
-    Q_PROPERTY(QString nombreCarpeta READ nombreCarpeta NOTIFY cambiado)
-    Q_PROPERTY(bool hayMovimientos READ hayMovimientos NOTIFY cambiado)
-    Q_PROPERTY(bool trabajando READ trabajando NOTIFY cambiado)
-    Q_PROPERTY(QStringList cajas READ cajas NOTIFY cambiado)
+    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY panelChanged)
+    Q_PROPERTY(PcOrganizer *organizador READ organizador WRITE setOrganizador NOTIFY organizadorChanged)
+    Q_PROPERTY(WorkspaceService *workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
+    Q_PROPERTY(QString titulo READ titulo NOTIFY tituloChanged)
+    Q_PROPERTY(QString nombreCarpeta READ nombreCarpeta NOTIFY nombreCarpetaChanged)
+    Q_PROPERTY(bool hayMovimientos READ hayMovimientos NOTIFY hayMovimientosChanged)
+    Q_PROPERTY(bool trabajando READ trabajando NOTIFY trabajandoChanged)
+    Q_PROPERTY(QStringList cajas READ cajas NOTIFY cajasChanged)
     // Each: {etiqueta, caja}.
-    Q_PROPERTY(QVariantList grupos READ grupos NOTIFY cambiado)
-    Q_PROPERTY(int duracion READ duracion NOTIFY cambiado)
+    Q_PROPERTY(QVariantList grupos READ grupos NOTIFY gruposChanged)
+    Q_PROPERTY(int duracion READ duracion NOTIFY duracionChanged)
     // The animation's clock in ms, driven by the view from 0 to `duracion`.
     Q_PROPERTY(int tiempo READ tiempo WRITE setTiempo NOTIFY tiempoChanged)
     Q_PROPERTY(QVariantList contadores READ contadores NOTIFY tiempoChanged)
@@ -70,12 +72,23 @@ public:
     Q_INVOKABLE void cerrar();
 
 Q_SIGNALS:
-    void cambiado();
+    void panelChanged();
+    void organizadorChanged();
+    void workspaceChanged();
+    void tituloChanged();
+    void nombreCarpetaChanged();
+    void hayMovimientosChanged();
+    void trabajandoChanged();
+    void cajasChanged();
+    void gruposChanged();
+    void duracionChanged();
     void tiempoChanged();
     // A new sort to show: the animation starts over.
     void planNuevo();
 
 private:
+    // Notifies the properties whose value changed since the last notice.
+    void avisar() { _avisos.revisar(); }
     void alCambiarPanel();
     void planear();
 
@@ -86,4 +99,5 @@ private:
     int _tiempo = 0;
     int _pedido = -1;
     bool _trabajando = false;
+    Avisos _avisos{this};
 };

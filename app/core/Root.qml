@@ -12,7 +12,7 @@ Item {
         id: modelo
         controller: Servicios.controller
         panel: Servicios.panel
-        onClaveChanged: pila.mostrar()
+        onPantallaChanged: pila.mostrar()
     }
 
     Component {
@@ -53,13 +53,7 @@ Item {
             default: return conectando
             }
         }
-        // The model's one change signal also fires while its inputs are being set; a
-        // screen already shown is not built again.
-        property string claveMostrada: ""
         function mostrar() {
-            if (modelo.clave === claveMostrada)
-                return
-            claveMostrada = modelo.clave
             const props = { pantalla: componente() }
             if (depth === 0)
                 push(segura, props, StackView.Immediate)

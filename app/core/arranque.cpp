@@ -133,8 +133,8 @@ void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &org
     acciones.onAbrirPantalla = [panel](QString pantalla, QVariantMap args) {
         return abrirPantalla(panel, std::move(pantalla), std::move(args));
     };
-    organizador.onMostrarOrden = [panel] { panel->mostrarOrden(); };
-    organizador.onPedirPermiso = [panel] { panel->pedirPermiso(); };
+    QObject::connect(&organizador, &PcOrganizer::ordenListo, panel, &PanelController::mostrarOrden);
+    QObject::connect(&organizador, &PcOrganizer::permisoPedido, panel, &PanelController::pedirPermiso);
 }
 
 MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)

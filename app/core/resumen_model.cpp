@@ -7,7 +7,7 @@ using namespace Qt::Literals::StringLiterals;
 ResumenModel::ResumenModel(QObject *parent) : ModeloDelRobot(parent)
 {
     _refresco.setInterval(30000);
-    connect(&_refresco, &QTimer::timeout, this, &ResumenModel::cambiado);
+    connect(&_refresco, &QTimer::timeout, this, &ResumenModel::revisar);
     _refresco.start();
 }
 

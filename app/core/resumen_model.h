@@ -13,18 +13,18 @@ class ResumenModel : public ModeloDelRobot
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString saludo READ saludo NOTIFY cambiado)
-    Q_PROPERTY(QString nombre READ nombre NOTIFY cambiado)
-    Q_PROPERTY(QString bateria READ bateria NOTIFY cambiado)
-    Q_PROPERTY(bool cargando READ cargando NOTIFY cambiado)
-    Q_PROPERTY(QString animo READ animo NOTIFY cambiado)
-    Q_PROPERTY(QString cara READ cara NOTIFY cambiado)
-    Q_PROPERTY(QString color READ color NOTIFY cambiado)
-    Q_PROPERTY(QString frescura READ frescura NOTIFY cambiado)
-    Q_PROPERTY(int nivelFrescura READ nivelFrescura NOTIFY cambiado)
-    Q_PROPERTY(QString ultimoReporte READ ultimoReporte NOTIFY cambiado)
-    Q_PROPERTY(QVariantList necesidades READ necesidades NOTIFY cambiado)
-    Q_PROPERTY(QVariantList fichas READ fichas NOTIFY cambiado)
+    Q_PROPERTY(QString saludo READ saludo NOTIFY saludoChanged)
+    Q_PROPERTY(QString nombre READ nombre NOTIFY nombreChanged)
+    Q_PROPERTY(QString bateria READ bateria NOTIFY bateriaChanged)
+    Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
+    Q_PROPERTY(QString animo READ animo NOTIFY animoChanged)
+    Q_PROPERTY(QString cara READ cara NOTIFY caraChanged)
+    Q_PROPERTY(QString color READ color NOTIFY colorChanged)
+    Q_PROPERTY(QString frescura READ frescura NOTIFY frescuraChanged)
+    Q_PROPERTY(int nivelFrescura READ nivelFrescura NOTIFY nivelFrescuraChanged)
+    Q_PROPERTY(QString ultimoReporte READ ultimoReporte NOTIFY ultimoReporteChanged)
+    Q_PROPERTY(QVariantList necesidades READ necesidades NOTIFY necesidadesChanged)
+    Q_PROPERTY(QVariantList fichas READ fichas NOTIFY fichasChanged)
 
 public:
     explicit ResumenModel(QObject *parent = nullptr);
@@ -45,6 +45,20 @@ public:
     [[nodiscard]] QVariantList necesidades() const;
     // Each: {etiqueta, valor}.
     [[nodiscard]] QVariantList fichas() const;
+
+Q_SIGNALS:
+    void saludoChanged();
+    void nombreChanged();
+    void bateriaChanged();
+    void cargandoChanged();
+    void animoChanged();
+    void caraChanged();
+    void colorChanged();
+    void frescuraChanged();
+    void nivelFrescuraChanged();
+    void ultimoReporteChanged();
+    void necesidadesChanged();
+    void fichasChanged();
 
 private:
     QTimer _refresco;

@@ -17,15 +17,15 @@ class ShellModel : public ModeloDelRobot
     Q_PROPERTY(int seleccion READ seleccion WRITE setSeleccion NOTIFY seleccionChanged)
     Q_PROPERTY(QStringList secciones READ secciones CONSTANT)
     Q_PROPERTY(int conPunto READ conPunto CONSTANT)
-    Q_PROPERTY(QString nombre READ nombre NOTIFY cambiado)
-    Q_PROPERTY(QString enlace READ enlace NOTIFY cambiado)
-    Q_PROPERTY(int nivelEnlace READ nivelEnlace NOTIFY cambiado)
-    Q_PROPERTY(QString caraFigura READ caraFigura NOTIFY cambiado)
-    Q_PROPERTY(QString color READ color NOTIFY cambiado)
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY cambiado)
-    Q_PROPERTY(QString firmware READ firmware NOTIFY cambiado)
-    Q_PROPERTY(QString versionNueva READ versionNueva NOTIFY cambiado)
-    Q_PROPERTY(QString estadoFirmware READ estadoFirmware NOTIFY cambiado)
+    Q_PROPERTY(QString nombre READ nombre NOTIFY nombreChanged)
+    Q_PROPERTY(QString enlace READ enlace NOTIFY enlaceChanged)
+    Q_PROPERTY(int nivelEnlace READ nivelEnlace NOTIFY nivelEnlaceChanged)
+    Q_PROPERTY(QString caraFigura READ caraFigura NOTIFY caraFiguraChanged)
+    Q_PROPERTY(QString color READ color NOTIFY colorChanged)
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+    Q_PROPERTY(QString firmware READ firmware NOTIFY firmwareChanged)
+    Q_PROPERTY(QString versionNueva READ versionNueva NOTIFY versionNuevaChanged)
+    Q_PROPERTY(QString estadoFirmware READ estadoFirmware NOTIFY estadoFirmwareChanged)
 
 public:
     explicit ShellModel(QObject *parent = nullptr);
@@ -55,6 +55,15 @@ public:
     [[nodiscard]] QString estadoFirmware() const;
 
 Q_SIGNALS:
+    void nombreChanged();
+    void enlaceChanged();
+    void nivelEnlaceChanged();
+    void caraFiguraChanged();
+    void colorChanged();
+    void chipsChanged();
+    void firmwareChanged();
+    void versionNuevaChanged();
+    void estadoFirmwareChanged();
     void seleccionChanged();
 
 private:

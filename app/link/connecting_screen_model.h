@@ -12,11 +12,11 @@ class ConnectingScreenModel : public ModeloDelRobot
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString nombre READ nombre NOTIFY cambiado)
-    Q_PROPERTY(QString titulo READ titulo NOTIFY cambiado)
-    Q_PROPERTY(QString subtitulo READ subtitulo NOTIFY cambiado)
-    Q_PROPERTY(bool animando READ animando NOTIFY cambiado)
-    Q_PROPERTY(bool mostrarReintentar READ mostrarReintentar NOTIFY cambiado)
+    Q_PROPERTY(QString nombre READ nombre NOTIFY nombreChanged)
+    Q_PROPERTY(QString titulo READ titulo NOTIFY tituloChanged)
+    Q_PROPERTY(QString subtitulo READ subtitulo NOTIFY subtituloChanged)
+    Q_PROPERTY(bool animando READ animando NOTIFY animandoChanged)
+    Q_PROPERTY(bool mostrarReintentar READ mostrarReintentar NOTIFY mostrarReintentarChanged)
 
 public:
     explicit ConnectingScreenModel(QObject *parent = nullptr);
@@ -31,6 +31,13 @@ public:
     Q_INVOKABLE void alMostrar();
     // Ignored within 2 whole seconds of the previous accepted press.
     Q_INVOKABLE void reintentar();
+
+Q_SIGNALS:
+    void nombreChanged();
+    void tituloChanged();
+    void subtituloChanged();
+    void animandoChanged();
+    void mostrarReintentarChanged();
 
 private:
     [[nodiscard]] moxel::ConnState conn() const;

@@ -73,10 +73,13 @@ void Vinculo::cargar()
                 _tokens.append({id, token});
         }
     }
+    const bool antes = _cargado;
     _cargado = true;
     if (reescribir)
         guardar();
-    Q_EMIT cambiado();
+    if (!antes)
+        Q_EMIT cargadoChanged();
+    Q_EMIT llavesChanged();
 }
 
 QString Vinculo::cabecera() const
@@ -102,8 +105,10 @@ bool Vinculo::falta(const QString &id) const { return _cargado && !id.isEmpty() 
 
 void Vinculo::saltar(const QString &id)
 {
+    if (_saltados.contains(id))
+        return;
     _saltados.insert(id);
-    Q_EMIT cambiado();
+    Q_EMIT llavesChanged();
 }
 
 void Vinculo::guardar()
@@ -154,7 +159,7 @@ QCoro::Task<VincRes> Vinculo::conToken(QString id, QString operacion, QList<std:
         else
             _tokens.append({id, token.toString()});
         guardar();
-        Q_EMIT cambiado();
+        Q_EMIT llavesChanged();
     }
     co_return r;
 }

@@ -159,7 +159,7 @@ private Q_SLOTS:
         PanelController panel(runner, Plataforma::Windows);
         PcOrganizer organizador(reloj);
         organizador.carpetaPersonal = [&casa] { return casa.path(); };
-        organizador.onMostrarOrden = [&panel] { panel.mostrarOrden(); };
+        QObject::connect(&organizador, &PcOrganizer::ordenListo, &panel, &PanelController::mostrarOrden);
         OrganizarPanelModel modelo;
         modelo.usarSistema(runner, Plataforma::Windows);
         modelo.setOrganizador(&organizador);
