@@ -55,6 +55,10 @@ void OrganizarPanelModel::planear()
 {
     // The animation shows the sort as it was when the panel opened.
     _plan = plan_vuelo::planear(_organizador ? _organizador->movimientos() : QList<OrgMovimiento>{});
+    QList<QVariantList> grupos;
+    for (const plan_vuelo::Grupo &g : _plan.grupos)
+        grupos.append({g.etiqueta(), g.caja});
+    _grupos.poner(grupos);
     _tiempo = 0;
     Q_EMIT tiempoChanged();
     Q_EMIT planNuevo();
@@ -68,14 +72,6 @@ QString OrganizarPanelModel::titulo() const
 QString OrganizarPanelModel::nombreCarpeta() const
 {
     return _organizador ? ws::nombreDe(_organizador->carpeta()) : QString();
-}
-
-QVariantList OrganizarPanelModel::grupos() const
-{
-    QVariantList r;
-    for (const plan_vuelo::Grupo &g : _plan.grupos)
-        r.append(QVariantMap{{u"etiqueta"_s, g.etiqueta()}, {u"caja"_s, g.caja}});
-    return r;
 }
 
 void OrganizarPanelModel::setTiempo(int ms)

@@ -6,6 +6,7 @@
 #include "agent/panel_controller.h"
 #include "agent/pc_organizer.h"
 #include "agent/plan_vuelo.h"
+#include "ui/filas_model.h"
 #include "workspace/workspace_service.h"
 
 #include <QObject>
@@ -30,13 +31,17 @@ class OrganizarPanelModel : public QObject
     Q_PROPERTY(bool trabajando READ trabajando NOTIFY trabajandoChanged)
     Q_PROPERTY(QStringList cajas READ cajas NOTIFY cajasChanged)
     // Each: {etiqueta, caja}.
-    Q_PROPERTY(QVariantList grupos READ grupos NOTIFY gruposChanged)
+    // The flying tags, one per group of files: {etiqueta, caja}.
+    Q_PROPERTY(FilasModel *grupos READ grupos CONSTANT)
     Q_PROPERTY(int duracion READ duracion NOTIFY duracionChanged)
     // The animation's clock in ms, driven by the view from 0 to `duracion`.
     Q_PROPERTY(int tiempo READ tiempo WRITE setTiempo NOTIFY tiempoChanged)
     Q_PROPERTY(QVariantList contadores READ contadores NOTIFY tiempoChanged)
 
 public:
+    enum RolGrupo { GrupoEtiqueta = Qt::UserRole + 1, GrupoCaja };
+    Q_ENUM(RolGrupo)
+
     explicit OrganizarPanelModel(QObject *parent = nullptr);
     void usarSistema(ProcessRunner &runner, Plataforma plataforma);
 
@@ -54,7 +59,7 @@ public:
     [[nodiscard]] bool trabajando() const { return _trabajando; }
     [[nodiscard]] const plan_vuelo::Plan &plan() const { return _plan; }
     [[nodiscard]] QStringList cajas() const { return _plan.cajas; }
-    [[nodiscard]] QVariantList grupos() const;
+    [[nodiscard]] FilasModel *grupos() { return &_grupos; }
     [[nodiscard]] int duracion() const { return _plan.duracion; }
     [[nodiscard]] int tiempo() const { return _tiempo; }
     void setTiempo(int ms);
@@ -80,7 +85,6 @@ Q_SIGNALS:
     void hayMovimientosChanged();
     void trabajandoChanged();
     void cajasChanged();
-    void gruposChanged();
     void duracionChanged();
     void tiempoChanged();
     // A new sort to show: the animation starts over.
@@ -99,5 +103,6 @@ private:
     int _tiempo = 0;
     int _pedido = -1;
     bool _trabajando = false;
+    FilasModel _grupos{{"etiqueta", "caja"}, this};
     Avisos _avisos{this};
 };

@@ -182,11 +182,14 @@ QVariant PanelBorrarModel::data(const QModelIndex &indice, int rol) const
     case Icono: return iconoDe(o.dom);
     case Marcado: return borrado || _marcados.contains(o.id);
     case Borrado: return borrado;
+    // Finance green, mail blue, the rest (events) gold.
+    case Tono: return int(o.dom == u"fin" ? Tinte::Verde : o.dom == u"correo" ? Tinte::Azul : Tinte::Oro);
     default: return {};
     }
 }
 
 QHash<int, QByteArray> PanelBorrarModel::roleNames() const
 {
-    return {{Etiqueta, "etiqueta"}, {Cuando, "cuando"}, {Icono, "icono"}, {Marcado, "marcado"}, {Borrado, "borrado"}};
+    return {{Etiqueta, "etiqueta"}, {Cuando, "cuando"},   {Icono, "icono"},
+            {Marcado, "marcado"},   {Borrado, "borrado"}, {Tono, "tono"}};
 }

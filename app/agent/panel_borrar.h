@@ -5,6 +5,7 @@
 #include "agent/opcion_borrar.h"
 #include "agent/panel_controller.h"
 #include "robot/moxel_controller.h"
+#include "ui/tinte.h"
 #include "utils/reloj.h"
 
 #include <QAbstractListModel>
@@ -35,7 +36,8 @@ class PanelBorrarModel : public QAbstractListModel
     Q_PROPERTY(bool puedeBorrarTodos READ puedeBorrarTodos NOTIFY puedeBorrarTodosChanged)
 
 public:
-    enum Rol { Etiqueta = Qt::UserRole + 1, Cuando, Icono, Marcado, Borrado };
+    enum Rol { Etiqueta = Qt::UserRole + 1, Cuando, Icono, Marcado, Borrado, Tono };
+    Q_ENUM(Rol)
 
     // Deletes these ids on the service; the error text, empty when it worked.
     using Borrador = std::function<QCoro::Task<QString>(QStringList ids)>;

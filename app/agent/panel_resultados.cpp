@@ -132,6 +132,8 @@ QVariant PanelResultadosModel::data(const QModelIndex &indice, int rol) const
     case Abierto: return _abiertos.contains(indice.row());
     case FueraDeMoxel: return fuera(f);
     case Seleccionado: return indice.row() == _seleccion;
+    // Folders gold, files blue.
+    case Tono: return int(f.kind() == WsKind::Carpeta ? Tinte::Oro : Tinte::Azul);
     default: return {};
     }
 }
@@ -139,5 +141,6 @@ QVariant PanelResultadosModel::data(const QModelIndex &indice, int rol) const
 QHash<int, QByteArray> PanelResultadosModel::roleNames() const
 {
     return {{Nombre, "nombre"},   {Carpeta, "carpeta"},           {Icono, "icono"},
-            {Abierto, "abierto"}, {FueraDeMoxel, "fueraDeMoxel"}, {Seleccionado, "seleccionado"}};
+            {Abierto, "abierto"}, {FueraDeMoxel, "fueraDeMoxel"}, {Seleccionado, "seleccionado"},
+            {Tono, "tono"}};
 }

@@ -4,6 +4,7 @@
 
 #include "agent/acciones_archivo.h"
 #include "agent/panel_controller.h"
+#include "ui/tinte.h"
 #include "workspace/workspace_service.h"
 #include "workspace/ws_file.h"
 
@@ -26,7 +27,8 @@ class PanelResultadosModel : public QAbstractListModel
     Q_PROPERTY(bool hayArchivos READ hayArchivos NOTIFY hayArchivosChanged)
 
 public:
-    enum Rol { Nombre = Qt::UserRole + 1, Carpeta, Icono, Abierto, FueraDeMoxel, Seleccionado };
+    enum Rol { Nombre = Qt::UserRole + 1, Carpeta, Icono, Abierto, FueraDeMoxel, Seleccionado, Tono };
+    Q_ENUM(Rol)
 
     explicit PanelResultadosModel(QObject *parent = nullptr);
     void usarSistema(ProcessRunner &runner, Plataforma plataforma);

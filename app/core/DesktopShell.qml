@@ -16,6 +16,15 @@ Rectangle {
         controller: shell.controller
     }
 
+    Component {
+        id: resumen
+        Dashboard { controller: shell.controller }
+    }
+    Component {
+        id: proximamente
+        Proximamente { titulo: modelo.secciones[modelo.seleccion] }
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 0
@@ -25,18 +34,14 @@ Rectangle {
             modelo: modelo
         }
         Rectangle { Layout.fillHeight: true; implicitWidth: 1; color: "#1AFFFFFF" }
-        StackLayout {
+        // Only the shown section exists: its timers and its refresh-on-open run while
+        // it is on screen.
+        Loader {
+            id: seccion
+            objectName: "seccion"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            currentIndex: modelo.seleccion
-            Dashboard { controller: shell.controller }
-            Repeater {
-                model: modelo.secciones.length - 1
-                delegate: Proximamente {
-                    required property int index
-                    titulo: modelo.secciones[index + 1]
-                }
-            }
+            sourceComponent: modelo.seleccion === 0 ? resumen : proximamente
         }
     }
 }

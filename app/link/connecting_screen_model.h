@@ -17,6 +17,8 @@ class ConnectingScreenModel : public ModeloDelRobot
     Q_PROPERTY(QString subtitulo READ subtitulo NOTIFY subtituloChanged)
     Q_PROPERTY(bool animando READ animando NOTIFY animandoChanged)
     Q_PROPERTY(bool mostrarReintentar READ mostrarReintentar NOTIFY mostrarReintentarChanged)
+    // The robot's colour, for its figure.
+    Q_PROPERTY(QString color READ color NOTIFY colorChanged)
 
 public:
     explicit ConnectingScreenModel(QObject *parent = nullptr);
@@ -26,6 +28,7 @@ public:
     [[nodiscard]] QString subtitulo() const;
     [[nodiscard]] bool animando() const;
     [[nodiscard]] bool mostrarReintentar() const;
+    [[nodiscard]] QString color() const { return status().color; }
 
     // First display: a link that is down is retried once by itself.
     Q_INVOKABLE void alMostrar();
@@ -38,6 +41,7 @@ Q_SIGNALS:
     void subtituloChanged();
     void animandoChanged();
     void mostrarReintentarChanged();
+    void colorChanged();
 
 private:
     [[nodiscard]] moxel::ConnState conn() const;

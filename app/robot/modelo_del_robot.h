@@ -28,7 +28,13 @@ Q_SIGNALS:
 
 protected:
     // Notifies the derived properties whose value changed (a new status, the clock moving).
-    void revisar() { _avisos.revisar(); }
+    void revisar()
+    {
+        actualizarListas();
+        _avisos.revisar();
+    }
+    // Brings the list models a view-model keeps up to date with the status.
+    virtual void actualizarListas() {}
 
     // The controller's latest status, or the "not connected" record without one.
     [[nodiscard]] DeviceStatus status() const { return _controller ? _controller->status() : DeviceStatus{}; }

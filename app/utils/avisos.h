@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QVariant>
 
@@ -21,6 +21,6 @@ public:
 
 private:
     QObject *_objeto;
-    QHash<int, QVariant> _ultimo;
+    QMap<int, QVariant> _ultimo; // by property index: notices go out in declaration order
     bool _tomado = false;
 };
