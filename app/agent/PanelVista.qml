@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not Bound yet: its panel Components fail to load as bound ones when the root builds
+// this view (Qt 6.4); to be looked at with the root's StackView.
 import QtQuick
 import Moxel
 

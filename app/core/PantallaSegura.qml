@@ -1,4 +1,4 @@
-pragma ComponentBehavior: Bound
+// Not Bound: the StackView builds it, and it builds the screen Component it is handed.
 import QtQuick
 import Moxel
 

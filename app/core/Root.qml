@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not Bound: the screens below are Components that PantallaSegura (another file) and
+// the StackView build in their own contexts, which a bound component refuses.
 import QtQuick
 import QtQuick.Controls.Basic
 import Moxel

@@ -10,12 +10,12 @@ Q_NAMESPACE
 QML_ELEMENT
 
 enum Valor {
-    Oro,     // normal, on, online
-    Verde,   // charging, done
-    Rojo,    // needs attention now
-    Gris,    // off, no connection
+    Oro, // normal, on, online
+    Verde, // charging, done
+    Rojo, // needs attention now
+    Gris, // off, no connection
     Naranja, // stale, waiting
-    Azul,    // a file, mail
+    Azul, // a file, mail
 };
 Q_ENUM_NS(Valor)
 } // namespace Tinte

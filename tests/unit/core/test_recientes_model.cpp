@@ -41,7 +41,7 @@ private Q_SLOTS:
         QCoro::waitFor(ws.init());
         QCOMPARE(vacio.size(), 1);
         QCOMPARE(modelo.vacio(), u"Todavía no hay archivos en tu carpeta de Moxel."_s);
-        QCOMPARE(modelo.cuantos(), 0);
+        QCOMPARE(modelo.cuantos(), 1); // the readme the workspace writes
 
         QFile archivo(ws.root() + u"/Documentos/informe.pdf"_s);
         QVERIFY(archivo.open(QIODevice::WriteOnly));
@@ -50,8 +50,11 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(&ws, "alCambiar");
         reloj.avanzar(400ms);
         QTRY_COMPARE(cuantos.size(), 1);
-        const QModelIndex fila = modelo.index(0);
-        QCOMPARE(fila.data(RecientesModel::Nombre).toString(), u"informe.pdf"_s);
+        QCOMPARE(modelo.cuantos(), 2);
+        const QModelIndexList hallados =
+            modelo.match(modelo.index(0), RecientesModel::Nombre, u"informe.pdf"_s, 1, Qt::MatchExactly);
+        QCOMPARE(hallados.size(), 1);
+        const QModelIndex fila = hallados.first();
         QCOMPARE(fila.data(RecientesModel::Icono).toString(), u"picture_as_pdf"_s);
         QVERIFY(!fila.data(RecientesModel::Cuando).toString().isEmpty());
         QCOMPARE(fila.data(RecientesModel::Ruta).toString(), archivo.fileName());
