@@ -36,19 +36,19 @@ Rectangle {
     }
     Component {
         id: resultados
-        PanelResultados { panel: vista.panel; workspace: Servicios.workspace }
+        PanelResultados { panel: Servicios.panel; workspace: Servicios.workspace }
     }
     Component {
         id: ordenar
-        OrganizarPanel { panel: vista.panel; organizador: Servicios.organizador; workspace: Servicios.workspace }
+        OrganizarPanel { panel: Servicios.panel; organizador: Servicios.organizador; workspace: Servicios.workspace }
     }
     Component {
         id: confirmar
-        ConfirmarOrdenPanel { panel: vista.panel; organizador: Servicios.organizador }
+        ConfirmarOrdenPanel { panel: Servicios.panel; organizador: Servicios.organizador }
     }
     Component {
         id: borrar
-        PanelBorrar { panel: vista.panel; controller: Servicios.controller }
+        PanelBorrar { panel: Servicios.panel; controller: Servicios.controller }
     }
 
     // Without a title bar the panel draws its own edge.

@@ -11,9 +11,9 @@ Item {
         anchors.fill: parent
         sourceComponent: segura.pantalla
     }
-    Loader {
+    ErrorView {
         anchors.fill: parent
-        active: cargador.status === Loader.Error
-        sourceComponent: ErrorView { error: segura.pantalla ? segura.pantalla.errorString() : "" }
+        visible: cargador.status === Loader.Error
+        error: visible && segura.pantalla ? segura.pantalla.errorString() : ""
     }
 }

@@ -30,8 +30,10 @@ Item {
         id: vinculo
         VinculoScreen {
             robotId: Servicios.controller.robotId
-            onCancelado: modelo.cancelarVinculo()
-            onSaltado: modelo.saltarVinculo()
+            // Built by PantallaSegura, outside this file's ids: the services answer directly,
+            // as RootModel.cancelarVinculo/saltarVinculo would.
+            onCancelado: Servicios.controller.elegirRobot("")
+            onSaltado: Servicios.vinculo.saltar(Servicios.controller.robotId)
         }
     }
     Component {
