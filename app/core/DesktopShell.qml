@@ -16,15 +16,6 @@ Rectangle {
         controller: shell.controller
     }
 
-    Component {
-        id: resumen
-        Dashboard { controller: shell.controller }
-    }
-    Component {
-        id: proximamente
-        Proximamente { titulo: modelo.secciones[modelo.seleccion] }
-    }
-
     RowLayout {
         anchors.fill: parent
         spacing: 0
@@ -41,7 +32,19 @@ Rectangle {
             objectName: "seccion"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: modelo.seleccion === 0 ? resumen : proximamente
+            // By file, not by inline Component: this view is itself built by another
+            // file's Loader, and a bound inline Component would refuse to load here.
+            function mostrar() {
+                if (modelo.seleccion === 0)
+                    setSource("Dashboard.qml", { controller: shell.controller })
+                else
+                    setSource("Proximamente.qml", { titulo: modelo.secciones[modelo.seleccion] })
+            }
+            Component.onCompleted: mostrar()
+            Connections {
+                target: modelo
+                function onSeleccionChanged() { seccion.mostrar() }
+            }
         }
     }
 }
