@@ -110,11 +110,12 @@ Item {
                     delegate: Rectangle {
                         id: ficha
                         required property int index
-                        required property var modelData
+                        required property string etiqueta
+                        required property int caja
                         readonly property var estado: modelo.tiempo >= 0 ? modelo.vuelo(index) : ({})
                         readonly property real avance: estado.avance ?? 0
                         readonly property real origenX: (area.width - width) / 2
-                        readonly property real destinoX: (modelData.caja + 0.5) * area.anchoCaja - width / 2
+                        readonly property real destinoX: (caja + 0.5) * area.anchoCaja - width / 2
                         readonly property real destinoY: area.height - 74 - height - 4
 
                         visible: estado.enVuelo ?? false
@@ -137,7 +138,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 22
                                 elide: Text.ElideMiddle
-                                text: ficha.modelData.etiqueta
+                                text: ficha.etiqueta
                                 color: MoxelTheme.text
                                 font.family: MoxelTheme.body
                                 font.pixelSize: 12

@@ -50,6 +50,7 @@ Item {
                 required property string icono
                 required property bool marcado
                 required property bool borrado
+                required property int tono
 
                 width: lista.width - 8
                 height: 60
@@ -72,7 +73,7 @@ Item {
                     }
                     SoftIcon {
                         size: 34
-                        tint: fila.icono === "payments" ? MoxelTheme.success : fila.icono === "mark_email_unread" ? MoxelTheme.secondary : MoxelTheme.primary
+                        tint: MoxelTheme.tinte(fila.tono)
                         Icono { anchors.centerIn: parent; nombre: fila.icono; tamano: 18; color: parent.tint }
                     }
                     ColumnLayout {

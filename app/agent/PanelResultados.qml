@@ -50,6 +50,7 @@ Item {
                 required property bool abierto
                 required property bool fueraDeMoxel
                 required property bool seleccionado
+                required property int tono
 
                 width: lista.width - 8
                 height: 60
@@ -65,7 +66,7 @@ Item {
                     spacing: 12
                     SoftIcon {
                         size: 36
-                        tint: fila.icono === "folder" ? MoxelTheme.primary : MoxelTheme.secondary
+                        tint: MoxelTheme.tinte(fila.tono)
                         Icono { anchors.centerIn: parent; nombre: fila.icono; tamano: 20; color: parent.tint }
                     }
                     ColumnLayout {

@@ -1,3 +1,5 @@
+// Not Bound yet: its panel Components fail to load as bound ones when the root builds
+// this view (Qt 6.4); to be looked at with the root's StackView.
 import QtQuick
 import Moxel
 
@@ -10,6 +12,14 @@ Rectangle {
     property int tipo: PanelController.Ninguno
     color: "#030302"
     Component.onCompleted: tipo = panel.tipo
+    // Another panel in this one's place; closing keeps the content while the root fades it out.
+    Connections {
+        target: vista.panel
+        function onTipoChanged() {
+            if (vista.panel.tipo !== PanelController.Ninguno)
+                vista.tipo = vista.panel.tipo
+        }
+    }
 
     Loader {
         id: cargador
@@ -26,19 +36,19 @@ Rectangle {
     }
     Component {
         id: resultados
-        PanelResultados { panel: vista.panel; workspace: Servicios.workspace }
+        PanelResultados { panel: Servicios.panel; workspace: Servicios.workspace }
     }
     Component {
         id: ordenar
-        OrganizarPanel { panel: vista.panel; organizador: Servicios.organizador; workspace: Servicios.workspace }
+        OrganizarPanel { panel: Servicios.panel; organizador: Servicios.organizador; workspace: Servicios.workspace }
     }
     Component {
         id: confirmar
-        ConfirmarOrdenPanel { panel: vista.panel; organizador: Servicios.organizador }
+        ConfirmarOrdenPanel { panel: Servicios.panel; organizador: Servicios.organizador }
     }
     Component {
         id: borrar
-        PanelBorrar { panel: vista.panel; controller: Servicios.controller }
+        PanelBorrar { panel: Servicios.panel; controller: Servicios.controller }
     }
 
     // Without a title bar the panel draws its own edge.

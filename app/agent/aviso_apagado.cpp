@@ -4,7 +4,7 @@
 
 using namespace std::chrono_literals;
 
-AvisoApagado::AvisoApagado(Reloj &reloj, QObject *parent) : QObject(parent), _reloj(reloj) {}
+AvisoApagado::AvisoApagado(Reloj &reloj, QObject *parent) : QObject(parent), _reloj(reloj) { _avisos.tomar(); }
 
 AvisoApagado::~AvisoApagado() { _reloj.cancelar(_tic); }
 
@@ -15,7 +15,7 @@ QCoro::Task<int> AvisoApagado::preguntar(bool reiniciar)
                      .arg(reiniciar ? QStringLiteral("reiniciar") : QStringLiteral("apagar"));
         _segundos = kSegundos;
         _visible = true;
-        Q_EMIT cambiado();
+        avisar();
         _tic = _reloj.despues(1s, this, [this] { contar(); });
     }
     const int respuesta = co_await qCoro(this, &AvisoApagado::respondido);
@@ -31,7 +31,7 @@ void AvisoApagado::contar()
         responder(kSinRespuesta);
         return;
     }
-    Q_EMIT cambiado();
+    avisar();
     _tic = _reloj.despues(1s, this, [this] { contar(); });
 }
 
@@ -42,6 +42,6 @@ void AvisoApagado::responder(int respuesta)
     _reloj.cancelar(_tic);
     _tic = 0;
     _visible = false;
-    Q_EMIT cambiado();
+    avisar();
     Q_EMIT respondido(respuesta);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/avisos.h"
+
 #include "utils/reloj.h"
 
 #include <QObject>
@@ -14,9 +16,9 @@ class AvisoApagado : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Lo crea el arranque")
-    Q_PROPERTY(bool visible READ visible NOTIFY cambiado)
-    Q_PROPERTY(QString texto READ texto NOTIFY cambiado)
-    Q_PROPERTY(int segundos READ segundos NOTIFY cambiado)
+    Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
+    Q_PROPERTY(QString texto READ texto NOTIFY textoChanged)
+    Q_PROPERTY(int segundos READ segundos NOTIFY segundosChanged)
 
 public:
     static constexpr int kSegundos = 12;
@@ -39,10 +41,14 @@ public:
     Q_INVOKABLE void cancelar() { responder(kCancelado); }
 
 Q_SIGNALS:
-    void cambiado();
+    void visibleChanged();
+    void textoChanged();
+    void segundosChanged();
     void respondido(int respuesta);
 
 private:
+    // Notifies the properties whose value changed since the last notice.
+    void avisar() { _avisos.revisar(); }
     void contar();
     void responder(int respuesta);
 
@@ -51,4 +57,5 @@ private:
     bool _visible = false;
     QString _texto;
     int _segundos = 0;
+    Avisos _avisos{this};
 };

@@ -4,21 +4,25 @@
 #include "utils/seguir.h"
 #include "utils/tarea.h"
 
-ConfirmarOrdenModel::ConfirmarOrdenModel(QObject *parent) : QObject(parent) {}
+ConfirmarOrdenModel::ConfirmarOrdenModel(QObject *parent) : QObject(parent) { _avisos.tomar(); }
 
 void ConfirmarOrdenModel::setPanel(PanelController *panel)
 {
     if (_panel == panel)
         return;
     _panel = panel;
-    Q_EMIT cambiado();
+    Q_EMIT panelChanged();
+    avisar();
 }
 
 void ConfirmarOrdenModel::setOrganizador(PcOrganizer *organizador)
 {
-    if (!seguir(_organizador, organizador, this, &PcOrganizer::cambiado, &ConfirmarOrdenModel::cambiado))
+    if (!seguir(_organizador, organizador, this, &PcOrganizer::movimientosChanged, &ConfirmarOrdenModel::avisar))
         return;
-    Q_EMIT cambiado();
+    if (organizador)
+        connect(organizador, &PcOrganizer::carpetaChanged, this, &ConfirmarOrdenModel::avisar);
+    Q_EMIT organizadorChanged();
+    avisar();
 }
 
 QString ConfirmarOrdenModel::nombre() const { return _organizador ? ws::nombreDe(_organizador->carpeta()) : QString(); }
@@ -32,7 +36,7 @@ QCoro::Task<> ConfirmarOrdenModel::ordenar()
     QPointer<ConfirmarOrdenModel> yo(this);
     QPointer<PanelController> panel = _panel;
     _trabajando = true;
-    Q_EMIT cambiado();
+    avisar();
     int movidos = 0;
     try {
         movidos = co_await _organizador->ordenarConfirmado();
@@ -41,7 +45,7 @@ QCoro::Task<> ConfirmarOrdenModel::ordenar()
     }
     if (yo) {
         _trabajando = false;
-        Q_EMIT cambiado();
+        avisar();
     }
     if (movidos == 0 && panel)
         panel->cerrar();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/avisos.h"
+
 #include "agent/panel_controller.h"
 #include "agent/pc_organizer.h"
 
@@ -14,11 +16,11 @@ class ConfirmarOrdenModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY cambiado)
-    Q_PROPERTY(PcOrganizer *organizador READ organizador WRITE setOrganizador NOTIFY cambiado)
-    Q_PROPERTY(QString nombre READ nombre NOTIFY cambiado)
-    Q_PROPERTY(QString padre READ padre NOTIFY cambiado)
-    Q_PROPERTY(bool trabajando READ trabajando NOTIFY cambiado)
+    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY panelChanged)
+    Q_PROPERTY(PcOrganizer *organizador READ organizador WRITE setOrganizador NOTIFY organizadorChanged)
+    Q_PROPERTY(QString nombre READ nombre NOTIFY nombreChanged)
+    Q_PROPERTY(QString padre READ padre NOTIFY padreChanged)
+    Q_PROPERTY(bool trabajando READ trabajando NOTIFY trabajandoChanged)
 
 public:
     explicit ConfirmarOrdenModel(QObject *parent = nullptr);
@@ -41,10 +43,17 @@ public:
     Q_INVOKABLE void cerrar();
 
 Q_SIGNALS:
-    void cambiado();
+    void panelChanged();
+    void organizadorChanged();
+    void nombreChanged();
+    void padreChanged();
+    void trabajandoChanged();
 
 private:
+    // Notifies the properties whose value changed since the last notice.
+    void avisar() { _avisos.revisar(); }
     QPointer<PanelController> _panel;
     QPointer<PcOrganizer> _organizador;
     bool _trabajando = false;
+    Avisos _avisos{this};
 };

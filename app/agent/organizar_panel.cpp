@@ -5,7 +5,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-OrganizarPanelModel::OrganizarPanelModel(QObject *parent) : QObject(parent) {}
+OrganizarPanelModel::OrganizarPanelModel(QObject *parent) : QObject(parent) { _avisos.tomar(); }
 
 void OrganizarPanelModel::usarSistema(ProcessRunner &runner, Plataforma plataforma)
 {
@@ -15,18 +15,22 @@ void OrganizarPanelModel::usarSistema(ProcessRunner &runner, Plataforma platafor
 
 void OrganizarPanelModel::setPanel(PanelController *panel)
 {
-    if (!seguir(_panel, panel, this, &PanelController::cambiado, &OrganizarPanelModel::alCambiarPanel))
+    if (!seguir(_panel, panel, this, &PanelController::pedidoChanged, &OrganizarPanelModel::alCambiarPanel))
         return;
     alCambiarPanel();
-    Q_EMIT cambiado();
+    Q_EMIT panelChanged();
+    avisar();
 }
 
 void OrganizarPanelModel::setOrganizador(PcOrganizer *organizador)
 {
-    if (!seguir(_organizador, organizador, this, &PcOrganizer::cambiado, &OrganizarPanelModel::cambiado))
+    if (!seguir(_organizador, organizador, this, &PcOrganizer::movimientosChanged, &OrganizarPanelModel::avisar))
         return;
+    if (organizador)
+        connect(organizador, &PcOrganizer::carpetaChanged, this, &OrganizarPanelModel::avisar);
     planear();
-    Q_EMIT cambiado();
+    Q_EMIT organizadorChanged();
+    avisar();
 }
 
 void OrganizarPanelModel::setWorkspace(WorkspaceService *ws)
@@ -34,7 +38,8 @@ void OrganizarPanelModel::setWorkspace(WorkspaceService *ws)
     if (_acciones.workspace == ws)
         return;
     _acciones.workspace = ws;
-    Q_EMIT cambiado();
+    Q_EMIT workspaceChanged();
+    avisar();
 }
 
 void OrganizarPanelModel::alCambiarPanel()
@@ -43,13 +48,17 @@ void OrganizarPanelModel::alCambiarPanel()
         return;
     _pedido = _panel->pedido();
     planear();
-    Q_EMIT cambiado();
+    avisar();
 }
 
 void OrganizarPanelModel::planear()
 {
     // The animation shows the sort as it was when the panel opened.
     _plan = plan_vuelo::planear(_organizador ? _organizador->movimientos() : QList<OrgMovimiento>{});
+    QList<QVariantList> grupos;
+    for (const plan_vuelo::Grupo &g : _plan.grupos)
+        grupos.append({g.etiqueta(), g.caja});
+    _grupos.poner(grupos);
     _tiempo = 0;
     Q_EMIT tiempoChanged();
     Q_EMIT planNuevo();
@@ -63,14 +72,6 @@ QString OrganizarPanelModel::titulo() const
 QString OrganizarPanelModel::nombreCarpeta() const
 {
     return _organizador ? ws::nombreDe(_organizador->carpeta()) : QString();
-}
-
-QVariantList OrganizarPanelModel::grupos() const
-{
-    QVariantList r;
-    for (const plan_vuelo::Grupo &g : _plan.grupos)
-        r.append(QVariantMap{{u"etiqueta"_s, g.etiqueta()}, {u"caja"_s, g.caja}});
-    return r;
 }
 
 void OrganizarPanelModel::setTiempo(int ms)
@@ -114,7 +115,7 @@ QCoro::Task<> OrganizarPanelModel::deshacer()
     QPointer<PanelController> panel = _panel;
     const QString carpeta = _organizador->carpeta();
     _trabajando = true;
-    Q_EMIT cambiado();
+    avisar();
     int devueltos = 0;
     try {
         devueltos = co_await organizador->deshacer();
@@ -123,7 +124,7 @@ QCoro::Task<> OrganizarPanelModel::deshacer()
     }
     if (yo) {
         _trabajando = false;
-        Q_EMIT cambiado();
+        avisar();
     }
     if (panel) {
         panel->avisar(mensajeDeshacer(devueltos, carpeta), devueltos == 0);

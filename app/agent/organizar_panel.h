@@ -1,9 +1,12 @@
 #pragma once
 
+#include "utils/avisos.h"
+
 #include "agent/acciones_archivo.h"
 #include "agent/panel_controller.h"
 #include "agent/pc_organizer.h"
 #include "agent/plan_vuelo.h"
+#include "ui/filas_model.h"
 #include "workspace/workspace_service.h"
 
 #include <QObject>
@@ -19,22 +22,26 @@ class OrganizarPanelModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY cambiado)
-    Q_PROPERTY(PcOrganizer *organizador READ organizador WRITE setOrganizador NOTIFY cambiado)
-    Q_PROPERTY(WorkspaceService *workspace READ workspace WRITE setWorkspace NOTIFY cambiado)
-    Q_PROPERTY(QString titulo READ titulo NOTIFY cambiado)
-    Q_PROPERTY(QString nombreCarpeta READ nombreCarpeta NOTIFY cambiado)
-    Q_PROPERTY(bool hayMovimientos READ hayMovimientos NOTIFY cambiado)
-    Q_PROPERTY(bool trabajando READ trabajando NOTIFY cambiado)
-    Q_PROPERTY(QStringList cajas READ cajas NOTIFY cambiado)
+    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY panelChanged)
+    Q_PROPERTY(PcOrganizer *organizador READ organizador WRITE setOrganizador NOTIFY organizadorChanged)
+    Q_PROPERTY(WorkspaceService *workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
+    Q_PROPERTY(QString titulo READ titulo NOTIFY tituloChanged)
+    Q_PROPERTY(QString nombreCarpeta READ nombreCarpeta NOTIFY nombreCarpetaChanged)
+    Q_PROPERTY(bool hayMovimientos READ hayMovimientos NOTIFY hayMovimientosChanged)
+    Q_PROPERTY(bool trabajando READ trabajando NOTIFY trabajandoChanged)
+    Q_PROPERTY(QStringList cajas READ cajas NOTIFY cajasChanged)
     // Each: {etiqueta, caja}.
-    Q_PROPERTY(QVariantList grupos READ grupos NOTIFY cambiado)
-    Q_PROPERTY(int duracion READ duracion NOTIFY cambiado)
+    // The flying tags, one per group of files: {etiqueta, caja}.
+    Q_PROPERTY(FilasModel *grupos READ grupos CONSTANT)
+    Q_PROPERTY(int duracion READ duracion NOTIFY duracionChanged)
     // The animation's clock in ms, driven by the view from 0 to `duracion`.
     Q_PROPERTY(int tiempo READ tiempo WRITE setTiempo NOTIFY tiempoChanged)
     Q_PROPERTY(QVariantList contadores READ contadores NOTIFY tiempoChanged)
 
 public:
+    enum RolGrupo { GrupoEtiqueta = Qt::UserRole + 1, GrupoCaja };
+    Q_ENUM(RolGrupo)
+
     explicit OrganizarPanelModel(QObject *parent = nullptr);
     void usarSistema(ProcessRunner &runner, Plataforma plataforma);
 
@@ -52,7 +59,7 @@ public:
     [[nodiscard]] bool trabajando() const { return _trabajando; }
     [[nodiscard]] const plan_vuelo::Plan &plan() const { return _plan; }
     [[nodiscard]] QStringList cajas() const { return _plan.cajas; }
-    [[nodiscard]] QVariantList grupos() const;
+    [[nodiscard]] FilasModel *grupos() { return &_grupos; }
     [[nodiscard]] int duracion() const { return _plan.duracion; }
     [[nodiscard]] int tiempo() const { return _tiempo; }
     void setTiempo(int ms);
@@ -70,12 +77,22 @@ public:
     Q_INVOKABLE void cerrar();
 
 Q_SIGNALS:
-    void cambiado();
+    void panelChanged();
+    void organizadorChanged();
+    void workspaceChanged();
+    void tituloChanged();
+    void nombreCarpetaChanged();
+    void hayMovimientosChanged();
+    void trabajandoChanged();
+    void cajasChanged();
+    void duracionChanged();
     void tiempoChanged();
     // A new sort to show: the animation starts over.
     void planNuevo();
 
 private:
+    // Notifies the properties whose value changed since the last notice.
+    void avisar() { _avisos.revisar(); }
     void alCambiarPanel();
     void planear();
 
@@ -86,4 +103,6 @@ private:
     int _tiempo = 0;
     int _pedido = -1;
     bool _trabajando = false;
+    FilasModel _grupos{{"etiqueta", "caja"}, this};
+    Avisos _avisos{this};
 };

@@ -5,16 +5,17 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-PanelBorrarModel::PanelBorrarModel(QObject *parent) : QAbstractListModel(parent) {}
+PanelBorrarModel::PanelBorrarModel(QObject *parent) : QAbstractListModel(parent) { _avisos.tomar(); }
 
 PanelBorrarModel::~PanelBorrarModel() { cancelarCierre(); }
 
 void PanelBorrarModel::setPanel(PanelController *panel)
 {
-    if (!seguir(_panel, panel, this, &PanelController::cambiado, &PanelBorrarModel::alCambiarPanel))
+    if (!seguir(_panel, panel, this, &PanelController::pedidoChanged, &PanelBorrarModel::alCambiarPanel))
         return;
     alCambiarPanel();
-    Q_EMIT cambiado();
+    Q_EMIT panelChanged();
+    avisar();
 }
 
 void PanelBorrarModel::setController(MoxelController *c)
@@ -22,7 +23,8 @@ void PanelBorrarModel::setController(MoxelController *c)
     if (_controller == c)
         return;
     _controller = c;
-    Q_EMIT cambiado();
+    Q_EMIT controllerChanged();
+    avisar();
 }
 
 void PanelBorrarModel::alCambiarPanel()
@@ -39,7 +41,7 @@ void PanelBorrarModel::alCambiarPanel()
     _ocupado = false;
     _error.clear();
     endResetModel();
-    Q_EMIT cambiado();
+    avisar();
 }
 
 QString PanelBorrarModel::titulo() const { return _titulo.isEmpty() ? u"¿Cuál borro?"_s : _titulo; }
@@ -85,7 +87,7 @@ void PanelBorrarModel::alternar(int fila)
         _marcados.insert(id);
     // Two rows may carry the same id; both follow the mark.
     Q_EMIT dataChanged(index(0), index(int(_opciones.size()) - 1), {Marcado});
-    Q_EMIT cambiado();
+    avisar();
 }
 
 void PanelBorrarModel::borrarMarcados() { tarea::lanzar(borrar(marcados())); }
@@ -106,7 +108,7 @@ QCoro::Task<> PanelBorrarModel::borrar(QStringList ids)
     const int pedido = _pedido;
     _ocupado = true;
     _error.clear();
-    Q_EMIT cambiado();
+    avisar();
 
     QString respuesta = u"No hay Moxel conectado."_s;
     try {
@@ -131,7 +133,7 @@ QCoro::Task<> PanelBorrarModel::borrar(QStringList ids)
     }
     if (!_opciones.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(_opciones.size()) - 1));
-    Q_EMIT cambiado();
+    avisar();
     if (respuesta.isEmpty() && restantes().isEmpty())
         cerrarLuego();
 }
@@ -180,11 +182,14 @@ QVariant PanelBorrarModel::data(const QModelIndex &indice, int rol) const
     case Icono: return iconoDe(o.dom);
     case Marcado: return borrado || _marcados.contains(o.id);
     case Borrado: return borrado;
+    // Finance green, mail blue, the rest (events) gold.
+    case Tono: return int(o.dom == u"fin" ? Tinte::Verde : o.dom == u"correo" ? Tinte::Azul : Tinte::Oro);
     default: return {};
     }
 }
 
 QHash<int, QByteArray> PanelBorrarModel::roleNames() const
 {
-    return {{Etiqueta, "etiqueta"}, {Cuando, "cuando"}, {Icono, "icono"}, {Marcado, "marcado"}, {Borrado, "borrado"}};
+    return {{Etiqueta, "etiqueta"}, {Cuando, "cuando"},   {Icono, "icono"},
+            {Marcado, "marcado"},   {Borrado, "borrado"}, {Tono, "tono"}};
 }

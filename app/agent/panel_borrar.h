@@ -1,8 +1,11 @@
 #pragma once
 
+#include "utils/avisos.h"
+
 #include "agent/opcion_borrar.h"
 #include "agent/panel_controller.h"
 #include "robot/moxel_controller.h"
+#include "ui/tinte.h"
 #include "utils/reloj.h"
 
 #include <QAbstractListModel>
@@ -22,18 +25,19 @@ class PanelBorrarModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY cambiado)
-    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY cambiado)
-    Q_PROPERTY(QString titulo READ titulo NOTIFY cambiado)
-    Q_PROPERTY(bool ocupado READ ocupado NOTIFY cambiado)
-    Q_PROPERTY(QString error READ error NOTIFY cambiado)
-    Q_PROPERTY(QString textoBorrar READ textoBorrar NOTIFY cambiado)
-    Q_PROPERTY(bool puedeBorrar READ puedeBorrar NOTIFY cambiado)
-    Q_PROPERTY(QString textoBorrarTodos READ textoBorrarTodos NOTIFY cambiado)
-    Q_PROPERTY(bool puedeBorrarTodos READ puedeBorrarTodos NOTIFY cambiado)
+    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY panelChanged)
+    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(QString titulo READ titulo NOTIFY tituloChanged)
+    Q_PROPERTY(bool ocupado READ ocupado NOTIFY ocupadoChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(QString textoBorrar READ textoBorrar NOTIFY textoBorrarChanged)
+    Q_PROPERTY(bool puedeBorrar READ puedeBorrar NOTIFY puedeBorrarChanged)
+    Q_PROPERTY(QString textoBorrarTodos READ textoBorrarTodos NOTIFY textoBorrarTodosChanged)
+    Q_PROPERTY(bool puedeBorrarTodos READ puedeBorrarTodos NOTIFY puedeBorrarTodosChanged)
 
 public:
-    enum Rol { Etiqueta = Qt::UserRole + 1, Cuando, Icono, Marcado, Borrado };
+    enum Rol { Etiqueta = Qt::UserRole + 1, Cuando, Icono, Marcado, Borrado, Tono };
+    Q_ENUM(Rol)
 
     // Deletes these ids on the service; the error text, empty when it worked.
     using Borrador = std::function<QCoro::Task<QString>(QStringList ids)>;
@@ -78,9 +82,19 @@ public:
     [[nodiscard]] static QString iconoDe(const QString &dom);
 
 Q_SIGNALS:
-    void cambiado();
+    void panelChanged();
+    void controllerChanged();
+    void tituloChanged();
+    void ocupadoChanged();
+    void errorChanged();
+    void textoBorrarChanged();
+    void puedeBorrarChanged();
+    void textoBorrarTodosChanged();
+    void puedeBorrarTodosChanged();
 
 private:
+    // Notifies the properties whose value changed since the last notice.
+    void avisar() { _avisos.revisar(); }
     void alCambiarPanel();
     void cerrarLuego();
     void cancelarCierre();
@@ -97,4 +111,5 @@ private:
     QString _error;
     int _pedido = -1;
     Reloj::Id _cierre = 0;
+    Avisos _avisos{this};
 };

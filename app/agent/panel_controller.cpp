@@ -7,7 +7,9 @@ PanelController::PanelController(ProcessRunner &runner, Plataforma plataforma, Q
     , _runner(runner)
     , _plataforma(plataforma)
     , _entorno(comandos_linux::EntornoLinux::actual())
-{}
+{
+    _avisos.tomar();
+}
 
 PanelController::~PanelController() = default;
 
@@ -59,7 +61,7 @@ void PanelController::abrir(PanelTipo tipo)
     const bool estabaCerrado = _tipo == PanelTipo::Ninguno;
     _tipo = tipo;
     ++_pedido;
-    Q_EMIT cambiado();
+    notificar();
     if (estabaCerrado) {
         sonar(_runner, _plataforma, _entorno);
         // A panel that replaces another keeps the place the window had before the first.
@@ -86,7 +88,7 @@ void PanelController::cerrar()
         return;
     _tipo = PanelTipo::Ninguno;
     _encontrados.clear();
-    Q_EMIT cambiado();
+    notificar();
     conVentana([](VentanaPanel &v) { v.setSiempreEncima(false); });
     conVentana([](VentanaPanel &v) { v.setSinMarco(false); });
     conVentana([](VentanaPanel &v) { v.setRedimensionable(true); });

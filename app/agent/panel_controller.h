@@ -5,6 +5,7 @@
 #include "platform/comando.h"
 #include "platform/comandos_linux.h"
 #include "platform/process_runner.h"
+#include "utils/avisos.h"
 #include "workspace/ws_file.h"
 
 #include <QObject>
@@ -23,11 +24,11 @@ class PanelController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Lo crea el arranque")
-    Q_PROPERTY(PanelTipo tipo READ tipo NOTIFY cambiado)
-    Q_PROPERTY(QString consulta READ consulta NOTIFY cambiado)
-    Q_PROPERTY(QString tituloBorrar READ tituloBorrar NOTIFY cambiado)
+    Q_PROPERTY(PanelTipo tipo READ tipo NOTIFY tipoChanged)
+    Q_PROPERTY(QString consulta READ consulta NOTIFY consultaChanged)
+    Q_PROPERTY(QString tituloBorrar READ tituloBorrar NOTIFY tituloBorrarChanged)
     // Grows with every request, also one that keeps the type: the panels start afresh.
-    Q_PROPERTY(int pedido READ pedido NOTIFY cambiado)
+    Q_PROPERTY(int pedido READ pedido NOTIFY pedidoChanged)
 
 public:
     enum class PanelTipo { Ninguno, Resultados, Ordenar, Confirmar, Borrar };
@@ -67,11 +68,17 @@ public:
     [[nodiscard]] int pedido() const { return _pedido; }
 
 Q_SIGNALS:
-    void cambiado();
+    void tipoChanged();
+    void consultaChanged();
+    void tituloBorrarChanged();
+    // Also the data of the request (`encontrados`, `opciones`) is new.
+    void pedidoChanged();
     void aviso(const QString &texto, bool fallo);
 
 private:
     void abrir(PanelTipo tipo);
+    // Notifies what changed since the last notice.
+    void notificar() { _avisos.revisar(); }
     template<typename Operacion>
     void conVentana(Operacion operacion);
 
@@ -87,4 +94,5 @@ private:
     std::optional<QRect> _marcoPrevio;
     bool _visiblePrevio = true;
     int _pedido = 0;
+    Avisos _avisos{this};
 };

@@ -7,7 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-PanelResultadosModel::PanelResultadosModel(QObject *parent) : QAbstractListModel(parent) {}
+PanelResultadosModel::PanelResultadosModel(QObject *parent) : QAbstractListModel(parent) { _avisos.tomar(); }
 
 void PanelResultadosModel::usarSistema(ProcessRunner &runner, Plataforma plataforma)
 {
@@ -17,10 +17,11 @@ void PanelResultadosModel::usarSistema(ProcessRunner &runner, Plataforma platafo
 
 void PanelResultadosModel::setPanel(PanelController *panel)
 {
-    if (!seguir(_panel, panel, this, &PanelController::cambiado, &PanelResultadosModel::alCambiarPanel))
+    if (!seguir(_panel, panel, this, &PanelController::pedidoChanged, &PanelResultadosModel::alCambiarPanel))
         return;
     alCambiarPanel();
-    Q_EMIT cambiado();
+    Q_EMIT panelChanged();
+    avisar();
 }
 
 void PanelResultadosModel::setWorkspace(WorkspaceService *ws)
@@ -30,7 +31,8 @@ void PanelResultadosModel::setWorkspace(WorkspaceService *ws)
     beginResetModel();
     _acciones.workspace = ws;
     endResetModel();
-    Q_EMIT cambiado();
+    Q_EMIT workspaceChanged();
+    avisar();
 }
 
 void PanelResultadosModel::alCambiarPanel()
@@ -45,7 +47,7 @@ void PanelResultadosModel::alCambiarPanel()
     _abiertos.clear();
     _seleccion = 0;
     endResetModel();
-    Q_EMIT cambiado();
+    avisar();
 }
 
 QString PanelResultadosModel::tituloDe(const QList<WsFile> &archivos)
@@ -72,7 +74,7 @@ void PanelResultadosModel::seleccionar(int fila)
     _seleccion = fila;
     cambiarFila(antes);
     cambiarFila(fila);
-    Q_EMIT cambiado();
+    avisar();
 }
 
 void PanelResultadosModel::abrirFila(int fila)
@@ -130,6 +132,8 @@ QVariant PanelResultadosModel::data(const QModelIndex &indice, int rol) const
     case Abierto: return _abiertos.contains(indice.row());
     case FueraDeMoxel: return fuera(f);
     case Seleccionado: return indice.row() == _seleccion;
+    // Folders gold, files blue.
+    case Tono: return int(f.kind() == WsKind::Carpeta ? Tinte::Oro : Tinte::Azul);
     default: return {};
     }
 }
@@ -137,5 +141,6 @@ QVariant PanelResultadosModel::data(const QModelIndex &indice, int rol) const
 QHash<int, QByteArray> PanelResultadosModel::roleNames() const
 {
     return {{Nombre, "nombre"},   {Carpeta, "carpeta"},           {Icono, "icono"},
-            {Abierto, "abierto"}, {FueraDeMoxel, "fueraDeMoxel"}, {Seleccionado, "seleccionado"}};
+            {Abierto, "abierto"}, {FueraDeMoxel, "fueraDeMoxel"}, {Seleccionado, "seleccionado"},
+            {Tono, "tono"}};
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "utils/avisos.h"
+
 #include "agent/acciones_archivo.h"
 #include "agent/panel_controller.h"
+#include "ui/tinte.h"
 #include "workspace/workspace_service.h"
 #include "workspace/ws_file.h"
 
@@ -16,15 +19,16 @@ class PanelResultadosModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY cambiado)
-    Q_PROPERTY(WorkspaceService *workspace READ workspace WRITE setWorkspace NOTIFY cambiado)
-    Q_PROPERTY(QString titulo READ titulo NOTIFY cambiado)
-    Q_PROPERTY(QString consulta READ consulta NOTIFY cambiado)
-    Q_PROPERTY(int seleccion READ seleccion NOTIFY cambiado)
-    Q_PROPERTY(bool hayArchivos READ hayArchivos NOTIFY cambiado)
+    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY panelChanged)
+    Q_PROPERTY(WorkspaceService *workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
+    Q_PROPERTY(QString titulo READ titulo NOTIFY tituloChanged)
+    Q_PROPERTY(QString consulta READ consulta NOTIFY consultaChanged)
+    Q_PROPERTY(int seleccion READ seleccion NOTIFY seleccionChanged)
+    Q_PROPERTY(bool hayArchivos READ hayArchivos NOTIFY hayArchivosChanged)
 
 public:
-    enum Rol { Nombre = Qt::UserRole + 1, Carpeta, Icono, Abierto, FueraDeMoxel, Seleccionado };
+    enum Rol { Nombre = Qt::UserRole + 1, Carpeta, Icono, Abierto, FueraDeMoxel, Seleccionado, Tono };
+    Q_ENUM(Rol)
 
     explicit PanelResultadosModel(QObject *parent = nullptr);
     void usarSistema(ProcessRunner &runner, Plataforma plataforma);
@@ -57,9 +61,16 @@ public:
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:
-    void cambiado();
+    void panelChanged();
+    void workspaceChanged();
+    void tituloChanged();
+    void consultaChanged();
+    void seleccionChanged();
+    void hayArchivosChanged();
 
 private:
+    // Notifies the properties whose value changed since the last notice.
+    void avisar() { _avisos.revisar(); }
     void alCambiarPanel();
     void cambiarFila(int fila);
     [[nodiscard]] bool fuera(const WsFile &f) const;
@@ -71,4 +82,5 @@ private:
     QSet<int> _abiertos; // rows
     int _seleccion = 0;
     int _pedido = -1;
+    Avisos _avisos{this};
 };

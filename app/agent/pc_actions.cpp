@@ -91,9 +91,9 @@ QCoro::Task<PcResultado> PcActions::ejecutar(QString accion, QJsonObject args)
 QCoro::Task<PcResultado> PcActions::abrirPantalla(QJsonObject args)
 {
     const QString pantalla = argumento(args, u"pantalla"_s);
-    if (!pantalla.isEmpty() && onAbrirPantalla) {
+    if (!pantalla.isEmpty()) {
         try {
-            co_await onAbrirPantalla(pantalla, args.toVariantMap());
+            Q_EMIT pantallaPedida(pantalla, args.toVariantMap());
         } catch (...) {
             // Bringing the window forward is best effort; the robot still hears "done".
         }
@@ -111,9 +111,9 @@ QCoro::Task<PcResultado> PcActions::elegirBorrar(QJsonObject args)
         if (o.isObject())
             mapas.append(o.toObject().toVariantMap());
     }
-    if (!mapas.isEmpty() && onElegirBorrar) {
+    if (!mapas.isEmpty()) {
         try {
-            co_await onElegirBorrar(argumento(args, u"titulo"_s), mapas);
+            Q_EMIT borrarPedido(argumento(args, u"titulo"_s), mapas);
         } catch (...) {
             // The chooser failing to show changes nothing on the service's side.
         }

@@ -7,6 +7,7 @@
 #include "platform/process_runner.h"
 #include "workspace/ws_file.h"
 
+#include <QObject>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -46,24 +47,34 @@ struct PuertosPc
 
 // The single entry point for the commands the robot sends to this PC: picks the
 // handler by action name and answers with the sentence the robot says.
-class PcActions final : public EjecutorPc
+class PcActions final
+    : public QObject
+    , public EjecutorPc
 {
+    Q_OBJECT
+
 public:
-    PcActions() = default;
-    explicit PcActions(PuertosPc puertos) : _p(std::move(puertos)) {}
+    explicit PcActions(QObject *parent = nullptr) : QObject(parent) {}
+    explicit PcActions(PuertosPc puertos, QObject *parent = nullptr) : QObject(parent), _p(std::move(puertos)) {}
     // The ports of the real services.
     [[nodiscard]] static PuertosPc puertosDe(WorkspaceService &ws, CorreoWeb &correo, MailService &mail,
                                              PcOrganizer &organizador, QSettings *ajustes);
 
-    std::function<void(QList<WsFile> archivos, QString q)> onResultados;
-    std::function<QCoro::Task<>(QString pantalla, QVariantMap args)> onAbrirPantalla;
-    std::function<QCoro::Task<>(QString titulo, QList<QVariantMap> opciones)> onElegirBorrar;
     bool teclaMediaEnviada = false;
 
     QCoro::Task<PcResultado> ejecutar(QString accion, QJsonObject args) override;
 
     // The address a known web service opens; none when the key is not one.
     [[nodiscard]] std::optional<QString> direccionWeb(const QString &clavePlana) const;
+
+Q_SIGNALS:
+    // What a search found, to be shown (in the panel).
+    void resultadosEncontrados(const QList<WsFile> &archivos, const QString &q);
+    // "abrir_pantalla": the section to show and the command's args. Listeners act before
+    // the robot hears its answer.
+    void pantallaPedida(const QString &pantalla, const QVariantMap &args);
+    // "elegir_borrar": the user picks what to delete (in the panel) before the answer.
+    void borrarPedido(const QString &titulo, const QList<QVariantMap> &opciones);
 
 private:
     QCoro::Task<PcResultado> abrirPantalla(QJsonObject args);

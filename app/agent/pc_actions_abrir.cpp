@@ -148,8 +148,7 @@ QCoro::Task<PcResultado> PcActions::buscar(QString q)
     }
     if (r.isEmpty())
         co_return PcResultado::noEncontreNada(true);
-    if (onResultados)
-        onResultados(r, q);
+    Q_EMIT resultadosEncontrados(r, q);
     const QString n = QString::number(r.size());
     co_return PcResultado::listo(u"Encontré "_s + n + u" archivos."_s, {u"encontre"_s, u"#"_s + n, u"archivos"_s});
 }
@@ -211,8 +210,7 @@ QCoro::Task<PcResultado> PcActions::abrir(QString q, QString tipo)
             return sa < sb;
         return a.modified > b.modified;
     });
-    if (onResultados)
-        onResultados(candidatos, q);
+    Q_EMIT resultadosEncontrados(candidatos, q);
     co_return PcResultado::listo(u"Acá tengo varias, elige cuál."_s, {u"varias_elige"_s});
 }
 

@@ -71,7 +71,16 @@ QString primeraDelIndice(const QStringList &lineas, const QString &clave)
 
 } // namespace
 
-PcOrganizer::PcOrganizer(Reloj &reloj, QObject *parent) : QObject(parent), _reloj(reloj) {}
+PcOrganizer::PcOrganizer(Reloj &reloj, QObject *parent) : QObject(parent), _reloj(reloj) { _avisos.tomar(); }
+
+void PcOrganizer::avisar()
+{
+    _avisos.revisar();
+    if (_movimientos == _movimientosAvisados)
+        return;
+    _movimientosAvisados = _movimientos;
+    Q_EMIT movimientosChanged();
+}
 
 QCoro::Task<PcResultado> PcOrganizer::ordenar(QString carpeta)
 {
@@ -94,9 +103,8 @@ QCoro::Task<PcResultado> PcOrganizer::ordenar(QString carpeta)
         co_return yaEstoyEnEso();
     _carpeta = hallada;
     _movimientos.clear();
-    Q_EMIT cambiado();
-    if (onPedirPermiso)
-        onPedirPermiso();
+    avisar();
+    Q_EMIT permisoPedido();
     co_return revisa(true);
 }
 
@@ -123,7 +131,7 @@ QCoro::Task<int> PcOrganizer::deshacer()
     }
     const int puestos = organizador::devolver(_carpeta, lista, mover);
     _movimientos.clear();
-    Q_EMIT cambiado();
+    avisar();
     co_return puestos;
 }
 
@@ -165,7 +173,7 @@ PcResultado PcOrganizer::ordenarAhora(const QString &ruta)
     _ocupado = true;
     _carpeta = rutaAbsoluta(ruta);
     _movimientos.clear();
-    Q_EMIT cambiado();
+    avisar();
     const QString carpeta = _carpeta;
     std::optional<QList<OrgMovimiento>> hechos;
     try {
@@ -173,19 +181,18 @@ PcResultado PcOrganizer::ordenarAhora(const QString &ruta)
     } catch (...) {
         // The manifest already lists every planned move, so an undo still finds them.
         _ocupado = false;
-        Q_EMIT cambiado();
+        avisar();
         throw;
     }
     if (hechos)
         _movimientos = *hechos;
     _ocupado = false;
-    Q_EMIT cambiado();
+    avisar();
     if (!hechos)
         return PcResultado::noPude();
     if (_movimientos.isEmpty())
         return todoEnOrden();
-    if (onMostrarOrden)
-        onMostrarOrden();
+    Q_EMIT ordenListo();
     return listoCon(cuantos());
 }
 

@@ -4,6 +4,7 @@
 #include "agent/pc_organizer_disco.h"
 #include "agent/pc_organizer_reglas.h"
 #include "agent/pc_resultado.h"
+#include "utils/avisos.h"
 #include "utils/reloj.h"
 
 #include <QList>
@@ -25,17 +26,13 @@ class PcOrganizer : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Lo crea el arranque")
-    Q_PROPERTY(QString carpeta READ carpeta NOTIFY cambiado)
-    Q_PROPERTY(bool ocupado READ ocupado NOTIFY cambiado)
-    Q_PROPERTY(int cuantos READ cuantos NOTIFY cambiado)
+    Q_PROPERTY(QString carpeta READ carpeta NOTIFY carpetaChanged)
+    Q_PROPERTY(bool ocupado READ ocupado NOTIFY ocupadoChanged)
+    Q_PROPERTY(int cuantos READ cuantos NOTIFY cuantosChanged)
 
 public:
     explicit PcOrganizer(Reloj &reloj = Reloj::real(), QObject *parent = nullptr);
 
-    // Shows the finished sort in the panel; called without waiting.
-    std::function<void()> onMostrarOrden;
-    // Asks the user in the panel whether to sort `carpeta`; called without waiting.
-    std::function<void()> onPedirPermiso;
     // The user's home folder; empty when unknown.
     std::function<QString()> carpetaPersonal = organizador::carpetaPersonalDelEntorno;
     // Folders under `raiz` whose names contain `nombre`, one path per item, from the
@@ -63,10 +60,18 @@ public:
     [[nodiscard]] QList<std::pair<QString, int>> resumen() const;
 
 Q_SIGNALS:
-    // After each change of `movimientos`, `carpeta` or `ocupado`.
-    void cambiado();
+    // The finished sort is ready to be shown (in the panel).
+    void ordenListo();
+    // The user must say (in the panel) whether to sort `carpeta`.
+    void permisoPedido();
+    void movimientosChanged();
+    void carpetaChanged();
+    void ocupadoChanged();
+    void cuantosChanged();
 
 private:
+    // Notifies what changed since the last notice.
+    void avisar();
     PcResultado ordenarAhora(const QString &ruta);
     [[nodiscard]] static QString buscarEnBases(const QStringList &bases, const QString &clave);
 
@@ -74,4 +79,6 @@ private:
     QList<OrgMovimiento> _movimientos;
     QString _carpeta;
     bool _ocupado = false;
+    Avisos _avisos{this};
+    QList<OrgMovimiento> _movimientosAvisados;
 };

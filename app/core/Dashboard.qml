@@ -43,8 +43,7 @@ Item {
                     Layout.alignment: Qt.AlignTop
                     label: resumen.frescura
                     icono: ""
-                    tint: resumen.nivelFrescura === 0 ? MoxelTheme.primary
-                        : (resumen.nivelFrescura === 1 ? MoxelTheme.warning : MoxelTheme.textFaint)
+                    tint: MoxelTheme.tinte(resumen.tinteFrescura)
                 }
             }
 
@@ -95,7 +94,7 @@ Item {
                 Text {
                     objectName: "ultimoReporte"
                     text: resumen.ultimoReporte
-                    color: resumen.nivelFrescura === 1 ? MoxelTheme.warning : MoxelTheme.textFaint
+                    color: MoxelTheme.tinte(resumen.tinteReporte)
                     font.family: MoxelTheme.body
                     font.pixelSize: 12
                 }

@@ -25,17 +25,25 @@ Rectangle {
             modelo: modelo
         }
         Rectangle { Layout.fillHeight: true; implicitWidth: 1; color: "#1AFFFFFF" }
-        StackLayout {
+        // Only the shown section exists: its timers and its refresh-on-open run while
+        // it is on screen.
+        Loader {
+            id: seccion
+            objectName: "seccion"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            currentIndex: modelo.seleccion
-            Dashboard { controller: shell.controller }
-            Repeater {
-                model: modelo.secciones.length - 1
-                delegate: Proximamente {
-                    required property int index
-                    titulo: modelo.secciones[index + 1]
-                }
+            // By file, not by inline Component: this view is itself built by another
+            // file's Loader, and a bound inline Component would refuse to load here.
+            function mostrar() {
+                if (modelo.seleccion === 0)
+                    setSource("Dashboard.qml", { controller: shell.controller })
+                else
+                    setSource("Proximamente.qml", { titulo: modelo.secciones[modelo.seleccion] })
+            }
+            Component.onCompleted: mostrar()
+            Connections {
+                target: modelo
+                function onSeleccionChanged() { seccion.mostrar() }
             }
         }
     }

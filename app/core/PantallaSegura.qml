@@ -1,3 +1,4 @@
+// Not Bound: the StackView builds it, and it builds the screen Component it is handed.
 import QtQuick
 import Moxel
 
@@ -10,9 +11,9 @@ Item {
         anchors.fill: parent
         sourceComponent: segura.pantalla
     }
-    Loader {
+    ErrorView {
         anchors.fill: parent
-        active: cargador.status === Loader.Error
-        sourceComponent: ErrorView { error: segura.pantalla ? segura.pantalla.errorString() : "" }
+        visible: cargador.status === Loader.Error
+        error: visible && segura.pantalla ? segura.pantalla.errorString() : ""
     }
 }

@@ -1,3 +1,5 @@
+// Not Bound: the screens below are Components that PantallaSegura (another file) and
+// the StackView build in their own contexts, which a bound component refuses.
 import QtQuick
 import QtQuick.Controls.Basic
 import Moxel
@@ -12,7 +14,7 @@ Item {
         id: modelo
         controller: Servicios.controller
         panel: Servicios.panel
-        onClaveChanged: pila.mostrar()
+        onPantallaChanged: pila.mostrar()
     }
 
     Component {
@@ -28,8 +30,10 @@ Item {
         id: vinculo
         VinculoScreen {
             robotId: Servicios.controller.robotId
-            onCancelado: modelo.cancelarVinculo()
-            onSaltado: modelo.saltarVinculo()
+            // Built by PantallaSegura, outside this file's ids: the services answer directly,
+            // as RootModel.cancelarVinculo/saltarVinculo would.
+            onCancelado: Servicios.controller.elegirRobot("")
+            onSaltado: Servicios.vinculo.saltar(Servicios.controller.robotId)
         }
     }
     Component {
@@ -53,13 +57,7 @@ Item {
             default: return conectando
             }
         }
-        // The model's one change signal also fires while its inputs are being set; a
-        // screen already shown is not built again.
-        property string claveMostrada: ""
         function mostrar() {
-            if (modelo.clave === claveMostrada)
-                return
-            claveMostrada = modelo.clave
             const props = { pantalla: componente() }
             if (depth === 0)
                 push(segura, props, StackView.Immediate)

@@ -7,18 +7,7 @@ import Moxel
 Rectangle {
     id: barra
     required property ShellModel modelo
-    readonly property var iconos: ["dashboard", "event_note", "mail", "account_balance_wallet", "lightbulb",
-                                   "folder", "library_music", "storefront", "settings"]
     color: MoxelTheme.sidebar
-
-    function tono(nombre: string): color {
-        switch (nombre) {
-        case "verde": return MoxelTheme.success
-        case "rojo": return MoxelTheme.error
-        case "gris": return MoxelTheme.textFaint
-        default: return MoxelTheme.primary
-        }
-    }
 
     Flickable {
         id: desplazable
@@ -55,8 +44,7 @@ Rectangle {
         Row {
             Layout.alignment: Qt.AlignHCenter
             spacing: 6
-            readonly property color tinte: barra.modelo.nivelEnlace === 0 ? MoxelTheme.primary
-                                         : (barra.modelo.nivelEnlace === 1 ? MoxelTheme.warning : MoxelTheme.textFaint)
+            readonly property color tinte: MoxelTheme.tinte(barra.modelo.tinteEnlace)
             Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 8; height: 8; radius: 4; color: parent.tinte }
             Text { objectName: "estadoEnlace"; text: barra.modelo.enlace; color: parent.tinte; font.family: MoxelTheme.body; font.pixelSize: 13 }
         }
@@ -68,8 +56,11 @@ Rectangle {
                 model: barra.modelo.chips
                 delegate: Rectangle {
                     id: chip
-                    required property var modelData
-                    readonly property color tinte: barra.tono(modelData.tono)
+                    required property string etiqueta
+                    required property string icono
+                    required property bool tachado
+                    required property int tono
+                    readonly property color tinte: MoxelTheme.tinte(tono)
                     radius: 12
                     height: 26
                     width: fila.implicitWidth + 16
@@ -80,16 +71,14 @@ Rectangle {
                         spacing: 4
                         Icono {
                             anchors.verticalCenter: parent.verticalCenter
-                            nombre: ({ wifi: "wifi", wifi_off: "wifi_off", bluetooth: "bluetooth",
-                                       bluetooth_off: "bluetooth_disabled", casa: "home", lugar_off: "location_off",
-                                       rayo: "bolt", bateria: "battery_full", bateria_alerta: "battery_alert" })[chip.modelData.icono]
+                            nombre: chip.icono
                             tamano: 15
                             color: chip.tinte
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: chip.modelData.etiqueta
-                            font.strikeout: chip.modelData.tachado
+                            text: chip.etiqueta
+                            font.strikeout: chip.tachado
                             color: chip.tinte
                             font.family: MoxelTheme.body
                             font.pixelSize: 12
@@ -104,10 +93,12 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
         Repeater {
-            model: barra.modelo.secciones
+            model: barra.modelo.entradas
             delegate: Rectangle {
                 id: entrada
-                required property string modelData
+                required property string nombre
+                required property string icono
+                required property bool punto
                 required property int index
                 readonly property bool elegida: barra.modelo.seleccion === index
                 Layout.fillWidth: true
@@ -115,20 +106,20 @@ Rectangle {
                 radius: 10
                 color: elegida ? "#24C6A15B" : (zona.hovered ? "#0DFFFFFF" : "transparent")
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData
+                Accessible.name: nombre
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 12
                     spacing: 12
-                    Icono { nombre: barra.iconos[entrada.index]; color: entrada.elegida ? MoxelTheme.primary : MoxelTheme.textSecondary }
+                    Icono { nombre: entrada.icono; color: entrada.elegida ? MoxelTheme.primary : MoxelTheme.textSecondary }
                     Text {
-                        text: entrada.modelData
+                        text: entrada.nombre
                         color: entrada.elegida ? MoxelTheme.primary : MoxelTheme.textSecondary
                         font.family: MoxelTheme.body
                         font.pixelSize: 14
                         font.weight: entrada.elegida ? Font.DemiBold : Font.Normal
                     }
-                    Rectangle { visible: entrada.index === barra.modelo.conPunto; width: 6; height: 6; radius: 3; color: MoxelTheme.primary }
+                    Rectangle { visible: entrada.punto; width: 6; height: 6; radius: 3; color: MoxelTheme.primary }
                     Item { Layout.fillWidth: true }
                 }
                 HoverHandler { id: zona }

@@ -1,9 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Window
 
 // Shown instead of the application when start-up failed. It offers no action.
 Window {
+    id: ventana
     required property string error
     required property string traza
     title: "Moxel Workspace"
@@ -19,8 +21,8 @@ Window {
             width: parent.width
             spacing: 16
             Text { text: "Error de arranque"; color: "#EF5350"; font.pixelSize: 28; font.bold: true }
-            Text { width: parent.width; text: error; color: "white"; font.pixelSize: 16; wrapMode: Text.WrapAnywhere }
-            Text { width: parent.width; text: traza; color: "#99FFFFFF"; font.pixelSize: 12; font.family: "monospace"; wrapMode: Text.WrapAnywhere }
+            Text { width: parent.width; text: ventana.error; color: "white"; font.pixelSize: 16; wrapMode: Text.WrapAnywhere }
+            Text { width: parent.width; text: ventana.traza; color: "#99FFFFFF"; font.pixelSize: 12; font.family: "monospace"; wrapMode: Text.WrapAnywhere }
         }
     }
 }

@@ -15,7 +15,7 @@ MoxelCard {
         spacing: 12
         SectionHeader { Layout.fillWidth: true; title: "Archivos recientes"; subtitle: "Tu carpeta de trabajo de Moxel" }
         Text {
-            visible: recientes.archivos.length === 0
+            visible: recientes.cuantos === 0
             Layout.fillWidth: true
             Layout.topMargin: 12
             wrapMode: Text.WordWrap
@@ -25,10 +25,13 @@ MoxelCard {
             font.pixelSize: 14
         }
         Repeater {
-            model: recientes.archivos
+            model: recientes
             delegate: Rectangle {
                 id: fila
-                required property var modelData
+                required property string nombre
+                required property string icono
+                required property string cuando
+                required property string ruta
                 Layout.fillWidth: true
                 implicitHeight: 56
                 radius: 12
@@ -37,16 +40,16 @@ MoxelCard {
                     anchors.fill: parent
                     anchors.margins: 12
                     spacing: 12
-                    SoftIcon { size: 34; Icono { anchors.centerIn: parent; nombre: fila.modelData.icono; tamano: 18; color: MoxelTheme.primary } }
+                    SoftIcon { size: 34; Icono { anchors.centerIn: parent; nombre: fila.icono; tamano: 18; color: MoxelTheme.primary } }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: fila.modelData.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
-                        Text { text: fila.modelData.cuando; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                        Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: fila.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                        Text { text: fila.cuando; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
                     }
                 }
                 HoverHandler { id: zona }
-                TapHandler { onTapped: recientes.abrir(fila.modelData.ruta) }
+                TapHandler { onTapped: recientes.abrir(fila.ruta) }
             }
         }
         Item { Layout.fillHeight: true }

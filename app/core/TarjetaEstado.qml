@@ -6,7 +6,7 @@ import Moxel
 // The robot's general information as tiles.
 MoxelCard {
     id: tarjeta
-    property var fichas: []
+    required property FilasModel fichas
     ColumnLayout {
         width: parent.width
         spacing: 14
@@ -20,7 +20,8 @@ MoxelCard {
                 model: tarjeta.fichas
                 delegate: Rectangle {
                     id: ficha
-                    required property var modelData
+                    required property string etiqueta
+                    required property string valor
                     Layout.fillWidth: true
                     implicitHeight: 58
                     radius: 12
@@ -29,8 +30,8 @@ MoxelCard {
                         anchors.verticalCenter: parent.verticalCenter
                         x: 14
                         spacing: 3
-                        Text { text: ficha.modelData.etiqueta; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
-                        Text { text: ficha.modelData.valor; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15; font.weight: Font.DemiBold }
+                        Text { text: ficha.etiqueta; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                        Text { text: ficha.valor; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15; font.weight: Font.DemiBold }
                     }
                 }
             }

@@ -6,7 +6,7 @@ import Moxel
 // Rest, fun, social and calm as bars.
 MoxelCard {
     id: tarjeta
-    property var filas: []
+    required property FilasModel filas
     ColumnLayout {
         width: parent.width
         spacing: 14
@@ -19,21 +19,25 @@ MoxelCard {
             model: tarjeta.filas
             delegate: ColumnLayout {
                 id: fila
-                required property var modelData
+                required property string etiqueta
+                required property string icono
+                required property int porcentaje
+                required property real fraccion
+                required property color color
                 Layout.fillWidth: true
                 spacing: 6
                 RowLayout {
                     Layout.fillWidth: true
-                    Icono { nombre: fila.modelData.icono; tamano: 18; color: fila.modelData.color }
-                    Text { Layout.fillWidth: true; text: fila.modelData.etiqueta; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
-                    Text { text: fila.modelData.porcentaje + "%"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
+                    Icono { nombre: fila.icono; tamano: 18; color: fila.color }
+                    Text { Layout.fillWidth: true; text: fila.etiqueta; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                    Text { text: fila.porcentaje + "%"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
                 }
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: 6
                     radius: 3
                     color: "#14FFFFFF"
-                    Rectangle { width: parent.width * fila.modelData.fraccion; height: parent.height; radius: 3; color: fila.modelData.color }
+                    Rectangle { width: parent.width * fila.fraccion; height: parent.height; radius: 3; color: fila.color }
                 }
             }
         }

@@ -108,34 +108,30 @@ private:
     WorkspaceService &_ws;
 };
 
-QCoro::Task<> abrirPantalla(PanelController *panel, QString pantalla, QVariantMap args)
-{
-    panel->cerrar();
-    DesktopNav::instancia().abrir(pantalla, args);
-    PanelController::sonar();
-    mostrarVentanaPrincipal();
-    co_return;
-}
-
 } // namespace
 
 void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &organizador)
 {
-    acciones.onResultados = [panel](QList<WsFile> archivos, QString q) {
-        panel->mostrarResultados(std::move(archivos), std::move(q));
-    };
-    acciones.onElegirBorrar = [panel](QString titulo, QList<QVariantMap> mapas) -> QCoro::Task<> {
-        QList<OpcionBorrar> opciones;
-        for (const QVariantMap &m : std::as_const(mapas))
-            opciones.append(OpcionBorrar::fromJson(QJsonObject::fromVariantMap(m)));
-        panel->mostrarBorrar(titulo, opciones);
-        co_return;
-    };
-    acciones.onAbrirPantalla = [panel](QString pantalla, QVariantMap args) {
-        return abrirPantalla(panel, std::move(pantalla), std::move(args));
-    };
-    organizador.onMostrarOrden = [panel] { panel->mostrarOrden(); };
-    organizador.onPedirPermiso = [panel] { panel->pedirPermiso(); };
+    // The panel is the context: nothing reaches it once it is gone.
+    QObject::connect(
+        &acciones, &PcActions::resultadosEncontrados, panel,
+        [panel](const QList<WsFile> &archivos, const QString &q) { panel->mostrarResultados(archivos, q); });
+    QObject::connect(&acciones, &PcActions::borrarPedido, panel,
+                     [panel](const QString &titulo, const QList<QVariantMap> &mapas) {
+                         QList<OpcionBorrar> opciones;
+                         for (const QVariantMap &m : mapas)
+                             opciones.append(OpcionBorrar::fromJson(QJsonObject::fromVariantMap(m)));
+                         panel->mostrarBorrar(titulo, opciones);
+                     });
+    QObject::connect(&acciones, &PcActions::pantallaPedida, panel,
+                     [panel](const QString &pantalla, const QVariantMap &args) {
+                         panel->cerrar();
+                         DesktopNav::instancia().abrir(pantalla, args);
+                         PanelController::sonar();
+                         mostrarVentanaPrincipal();
+                     });
+    QObject::connect(&organizador, &PcOrganizer::ordenListo, panel, &PanelController::mostrarOrden);
+    QObject::connect(&organizador, &PcOrganizer::permisoPedido, panel, &PanelController::pedirPermiso);
 }
 
 Armado::Armado() = default;
@@ -209,6 +205,8 @@ bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &a
         // Not waited for: the first check runs half a minute later.
         if (servicios.actualizador)
             servicios.actualizador->iniciar();
+        // For captures, checks and support: the section to show once the desktop is up.
+        DesktopNav::instancia().abrirDesdeEntorno(qEnvironmentVariable("MOXEL_ABRIR"), qgetenv("MOXEL_ABRIR_ARGS"));
         engine.load(kRaiz);
         if (engine.rootObjects().isEmpty())
             throw std::runtime_error("la ventana principal no se pudo construir");

@@ -24,6 +24,14 @@ public:
 
     // An empty name is ignored; "fecha" (a date text) and "vista" are read from `args`.
     Q_INVOKABLE void abrir(const QString &pantalla, const QVariantMap &args = {});
+    // A section asked for at start (MOXEL_ABRIR, MOXEL_ABRIR_ARGS): names the sidebar
+    // does not show and args that are not a JSON object are left out, with a log line.
+    void abrirDesdeEntorno(const QString &pantalla, const QByteArray &argsJson);
+
+    // A request no shell has taken yet: one made while the desktop was not shown is
+    // applied when it appears. Taking it leaves nothing pending.
+    [[nodiscard]] bool pendiente() const { return _pendiente; }
+    [[nodiscard]] QString tomarPendiente();
 
     [[nodiscard]] QString pantalla() const { return _pantalla; }
     [[nodiscard]] std::optional<QDateTime> fecha() const { return _fecha; }
@@ -40,4 +48,5 @@ private:
     std::optional<QDateTime> _fecha;
     QString _vista;
     int _pedidos = 0;
+    bool _pendiente = false;
 };

@@ -4,13 +4,44 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-RecientesModel::RecientesModel(QObject *parent) : QObject(parent) {}
+RecientesModel::RecientesModel(QObject *parent) : QAbstractListModel(parent) { _vacio = vacio(); }
 
 void RecientesModel::setWorkspace(WorkspaceService *ws)
 {
-    if (!seguir(_workspace, ws, this, &WorkspaceService::cambiado, &RecientesModel::cambiado))
+    if (!seguir(_workspace, ws, this, &WorkspaceService::archivosChanged, &RecientesModel::releer))
         return;
-    Q_EMIT cambiado();
+    if (ws) {
+        connect(ws, &WorkspaceService::listoChanged, this, &RecientesModel::releer);
+        connect(ws, &WorkspaceService::errorChanged, this, &RecientesModel::releer);
+    }
+    Q_EMIT workspaceChanged();
+    releer();
+}
+
+void RecientesModel::releer()
+{
+    QList<Fila> filas;
+    if (_workspace) {
+        const QDateTime ahora = _reloj->ahora();
+        for (const WsFile &f : _workspace->recientes())
+            filas.append({f.name(), icono(f.kind()), cuando(f.modified, ahora), f.path});
+    }
+    if (filas != _filas) {
+        const bool otroTamano = filas.size() != _filas.size();
+        if (otroTamano) {
+            beginResetModel();
+            _filas = std::move(filas);
+            endResetModel();
+            Q_EMIT cuantosChanged();
+        } else {
+            _filas = std::move(filas);
+            Q_EMIT dataChanged(index(0), index(int(_filas.size()) - 1));
+        }
+    }
+    if (QString v = vacio(); v != _vacio) {
+        _vacio = std::move(v);
+        Q_EMIT vacioChanged();
+    }
 }
 
 QString RecientesModel::cuando(const QDateTime &modificado, const QDateTime &ahora)
@@ -42,20 +73,6 @@ QString RecientesModel::icono(WsKind kind)
     return u"insert_drive_file"_s;
 }
 
-QVariantList RecientesModel::archivos() const
-{
-    QVariantList r;
-    if (!_workspace)
-        return r;
-    const QDateTime ahora = _reloj->ahora();
-    for (const WsFile &f : _workspace->recientes())
-        r.append(QVariantMap{{u"nombre"_s, f.name()},
-                             {u"icono"_s, icono(f.kind())},
-                             {u"cuando"_s, cuando(f.modified, ahora)},
-                             {u"ruta"_s, f.path}});
-    return r;
-}
-
 QString RecientesModel::vacio() const
 {
     if (!_workspace || !_workspace->listo())
@@ -69,4 +86,25 @@ void RecientesModel::abrir(const QString &ruta) const
 {
     if (_workspace)
         _workspace->abrir(ruta);
+}
+
+int RecientesModel::rowCount(const QModelIndex &padre) const { return padre.isValid() ? 0 : int(_filas.size()); }
+
+QVariant RecientesModel::data(const QModelIndex &indice, int rol) const
+{
+    if (!checkIndex(indice, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Fila &f = _filas.at(indice.row());
+    switch (rol) {
+    case Nombre: return f.nombre;
+    case Icono: return f.icono;
+    case Cuando: return f.cuando;
+    case Ruta: return f.ruta;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> RecientesModel::roleNames() const
+{
+    return {{Nombre, "nombre"}, {Icono, "icono"}, {Cuando, "cuando"}, {Ruta, "ruta"}};
 }

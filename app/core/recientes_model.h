@@ -3,28 +3,29 @@
 #include "utils/reloj.h"
 #include "workspace/workspace_service.h"
 
-#include <QObject>
+#include <QAbstractListModel>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The dashboard's files card: the three most recently changed files of the workspace.
-class RecientesModel : public QObject
+class RecientesModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WorkspaceService *workspace READ workspace WRITE setWorkspace NOTIFY cambiado)
-    Q_PROPERTY(QVariantList archivos READ archivos NOTIFY cambiado)
-    Q_PROPERTY(QString vacio READ vacio NOTIFY cambiado)
+    Q_PROPERTY(WorkspaceService *workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
+    Q_PROPERTY(int cuantos READ cuantos NOTIFY cuantosChanged)
+    Q_PROPERTY(QString vacio READ vacio NOTIFY vacioChanged)
 
 public:
+    enum Rol { Nombre = Qt::UserRole + 1, Icono, Cuando, Ruta };
+    Q_ENUM(Rol)
+
     explicit RecientesModel(QObject *parent = nullptr);
     void usarReloj(Reloj &reloj) { _reloj = &reloj; }
 
     [[nodiscard]] WorkspaceService *workspace() const { return _workspace; }
     void setWorkspace(WorkspaceService *ws);
-    // Each: {nombre, icono, cuando, ruta}.
-    [[nodiscard]] QVariantList archivos() const;
+    [[nodiscard]] int cuantos() const { return int(_filas.size()); }
     // What the card says when there is nothing to show.
     [[nodiscard]] QString vacio() const;
     Q_INVOKABLE void abrir(const QString &ruta) const;
@@ -33,10 +34,26 @@ public:
     [[nodiscard]] static QString cuando(const QDateTime &modificado, const QDateTime &ahora);
     [[nodiscard]] static QString icono(WsKind kind);
 
+    [[nodiscard]] int rowCount(const QModelIndex &padre = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &indice, int rol) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
 Q_SIGNALS:
-    void cambiado();
+    void workspaceChanged();
+    void cuantosChanged();
+    void vacioChanged();
 
 private:
+    struct Fila
+    {
+        QString nombre, icono, cuando, ruta;
+        friend bool operator==(const Fila &, const Fila &) = default;
+    };
+    // Reads the workspace again; rows and texts are touched only where they differ.
+    void releer();
+
     QPointer<WorkspaceService> _workspace;
     Reloj *_reloj = &Reloj::real();
+    QList<Fila> _filas;
+    QString _vacio;
 };

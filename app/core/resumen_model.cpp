@@ -2,13 +2,16 @@
 
 #include "core/estado_robot.h"
 
+#include <QColor>
+
 using namespace Qt::Literals::StringLiterals;
 
 ResumenModel::ResumenModel(QObject *parent) : ModeloDelRobot(parent)
 {
     _refresco.setInterval(30000);
-    connect(&_refresco, &QTimer::timeout, this, &ResumenModel::cambiado);
+    connect(&_refresco, &QTimer::timeout, this, &ResumenModel::revisar);
     _refresco.start();
+    actualizarListas();
 }
 
 QString ResumenModel::saludo() const { return estado_robot::saludo(status().owner); }
@@ -32,29 +35,36 @@ QString ResumenModel::frescura() const
     return estado_robot::textoFrescura(estado_robot::frescura(status(), ahora()));
 }
 
-int ResumenModel::nivelFrescura() const { return int(estado_robot::frescura(status(), ahora())); }
+Tinte::Valor ResumenModel::tinteFrescura() const
+{
+    switch (estado_robot::frescura(status(), ahora())) {
+    case estado_robot::Frescura::Sincronizado: return Tinte::Oro;
+    case estado_robot::Frescura::SinReportar: return Tinte::Naranja;
+    case estado_robot::Frescura::SinConexion: break;
+    }
+    return Tinte::Gris;
+}
+
+Tinte::Valor ResumenModel::tinteReporte() const
+{
+    return estado_robot::frescura(status(), ahora()) == estado_robot::Frescura::SinReportar ? Tinte::Naranja
+                                                                                            : Tinte::Gris;
+}
 
 QString ResumenModel::ultimoReporte() const { return estado_robot::_ultimoReporte(status(), ahora()); }
 
-QVariantList ResumenModel::necesidades() const
+void ResumenModel::actualizarListas()
 {
     const MoxelNeeds n = status().needs;
-    const auto fila = [](const QString &etiqueta, const QString &icono, double f, const QString &color) {
-        return QVariantMap{{u"etiqueta"_s, etiqueta},
-                           {u"icono"_s, icono},
-                           {u"porcentaje"_s, estado_robot::porcentaje(f)},
-                           {u"fraccion"_s, std::clamp(f, 0.0, 1.0)},
-                           {u"color"_s, color}};
+    const auto fila = [](const QString &etiqueta, const QString &icono, double f, const QColor &color) {
+        return QVariantList{etiqueta, icono, estado_robot::porcentaje(f), std::clamp(f, 0.0, 1.0), color};
     };
-    return {fila(u"Descanso"_s, u"bedtime"_s, n.descanso, u"#3DB87A"_s),
-            fila(u"Diversión"_s, u"celebration"_s, n.diversion, u"#F5A623"_s),
-            fila(u"Social"_s, u"groups"_s, n.social, u"#9B7FE8"_s), fila(u"Calma"_s, u"spa"_s, n.calma, u"#4FC3F7"_s)};
-}
-
-QVariantList ResumenModel::fichas() const
-{
-    QVariantList r;
+    _necesidades.poner({fila(u"Descanso"_s, u"bedtime"_s, n.descanso, QColor(0x3D, 0xB8, 0x7A)),
+                        fila(u"Diversión"_s, u"celebration"_s, n.diversion, QColor(0xF5, 0xA6, 0x23)),
+                        fila(u"Social"_s, u"groups"_s, n.social, QColor(0x9B, 0x7F, 0xE8)),
+                        fila(u"Calma"_s, u"spa"_s, n.calma, QColor(0x4F, 0xC3, 0xF7))});
+    QList<QVariantList> fichas;
     for (const auto &[etiqueta, valor] : estado_robot::fichas(status()))
-        r.append(QVariantMap{{u"etiqueta"_s, etiqueta}, {u"valor"_s, valor}});
-    return r;
+        fichas.append({etiqueta, valor});
+    _fichas.poner(fichas);
 }

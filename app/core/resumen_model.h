@@ -1,6 +1,8 @@
 #pragma once
 
 #include "robot/modelo_del_robot.h"
+#include "ui/filas_model.h"
+#include "ui/tinte.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,20 +15,32 @@ class ResumenModel : public ModeloDelRobot
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString saludo READ saludo NOTIFY cambiado)
-    Q_PROPERTY(QString nombre READ nombre NOTIFY cambiado)
-    Q_PROPERTY(QString bateria READ bateria NOTIFY cambiado)
-    Q_PROPERTY(bool cargando READ cargando NOTIFY cambiado)
-    Q_PROPERTY(QString animo READ animo NOTIFY cambiado)
-    Q_PROPERTY(QString cara READ cara NOTIFY cambiado)
-    Q_PROPERTY(QString color READ color NOTIFY cambiado)
-    Q_PROPERTY(QString frescura READ frescura NOTIFY cambiado)
-    Q_PROPERTY(int nivelFrescura READ nivelFrescura NOTIFY cambiado)
-    Q_PROPERTY(QString ultimoReporte READ ultimoReporte NOTIFY cambiado)
-    Q_PROPERTY(QVariantList necesidades READ necesidades NOTIFY cambiado)
-    Q_PROPERTY(QVariantList fichas READ fichas NOTIFY cambiado)
+    Q_PROPERTY(QString saludo READ saludo NOTIFY saludoChanged)
+    Q_PROPERTY(QString nombre READ nombre NOTIFY nombreChanged)
+    Q_PROPERTY(QString bateria READ bateria NOTIFY bateriaChanged)
+    Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
+    Q_PROPERTY(QString animo READ animo NOTIFY animoChanged)
+    Q_PROPERTY(QString cara READ cara NOTIFY caraChanged)
+    Q_PROPERTY(QString color READ color NOTIFY colorChanged)
+    Q_PROPERTY(QString frescura READ frescura NOTIFY frescuraChanged)
+    Q_PROPERTY(Tinte::Valor tinteFrescura READ tinteFrescura NOTIFY tinteFrescuraChanged)
+    Q_PROPERTY(Tinte::Valor tinteReporte READ tinteReporte NOTIFY tinteReporteChanged)
+    Q_PROPERTY(QString ultimoReporte READ ultimoReporte NOTIFY ultimoReporteChanged)
+    Q_PROPERTY(FilasModel *necesidades READ necesidades CONSTANT)
+    Q_PROPERTY(FilasModel *fichas READ fichas CONSTANT)
 
 public:
+    enum RolNecesidad {
+        NecesidadEtiqueta = Qt::UserRole + 1,
+        NecesidadIcono,
+        NecesidadPorcentaje,
+        NecesidadFraccion,
+        NecesidadColor
+    };
+    Q_ENUM(RolNecesidad)
+    enum RolFicha { FichaEtiqueta = Qt::UserRole + 1, FichaValor };
+    Q_ENUM(RolFicha)
+
     explicit ResumenModel(QObject *parent = nullptr);
 
     [[nodiscard]] QString saludo() const;
@@ -38,14 +52,34 @@ public:
     [[nodiscard]] QString cara() const;
     [[nodiscard]] QString color() const;
     [[nodiscard]] QString frescura() const;
-    // 0 synchronised, 1 not reporting, 2 no connection: the tag's colour.
-    [[nodiscard]] int nivelFrescura() const;
+    // The tag's colour: gold synchronised, orange not reporting, grey no connection.
+    [[nodiscard]] Tinte::Valor tinteFrescura() const;
+    // The last-report line turns orange while the robot does not report.
+    [[nodiscard]] Tinte::Valor tinteReporte() const;
     [[nodiscard]] QString ultimoReporte() const;
-    // Each: {etiqueta, icono, porcentaje, fraccion, color}.
-    [[nodiscard]] QVariantList necesidades() const;
-    // Each: {etiqueta, valor}.
-    [[nodiscard]] QVariantList fichas() const;
+    // Rest, fun, social and calm: {etiqueta, icono, porcentaje, fraccion, color}.
+    [[nodiscard]] FilasModel *necesidades() { return &_necesidades; }
+    // The state tiles: {etiqueta, valor}.
+    [[nodiscard]] FilasModel *fichas() { return &_fichas; }
+
+Q_SIGNALS:
+    void saludoChanged();
+    void nombreChanged();
+    void bateriaChanged();
+    void cargandoChanged();
+    void animoChanged();
+    void caraChanged();
+    void colorChanged();
+    void frescuraChanged();
+    void tinteFrescuraChanged();
+    void tinteReporteChanged();
+    void ultimoReporteChanged();
+
+protected:
+    void actualizarListas() override;
 
 private:
     QTimer _refresco;
+    FilasModel _necesidades{{"etiqueta", "icono", "porcentaje", "fraccion", "color"}, this};
+    FilasModel _fichas{{"etiqueta", "valor"}, this};
 };

@@ -11,7 +11,8 @@ void RootModel::usarVinculo(Vinculo *v)
     if (_vinculo)
         disconnect(_vinculo, nullptr, this, nullptr);
     _vinculo = v;
-    connect(v, &Vinculo::cambiado, this, &RootModel::reevaluar);
+    connect(v, &Vinculo::cargadoChanged, this, &RootModel::reevaluar);
+    connect(v, &Vinculo::llavesChanged, this, &RootModel::reevaluar);
     reevaluar();
 }
 
@@ -19,18 +20,20 @@ Vinculo &RootModel::vinculo() const { return _vinculo ? *_vinculo : Vinculo::i()
 
 void RootModel::setController(MoxelController *c)
 {
-    if (!seguir(_controller, c, this, &MoxelController::cambiado, &RootModel::reevaluar))
+    if (!seguir(_controller, c, this, &MoxelController::robotIdChanged, &RootModel::reevaluar))
         return;
+    if (c)
+        connect(c, &MoxelController::statusChanged, this, &RootModel::reevaluar);
+    Q_EMIT controllerChanged();
     reevaluar();
-    Q_EMIT cambiado();
 }
 
 void RootModel::setPanel(PanelController *p)
 {
-    if (!seguir(_panel, p, this, &PanelController::cambiado, &RootModel::reevaluar))
+    if (!seguir(_panel, p, this, &PanelController::tipoChanged, &RootModel::reevaluar))
         return;
+    Q_EMIT panelChanged();
     reevaluar();
-    Q_EMIT cambiado();
 }
 
 RootModel::Pantalla RootModel::pantalla() const
@@ -48,28 +51,13 @@ RootModel::Pantalla RootModel::pantalla() const
     return Pantalla::Conectando;
 }
 
-QString RootModel::clave() const
-{
-    switch (pantalla()) {
-    case Pantalla::Configuracion: return QStringLiteral("configuracion");
-    case Pantalla::Vinculo: return QStringLiteral("vinc-") + _controller->robotId();
-    case Pantalla::Conectando: return QStringLiteral("conectando");
-    case Pantalla::Escritorio: return QStringLiteral("escritorio");
-    case Pantalla::Panel: return QStringLiteral("panel-") + QString::number(int(_panel->tipo()));
-    }
-    return {};
-}
-
 void RootModel::reevaluar()
 {
-    // Listeners hear only real changes, so a busy flag flipping does not rebuild screens.
     const Pantalla p = pantalla();
-    const QString c = clave();
-    if (p == _ultima && c == _ultimaClave)
+    if (p == _ultima)
         return;
     _ultima = p;
-    _ultimaClave = c;
-    Q_EMIT cambiado();
+    Q_EMIT pantallaChanged();
 }
 
 void RootModel::cancelarVinculo()

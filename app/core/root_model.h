@@ -15,11 +15,9 @@ class RootModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY cambiado)
-    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY cambiado)
-    Q_PROPERTY(Pantalla pantalla READ pantalla NOTIFY cambiado)
-    // Changes whenever the shown screen must be built afresh (a new robot on the link screen).
-    Q_PROPERTY(QString clave READ clave NOTIFY cambiado)
+    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(PanelController *panel READ panel WRITE setPanel NOTIFY panelChanged)
+    Q_PROPERTY(Pantalla pantalla READ pantalla NOTIFY pantallaChanged)
 
 public:
     enum class Pantalla { Configuracion, Vinculo, Conectando, Escritorio, Panel };
@@ -33,13 +31,15 @@ public:
     [[nodiscard]] PanelController *panel() const { return _panel; }
     void setPanel(PanelController *p);
     [[nodiscard]] Pantalla pantalla() const;
-    [[nodiscard]] QString clave() const;
 
     Q_INVOKABLE void cancelarVinculo();
     Q_INVOKABLE void saltarVinculo();
 
 Q_SIGNALS:
-    void cambiado();
+    void controllerChanged();
+    void panelChanged();
+    // Only real changes: a busy flag flipping does not rebuild screens.
+    void pantallaChanged();
 
 private:
     Vinculo &vinculo() const;
@@ -49,5 +49,4 @@ private:
     QPointer<PanelController> _panel;
     QPointer<Vinculo> _vinculo;
     Pantalla _ultima = Pantalla::Configuracion;
-    QString _ultimaClave;
 };

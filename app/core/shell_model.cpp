@@ -8,8 +8,20 @@ using moxel::ConnState;
 
 ShellModel::ShellModel(QObject *parent) : ModeloDelRobot(parent)
 {
-    connect(&DesktopNav::instancia(), &DesktopNav::pedidosChanged, this,
-            [this] { _pedidoDeAfuera(DesktopNav::instancia().pantalla()); });
+    static const QStringList iconos{u"dashboard"_s, u"event_note"_s, u"mail"_s,          u"account_balance_wallet"_s,
+                                    u"lightbulb"_s, u"folder"_s,     u"library_music"_s, u"storefront"_s,
+                                    u"settings"_s};
+    QList<QVariantList> entradas;
+    for (int i = 0; i < secciones().size(); ++i)
+        entradas.append({secciones()[i], iconos[i], i == conPunto()});
+    _entradas.poner(entradas);
+    _chips.poner(filasDeChips());
+
+    DesktopNav &nav = DesktopNav::instancia();
+    connect(&nav, &DesktopNav::pedidosChanged, this, [this, &nav] { _pedidoDeAfuera(nav.tomarPendiente()); });
+    // Asked for while another screen was shown (a panel, the connection, the start).
+    if (nav.pendiente())
+        _pedidoDeAfuera(nav.tomarPendiente());
 }
 
 void ShellModel::setSeleccion(int i)
@@ -36,10 +48,14 @@ int ShellModel::indiceDe(const QString &nombre)
     return -1;
 }
 
+int ShellModel::seccionDe(const QString &pantalla)
+{
+    return indiceDe(pantalla.compare(u"eventos"_s, Qt::CaseInsensitive) == 0 ? u"Planner"_s : pantalla);
+}
+
 void ShellModel::_pedidoDeAfuera(const QString &pantalla)
 {
-    const QString nombre = pantalla.compare(u"eventos"_s, Qt::CaseInsensitive) == 0 ? u"Planner"_s : pantalla;
-    const int i = indiceDe(nombre);
+    const int i = seccionDe(pantalla);
     if (i >= 0)
         setSeleccion(i);
 }
@@ -65,6 +81,15 @@ int ShellModel::nivelEnlace() const
     return s.datoViejo(ahora()) ? 1 : 0;
 }
 
+Tinte::Valor ShellModel::tinteEnlace() const
+{
+    switch (nivelEnlace()) {
+    case 0: return Tinte::Oro;
+    case 1: return Tinte::Naranja;
+    default: return Tinte::Gris;
+    }
+}
+
 QString ShellModel::enlace() const
 {
     switch (nivelEnlace()) {
@@ -78,27 +103,26 @@ QString ShellModel::caraFigura() const { return estado_robot::cara(status()); }
 
 QString ShellModel::color() const { return status().color; }
 
-QVariantList ShellModel::chips() const
+void ShellModel::actualizarListas() { _chips.poner(filasDeChips()); }
+
+QList<QVariantList> ShellModel::filasDeChips() const
 {
     const DeviceStatus s = status();
-    const auto chip = [](const QString &etiqueta, const QString &icono, bool on, bool tachar, const QString &tono) {
-        return QVariantMap{{u"etiqueta"_s, etiqueta},
-                           {u"icono"_s, icono},
-                           {u"encendido"_s, on},
-                           {u"tachado"_s, !on && tachar},
-                           {u"tono"_s, tono}};
+    const auto chip = [](const QString &etiqueta, const QString &icono, bool on, bool tachar, Tinte::Valor tono) {
+        return QVariantList{etiqueta, icono, on, !on && tachar, int(tono)};
     };
     const bool lugar = !s.place.isEmpty();
     const bool bateria = s.battery > 20;
+    const Tinte::Valor tonoBateria = !bateria ? Tinte::Rojo : (s.charging ? Tinte::Verde : Tinte::Oro);
     return {
         chip(u"WiFi"_s, s.wifiConnected ? u"wifi"_s : u"wifi_off"_s, s.wifiConnected, true,
-             s.wifiConnected ? u"oro"_s : u"gris"_s),
-        chip(u"Bluetooth"_s, s.ancsReady ? u"bluetooth"_s : u"bluetooth_off"_s, s.ancsReady, true,
-             s.ancsReady ? u"oro"_s : u"gris"_s),
-        chip(lugar ? (s.atHome ? u"Casa"_s : s.place) : u"Lugar"_s, lugar ? u"casa"_s : u"lugar_off"_s, lugar, true,
-             lugar ? u"oro"_s : u"gris"_s),
-        chip(QString::number(s.battery) + u'%', bateria ? (s.charging ? u"rayo"_s : u"bateria"_s) : u"bateria_alerta"_s,
-             bateria, false, !bateria ? u"rojo"_s : (s.charging ? u"verde"_s : u"oro"_s)),
+             s.wifiConnected ? Tinte::Oro : Tinte::Gris),
+        chip(u"Bluetooth"_s, s.ancsReady ? u"bluetooth"_s : u"bluetooth_disabled"_s, s.ancsReady, true,
+             s.ancsReady ? Tinte::Oro : Tinte::Gris),
+        chip(lugar ? (s.atHome ? u"Casa"_s : s.place) : u"Lugar"_s, lugar ? u"home"_s : u"location_off"_s, lugar, true,
+             lugar ? Tinte::Oro : Tinte::Gris),
+        chip(QString::number(s.battery) + u'%',
+             bateria ? (s.charging ? u"bolt"_s : u"battery_full"_s) : u"battery_alert"_s, bateria, false, tonoBateria),
     };
 }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Moxel
@@ -22,7 +23,7 @@ Rectangle {
         RobotFigure {
             Layout.alignment: Qt.AlignHCenter
             size: 150
-            colorName: pantalla.controller.status.color
+            colorName: modelo.color
             pulsando: modelo.animando
             opacity: modelo.animando ? 1 : 0.55
         }

@@ -88,10 +88,13 @@ void Vinculo::cargar()
             reescribir = true;
         }
     }
+    const bool antes = _cargado;
     _cargado = true;
     if (reescribir)
         guardar();
-    Q_EMIT cambiado();
+    if (!antes)
+        Q_EMIT cargadoChanged();
+    Q_EMIT llavesChanged();
 }
 
 QString Vinculo::cabecera() const
@@ -120,8 +123,10 @@ bool Vinculo::falta(const QString &id) const { return _cargado && !id.isEmpty() 
 
 void Vinculo::saltar(const QString &id)
 {
+    if (_saltados.contains(id))
+        return;
     _saltados.insert(id);
-    Q_EMIT cambiado();
+    Q_EMIT llavesChanged();
 }
 
 void Vinculo::guardar()
@@ -172,7 +177,7 @@ QCoro::Task<VincRes> Vinculo::conToken(QString id, QString operacion, QList<std:
         else
             _tokens.append({id, token.toString()});
         guardar();
-        Q_EMIT cambiado();
+        Q_EMIT llavesChanged();
     }
     co_return r;
 }

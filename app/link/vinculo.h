@@ -20,7 +20,7 @@ class Vinculo : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Hay un solo vínculo por proceso")
-    Q_PROPERTY(bool cargado READ cargado NOTIFY cambiado)
+    Q_PROPERTY(bool cargado READ cargado NOTIFY cargadoChanged)
 
 public:
     explicit Vinculo(QObject *parent = nullptr);
@@ -53,7 +53,9 @@ public:
     [[nodiscard]] static QString nombreDeEstePc(const QString &hostName);
 
 Q_SIGNALS:
-    void cambiado();
+    void cargadoChanged();
+    // A robot's token was stored or its link skipped: `falta` may say otherwise now.
+    void llavesChanged();
 
 private:
     QCoro::Task<VincRes> _post(QString operacion, QList<std::pair<QString, QString>> cuerpo);

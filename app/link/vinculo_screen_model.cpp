@@ -10,7 +10,7 @@ namespace {
 constexpr qsizetype kLargoPin = 6;
 }
 
-VinculoScreenModel::VinculoScreenModel(QObject *parent) : QObject(parent) {}
+VinculoScreenModel::VinculoScreenModel(QObject *parent) : QObject(parent) { _avisos.tomar(); }
 
 void VinculoScreenModel::usarVinculo(Vinculo *vinculo) { _vinculo = vinculo; }
 
@@ -20,8 +20,12 @@ void VinculoScreenModel::setRobotId(const QString &id)
 {
     if (id == _robotId)
         return;
+    // Another robot while the screen is shown: its owner state is asked afresh.
+    const bool otro = !_robotId.isEmpty();
     _robotId = id;
     Q_EMIT robotIdChanged();
+    if (otro)
+        consultar();
 }
 
 QString VinculoScreenModel::nombreCorto() const { return moxelIdCorto(_robotId); }
@@ -87,7 +91,7 @@ void VinculoScreenModel::setCorreo(const QString &v) { fijarCampo(_correo, v, fa
 void VinculoScreenModel::ponerError(const QString &e)
 {
     _error = e;
-    Q_EMIT cambiado();
+    avisar();
 }
 
 void VinculoScreenModel::limpiarCampos()
@@ -116,13 +120,13 @@ QCoro::Task<> VinculoScreenModel::_consultar()
     QPointer<VinculoScreenModel> yo(this);
     _modo = Modo::Cargando;
     _error.clear();
-    Q_EMIT cambiado();
+    avisar();
     const EstadoDueno e = co_await vinculo().estado(_robotId);
     if (!yo)
         co_return;
     _modo = !e.dueno ? Modo::SinRed : (*e.dueno ? Modo::Entrar : Modo::Crear);
     _email = e.email;
-    Q_EMIT cambiado();
+    avisar();
 }
 
 QCoro::Task<> VinculoScreenModel::correr(QCoro::Task<VincRes> pedido)
@@ -130,7 +134,7 @@ QCoro::Task<> VinculoScreenModel::correr(QCoro::Task<VincRes> pedido)
     QPointer<VinculoScreenModel> yo(this);
     _ocupado = true;
     _error.clear();
-    Q_EMIT cambiado();
+    avisar();
     const VincRes r = co_await std::move(pedido);
     // A stored token makes the root replace this screen, possibly before we resume.
     if (!yo)
@@ -143,7 +147,7 @@ QCoro::Task<> VinculoScreenModel::correr(QCoro::Task<VincRes> pedido)
         }
         _error = r.mensaje();
     }
-    Q_EMIT cambiado();
+    avisar();
 }
 
 QCoro::Task<> VinculoScreenModel::_guardarPin()
@@ -171,7 +175,7 @@ QCoro::Task<> VinculoScreenModel::_olvidePin()
     QPointer<VinculoScreenModel> yo(this);
     _ocupado = true;
     _error.clear();
-    Q_EMIT cambiado();
+    avisar();
     const VincRes r = co_await vinculo().recuperar(_robotId);
     if (!yo)
         co_return;
@@ -185,7 +189,7 @@ QCoro::Task<> VinculoScreenModel::_olvidePin()
     } else {
         _error = r.mensaje();
     }
-    Q_EMIT cambiado();
+    avisar();
 }
 
 void VinculoScreenModel::consultar()
@@ -220,7 +224,7 @@ void VinculoScreenModel::volver()
     limpiarCampos();
     _error.clear();
     _modo = Modo::Entrar;
-    Q_EMIT cambiado();
+    avisar();
 }
 
 void VinculoScreenModel::cancelar()

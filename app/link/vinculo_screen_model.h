@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/avisos.h"
+
 #include "link/vinc_res.h"
 
 #include <QObject>
@@ -18,13 +20,13 @@ class VinculoScreenModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(QString robotId READ robotId WRITE setRobotId NOTIFY robotIdChanged)
     Q_PROPERTY(QString nombreCorto READ nombreCorto NOTIFY robotIdChanged)
-    Q_PROPERTY(Modo modo READ modo NOTIFY cambiado)
-    Q_PROPERTY(bool ocupado READ ocupado NOTIFY cambiado)
-    Q_PROPERTY(QString error READ error NOTIFY cambiado)
-    Q_PROPERTY(QString email READ email NOTIFY cambiado)
-    Q_PROPERTY(QString titulo READ titulo NOTIFY cambiado)
-    Q_PROPERTY(QString texto READ texto NOTIFY cambiado)
-    Q_PROPERTY(QString botonPrincipal READ botonPrincipal NOTIFY cambiado)
+    Q_PROPERTY(Modo modo READ modo NOTIFY modoChanged)
+    Q_PROPERTY(bool ocupado READ ocupado NOTIFY ocupadoChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(QString email READ email NOTIFY emailChanged)
+    Q_PROPERTY(QString titulo READ titulo NOTIFY tituloChanged)
+    Q_PROPERTY(QString texto READ texto NOTIFY textoChanged)
+    Q_PROPERTY(QString botonPrincipal READ botonPrincipal NOTIFY botonPrincipalChanged)
     Q_PROPERTY(QString pin READ pin WRITE setPin NOTIFY camposChanged)
     Q_PROPERTY(QString pin2 READ pin2 WRITE setPin2 NOTIFY camposChanged)
     Q_PROPERTY(QString correo READ correo WRITE setCorreo NOTIFY camposChanged)
@@ -75,12 +77,20 @@ public:
 
 Q_SIGNALS:
     void robotIdChanged();
-    void cambiado();
+    void modoChanged();
+    void ocupadoChanged();
+    void errorChanged();
+    void emailChanged();
+    void tituloChanged();
+    void textoChanged();
+    void botonPrincipalChanged();
     void camposChanged();
     void cancelado();
     void saltado();
 
 private:
+    // Notifies the properties whose value changed since the last notice.
+    void avisar() { _avisos.revisar(); }
     Vinculo &vinculo() const;
     bool revisarPin();
     void ponerError(const QString &e);
@@ -96,4 +106,5 @@ private:
     QString _error;
     QString _email;
     QString _pin, _pin2, _correo, _codigo;
+    Avisos _avisos{this};
 };

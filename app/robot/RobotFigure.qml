@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Moxel
 
@@ -34,7 +35,8 @@ Item {
         }
     }
 
-    property real faseSalto: 0
+    // Zero at first (a real's default): the animation below is its only source.
+    property real faseSalto
     NumberAnimation on faseSalto {
         from: 0
         to: 1
@@ -52,7 +54,7 @@ Item {
         easing.type: Easing.OutQuad
     }
 
-    property real faseHalo: 0
+    property real faseHalo
     NumberAnimation on faseHalo {
         from: 0
         to: 1
@@ -101,12 +103,18 @@ Item {
             property bool sinColor: false
             anchors.fill: parent
             source: sinColor ? modelo.cuerpoNegro : modelo.cuerpo
-            sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+            sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+            sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
             smooth: true
             // Decoded off the UI thread: the screen shows at once and the pictures follow.
             asynchronous: true
             // Not within the status change itself: that would re-enter the source binding.
-            onStatusChanged: if (status === Image.Error && !sinColor) Qt.callLater(() => { sinColor = true })
+            onStatusChanged: if (status === Image.Error && !sinColor) sinColorLuego.start()
+            Timer {
+                id: sinColorLuego
+                interval: 0
+                onTriggered: imagenCuerpo.sinColor = true
+            }
             Connections {
                 target: modelo
                 function onCuerpoChanged() { imagenCuerpo.sinColor = false }
@@ -125,7 +133,8 @@ Item {
                 objectName: "caraFigura"
                 anchors.fill: parent
                 source: modelo.cara
-                sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+                sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+                sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
                 smooth: true
                 asynchronous: true
             }
@@ -142,10 +151,15 @@ Item {
             border.width: 2
             visible: figura.pulsando
             opacity: 0
-            SequentialAnimation on opacity {
+            NumberAnimation {
+                target: pulso
+                property: "opacity"
                 running: figura.pulsando && figura.animar
                 loops: Animation.Infinite
-                NumberAnimation { from: 0.55; to: 0; duration: 1400; easing.type: Easing.OutCubic }
+                from: 0.55
+                to: 0
+                duration: 1400
+                easing.type: Easing.OutCubic
             }
         }
     }
@@ -156,7 +170,8 @@ Item {
         width: figura.medidas.anchoPasto
         height: figura.medidas.altoPasto
         source: "qrc:/qt/qml/Moxel/assets/robot/pasto.png"
-        sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+        sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
         smooth: true
         asynchronous: true
     }

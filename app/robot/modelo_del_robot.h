@@ -1,6 +1,7 @@
 #pragma once
 
 #include "robot/moxel_controller.h"
+#include "utils/avisos.h"
 #include "utils/reloj.h"
 
 #include <QObject>
@@ -13,7 +14,7 @@ class ModeloDelRobot : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY cambiado)
+    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
 
 public:
     using QObject::QObject;
@@ -23,9 +24,18 @@ public:
     void setController(MoxelController *c);
 
 Q_SIGNALS:
-    void cambiado();
+    void controllerChanged();
 
 protected:
+    // Notifies the derived properties whose value changed (a new status, the clock moving).
+    void revisar()
+    {
+        actualizarListas();
+        _avisos.revisar();
+    }
+    // Brings the list models a view-model keeps up to date with the status.
+    virtual void actualizarListas() {}
+
     // The controller's latest status, or the "not connected" record without one.
     [[nodiscard]] DeviceStatus status() const { return _controller ? _controller->status() : DeviceStatus{}; }
     [[nodiscard]] QDateTime ahora() const { return _reloj->ahora(); }
@@ -33,5 +43,6 @@ protected:
     QPointer<MoxelController> _controller;
 
 private:
+    Avisos _avisos{this};
     Reloj *_reloj = &Reloj::real();
 };

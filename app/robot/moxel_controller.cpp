@@ -26,7 +26,35 @@ MoxelController::MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &r
 {
     if (_device)
         QObject::connect(_device, &MoxelDevice::status, this, &MoxelController::reaccionar);
+    _avisos.tomar();
+    _ajustesAvisados = ajustes();
     _loadPrefs();
+}
+
+void MoxelController::avisar()
+{
+    _avisos.revisar();
+    QVariantList a = ajustes();
+    if (a == _ajustesAvisados)
+        return;
+    _ajustesAvisados = std::move(a);
+    Q_EMIT ajustesChanged();
+}
+
+QVariantList MoxelController::ajustes() const
+{
+    QStringList temas(_temasProactivos.cbegin(), _temasProactivos.cend());
+    temas.sort();
+    return {_provisioned,
+            int(_personality),
+            _plant,
+            QVariant::fromValue(_proactivity),
+            int(_tono),
+            QVariant::fromValue(_pairedMoxels),
+            _principalId,
+            temas,
+            _modoNino ? QVariant::fromValue(*_modoNino) : QVariant(),
+            _modoNinoDe};
 }
 
 MoxelController::~MoxelController() = default;
@@ -48,7 +76,7 @@ QCoro::Task<> MoxelController::setRobotId(QString id)
     QPointer<MoxelController> yo(this);
     id = id.trimmed();
     _guardandoId = true;
-    Q_EMIT cambiado();
+    avisar();
     QString canonico;
     if (!id.isEmpty())
         canonico = co_await Vinculo::i().canon(id);
@@ -61,7 +89,7 @@ QCoro::Task<> MoxelController::setRobotId(QString id)
     if (auto *servidor = qobject_cast<ServerMoxelDevice *>(_device.data()))
         servidor->setDeviceId(_robotId);
     _guardandoId = false;
-    Q_EMIT cambiado();
+    avisar();
 }
 
 void MoxelController::elegirRobot(const QString &id) { tarea::lanzar(setRobotId(id)); }
@@ -142,14 +170,14 @@ void MoxelController::reaccionar(const DeviceStatus &nuevo)
         if (_device && _device->remoteId() && !_device->remoteId()->isEmpty())
             escribir(u"deviceId"_s, *_device->remoteId());
         if (adoptarAjustesDelRobot(nuevo))
-            Q_EMIT cambiado();
+            avisar();
         if (_device) {
             tarea::lanzar(_device->setProactivitySettings(_proactivity));
             tarea::lanzar(_device->setProactiveEnabled(_proactivity.enabled));
         }
         empezarFetchesDelRobot();
     }
-    Q_EMIT cambiado();
+    avisar();
 }
 
 QCoro::Task<> MoxelController::_aceptarSiEsElVinculado(DeviceStatus nuevo, quint64 turno)

@@ -4,6 +4,7 @@
 #include "robot/moxel_device.h"
 #include "robot/paired_moxel.h"
 #include "robot/proactividad.h"
+#include "utils/avisos.h"
 #include "utils/reloj.h"
 
 #include <QObject>
@@ -22,11 +23,11 @@ class MoxelController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Lo crea el registro de servicios")
-    Q_PROPERTY(QString robotId READ robotId NOTIFY cambiado)
-    Q_PROPERTY(QString deviceId READ deviceId NOTIFY cambiado)
-    Q_PROPERTY(bool guardandoId READ guardandoId NOTIFY cambiado)
-    Q_PROPERTY(DeviceStatus status READ status NOTIFY cambiado)
-    Q_PROPERTY(int avisoMin READ avisoMin NOTIFY cambiado)
+    Q_PROPERTY(QString robotId READ robotId NOTIFY robotIdChanged)
+    Q_PROPERTY(QString deviceId READ deviceId NOTIFY deviceIdChanged)
+    Q_PROPERTY(bool guardandoId READ guardandoId NOTIFY guardandoIdChanged)
+    Q_PROPERTY(DeviceStatus status READ status NOTIFY statusChanged)
+    Q_PROPERTY(int avisoMin READ avisoMin NOTIFY avisoMinChanged)
 
 public:
     MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &reloj = Reloj::real(), QObject *parent = nullptr);
@@ -72,12 +73,23 @@ public:
     [[nodiscard]] static bool _idValido(const QString &id);
 
 Q_SIGNALS:
-    void cambiado();
+    void robotIdChanged();
+    void deviceIdChanged();
+    void guardandoIdChanged();
+    void statusChanged();
+    void avisoMinChanged();
+    // The robot-related preferences without a property of their own (personality,
+    // proactivity, the paired robots, the child mode, ...).
+    void ajustesChanged();
     // The robot's lists (calendar, reminders, weather) should be fetched again; feature
     // services listen here.
     void refrescarListas();
 
 private:
+    // Notifies what changed since the last notice.
+    void avisar();
+    [[nodiscard]] QVariantList ajustes() const;
+
     void _loadPrefs();
     void _persist();
     void escribir(const QString &clave, const QVariant &valor);
@@ -109,4 +121,6 @@ private:
     QString _modoNinoDe;
     int _avisoMin = 10;
     quint64 _estadosRecibidos = 0;
+    Avisos _avisos{this};
+    QVariantList _ajustesAvisados;
 };

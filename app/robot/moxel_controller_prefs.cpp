@@ -56,7 +56,7 @@ void MoxelController::_loadPrefs()
     _principalId = p.value(u"principalId"_s).toString();
     _pairedMoxels = PairedMoxel::listaDesdeTexto(p.value(u"pairedMoxels"_s).toString());
     if (!_robotId.isEmpty())
-        Q_EMIT cambiado();
+        avisar();
 
     MoxelProactivitySettings d;
     _proactivity.enabled = booleano(p, u"proactivity.enabled"_s, d.enabled);
@@ -74,14 +74,14 @@ void MoxelController::_loadPrefs()
     if (!booleano(p, u"provisioned"_s, false)) {
         if (auto *servidor = qobject_cast<ServerMoxelDevice *>(_device.data()); servidor && !_robotId.isEmpty())
             servidor->setDeviceId(_robotId);
-        Q_EMIT cambiado();
+        avisar();
         return;
     }
     // Set up by an earlier companion app on this PC: adopt what it learnt.
     _personality = moxel::acotado<moxel::Personality>(entero(p, u"pers"_s, 0));
     _plant = p.value(u"plant"_s, u"pothos"_s).toString();
     _provisioned = true;
-    Q_EMIT cambiado();
+    avisar();
     Q_EMIT refrescarListas();
     const QString conocido = p.value(u"deviceId"_s).toString();
     if (!conocido.isEmpty() && _device)
@@ -127,7 +127,7 @@ void MoxelController::recordar(const QString &id, const QString &nombre, const s
     for (const PairedMoxel &p : std::as_const(_pairedMoxels))
         ids << p.id;
     tarea::lanzar(_sincronizarGrupo(ids));
-    Q_EMIT cambiado();
+    avisar();
 }
 
 QCoro::Task<> MoxelController::_sincronizarGrupo(QStringList ids)

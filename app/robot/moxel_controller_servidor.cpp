@@ -36,7 +36,7 @@ QCoro::Task<> MoxelController::_fetchConfigServidor()
     if (!country.isEmpty())
         _proactivity.country = country;
     _persist();
-    Q_EMIT cambiado();
+    avisar();
 }
 
 QCoro::Task<> MoxelController::_fetchTemasProactivos()
@@ -51,7 +51,7 @@ QCoro::Task<> MoxelController::_fetchTemasProactivos()
         if (t.isString())
             _temasProactivos.insert(t.toString());
     }
-    Q_EMIT cambiado();
+    avisar();
 }
 
 QCoro::Task<> MoxelController::fetchModoNino()
@@ -75,13 +75,13 @@ QCoro::Task<> MoxelController::fetchModoNino()
         _modoNino = m;
         _modoNinoDe = id;
     }
-    Q_EMIT cambiado();
+    avisar();
 }
 
 QCoro::Task<> MoxelController::setCountry(QString country)
 {
     _proactivity.country = country;
-    Q_EMIT cambiado();
+    avisar();
     if (_device)
         co_await _device->setProactivitySettings(_proactivity);
     _persist();
@@ -102,7 +102,7 @@ QCoro::Task<> MoxelController::fetchAviso()
     if (!yo || !doc)
         co_return;
     _avisoMin = json_valor::entero(doc->object().value(u"aviso_min"_s)).value_or(10);
-    Q_EMIT cambiado();
+    avisar();
 }
 
 QCoro::Task<bool> MoxelController::setAviso(int minutos)
@@ -112,12 +112,12 @@ QCoro::Task<bool> MoxelController::setAviso(int minutos)
         co_return false;
     const int antes = _avisoMin;
     _avisoMin = minutos;
-    Q_EMIT cambiado();
+    avisar();
     const bool ok = co_await moxel_http::cambiarEnRobot(u"/reminders/aviso"_s, _robotId,
                                                         miembro(u"aviso_min"_s, minutos), u"set aviso "_s);
     if (!ok && yo) {
         _avisoMin = antes;
-        Q_EMIT cambiado();
+        avisar();
     }
     co_return ok;
 }

@@ -157,7 +157,7 @@ void RobotFigureModel::setSize(double size)
     if (qFuzzyCompare(size, _size))
         return;
     _size = size;
-    Q_EMIT cambiado();
+    Q_EMIT sizeChanged();
 }
 
 void RobotFigureModel::setMood(const QString &mood)
@@ -165,7 +165,7 @@ void RobotFigureModel::setMood(const QString &mood)
     if (mood == _mood)
         return;
     _mood = mood;
-    Q_EMIT cambiado();
+    Q_EMIT moodChanged();
 }
 
 void RobotFigureModel::setColorName(const QString &color)
@@ -173,7 +173,7 @@ void RobotFigureModel::setColorName(const QString &color)
     if (color == _color)
         return;
     _color = color;
-    Q_EMIT cambiado();
+    Q_EMIT colorNameChanged();
 }
 
 namespace {
@@ -227,7 +227,7 @@ void HaloFigura::setColor(const QColor &c)
         return;
     _color = c;
     update();
-    Q_EMIT cambiado();
+    Q_EMIT colorChanged();
 }
 
 void HaloFigura::setDiametro(double d)
@@ -236,7 +236,7 @@ void HaloFigura::setDiametro(double d)
         return;
     _diametro = d;
     medir();
-    Q_EMIT cambiado();
+    Q_EMIT diametroChanged();
 }
 
 void HaloFigura::setDesenfoque(double d)
@@ -245,7 +245,7 @@ void HaloFigura::setDesenfoque(double d)
         return;
     _desenfoque = d;
     medir();
-    Q_EMIT cambiado();
+    Q_EMIT desenfoqueChanged();
 }
 
 void HaloFigura::medir()

@@ -64,14 +64,14 @@ class RobotFigureModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(double size READ size WRITE setSize NOTIFY cambiado)
-    Q_PROPERTY(QString mood READ mood WRITE setMood NOTIFY cambiado)
-    Q_PROPERTY(QString colorName READ colorName WRITE setColorName NOTIFY cambiado)
-    Q_PROPERTY(QUrl cuerpo READ cuerpo NOTIFY cambiado)
+    Q_PROPERTY(double size READ size WRITE setSize NOTIFY sizeChanged)
+    Q_PROPERTY(QString mood READ mood WRITE setMood NOTIFY moodChanged)
+    Q_PROPERTY(QString colorName READ colorName WRITE setColorName NOTIFY colorNameChanged)
+    Q_PROPERTY(QUrl cuerpo READ cuerpo NOTIFY colorNameChanged)
     Q_PROPERTY(QUrl cuerpoNegro READ cuerpoNegro CONSTANT)
-    Q_PROPERTY(QUrl cara READ cara NOTIFY cambiado)
-    Q_PROPERTY(bool feliz READ feliz NOTIFY cambiado)
-    Q_PROPERTY(QVariantMap medidas READ medidas NOTIFY cambiado)
+    Q_PROPERTY(QUrl cara READ cara NOTIFY moodChanged)
+    Q_PROPERTY(bool feliz READ feliz NOTIFY moodChanged)
+    Q_PROPERTY(QVariantMap medidas READ medidas NOTIFY sizeChanged)
     Q_PROPERTY(int periodoHalo READ periodoHalo CONSTANT)
     Q_PROPERTY(int cicloSalto READ cicloSalto CONSTANT)
     Q_PROPERTY(int asentar READ asentar CONSTANT)
@@ -106,7 +106,9 @@ public:
     [[nodiscard]] Q_INVOKABLE static double salto(double fase) { return robot_figure::salto(fase); }
 
 Q_SIGNALS:
-    void cambiado();
+    void sizeChanged();
+    void moodChanged();
+    void colorNameChanged();
 
 private:
     double _size = 140;
@@ -120,9 +122,9 @@ class HaloFigura : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY cambiado)
-    Q_PROPERTY(double diametro READ diametro WRITE setDiametro NOTIFY cambiado)
-    Q_PROPERTY(double desenfoque READ desenfoque WRITE setDesenfoque NOTIFY cambiado)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(double diametro READ diametro WRITE setDiametro NOTIFY diametroChanged)
+    Q_PROPERTY(double desenfoque READ desenfoque WRITE setDesenfoque NOTIFY desenfoqueChanged)
 
 public:
     explicit HaloFigura(QQuickItem *parent = nullptr);
@@ -137,7 +139,9 @@ public:
     void paint(QPainter *painter) override;
 
 Q_SIGNALS:
-    void cambiado();
+    void colorChanged();
+    void diametroChanged();
+    void desenfoqueChanged();
 
 private:
     void medir();

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Moxel
 
@@ -6,7 +7,9 @@ Rectangle {
     id: card
     default property alias content: inner.data
     property int padding: 24
-    property var onTap: null
+    // Makes the card a button that emits tap().
+    property bool tappable: false
+    signal tap()
     property color borderColor: MoxelTheme.cardBorder
 
     color: MoxelTheme.card
@@ -24,7 +27,7 @@ Rectangle {
         implicitHeight: childrenRect.height
     }
     TapHandler {
-        enabled: card.onTap !== null
-        onTapped: card.onTap()
+        enabled: card.tappable
+        onTapped: card.tap()
     }
 }

@@ -1,8 +1,11 @@
 pragma Singleton
+pragma ComponentBehavior: Bound
 import QtQuick
+import Moxel
 
 // The dark, gold-accented palette and type scale every screen draws with.
 QtObject {
+    id: tema
     readonly property color primary: "#C6A15B"
     readonly property color textoSobreOro: "#1A1508"
     readonly property color secondary: "#4FC3F7"
@@ -23,4 +26,16 @@ QtObject {
 
     readonly property int radius: 16
     readonly property int spacing: 16
+
+    // The colour of each state tint (Tinte) the view-models hand out.
+    function tinte(t: int): color {
+        switch (t) {
+        case Tinte.Verde: return tema.success
+        case Tinte.Rojo: return tema.error
+        case Tinte.Gris: return tema.textFaint
+        case Tinte.Naranja: return tema.warning
+        case Tinte.Azul: return tema.secondary
+        default: return tema.primary
+        }
+    }
 }

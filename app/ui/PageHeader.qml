@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Moxel
@@ -9,17 +10,19 @@ ColumnLayout {
     property string subtitle: ""
     property string hint: ""
     property Item trailing: null
-    property var onBack: null
+    // Shows the back arrow, which emits back().
+    property bool backVisible: false
+    signal back()
     spacing: 6
 
     RowLayout {
         Layout.fillWidth: true
         Text {
-            visible: cabecera.onBack !== null
+            visible: cabecera.backVisible
             text: "‹"
             color: MoxelTheme.textSecondary
             font.pixelSize: 28
-            TapHandler { onTapped: cabecera.onBack() }
+            TapHandler { onTapped: cabecera.back() }
         }
         ColumnLayout {
             Layout.fillWidth: true

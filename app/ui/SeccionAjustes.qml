@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Moxel
@@ -7,7 +8,7 @@ ColumnLayout {
     id: seccion
     property string title: ""
     property string accion: ""
-    property var onAccion: null
+    signal accionPulsada()
     property bool primera: false
     spacing: 8
 
@@ -15,6 +16,6 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text { Layout.fillWidth: true; text: seccion.title.toUpperCase(); color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; font.letterSpacing: 1.2; font.weight: Font.DemiBold }
-        TextLink { visible: seccion.accion !== "" && seccion.onAccion !== null; text: seccion.accion; onClicked: seccion.onAccion() }
+        TextLink { visible: seccion.accion !== ""; text: seccion.accion; onClicked: seccion.accionPulsada() }
     }
 }

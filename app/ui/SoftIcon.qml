@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Moxel
 
@@ -15,6 +16,7 @@ Rectangle {
     Image {
         anchors.centerIn: parent
         source: icono.source
-        sourceSize: Qt.size(icono.size * 0.55, icono.size * 0.55)
+        sourceSize.width: icono.size * 0.55
+        sourceSize.height: icono.size * 0.55
     }
 }

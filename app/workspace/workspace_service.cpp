@@ -37,6 +37,7 @@ WorkspaceService::WorkspaceService(QSettings *prefs, WorkspaceChannel &canal, Pr
     const QString usuario = usuarioDelSistema();
     if (!usuario.isEmpty())
         _basesDeVolumenes = {u"/media/"_s + usuario, u"/run/media/"_s + usuario};
+    _avisos.tomar();
 }
 
 WorkspaceService::~WorkspaceService() { dispose(); }
@@ -123,7 +124,7 @@ QCoro::Task<> WorkspaceService::init()
     if (!fallo.isEmpty())
         _error = fallo;
     _listo = true;
-    Q_EMIT cambiado();
+    avisar();
 }
 
 void WorkspaceService::dispose()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/avisos.h"
+
 #include "platform/comando.h"
 #include "platform/process_runner.h"
 #include "platform/workspace_channel.h"
@@ -44,12 +46,12 @@ class WorkspaceService : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Lo crea el arranque")
-    Q_PROPERTY(QString root READ root NOTIFY cambiado)
-    Q_PROPERTY(bool listo READ listo NOTIFY cambiado)
-    Q_PROPERTY(QString error READ error NOTIFY cambiado)
-    Q_PROPERTY(bool disponible READ disponible NOTIFY cambiado)
-    Q_PROPERTY(QList<WsFile> archivos READ archivos NOTIFY cambiado)
-    Q_PROPERTY(QList<WsFile> recientes READ recientes NOTIFY cambiado)
+    Q_PROPERTY(QString root READ root NOTIFY rootChanged)
+    Q_PROPERTY(bool listo READ listo NOTIFY listoChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(bool disponible READ disponible NOTIFY disponibleChanged)
+    Q_PROPERTY(QList<WsFile> archivos READ archivos NOTIFY archivosChanged)
+    Q_PROPERTY(QList<WsFile> recientes READ recientes NOTIFY archivosChanged)
 
 public:
     WorkspaceService(QSettings *prefs, WorkspaceChannel &canal, ProcessRunner &runner = ProcessRunner::real(),
@@ -132,12 +134,18 @@ public:
     void setBuscarPrograma(std::function<QString(const QString &)> buscar) { _buscarPrograma = std::move(buscar); }
 
 Q_SIGNALS:
-    void cambiado();
+    void rootChanged();
+    void listoChanged();
+    void errorChanged();
+    void disponibleChanged();
+    void archivosChanged();
 
 private Q_SLOTS:
     void alCambiar();
 
 private:
+    // Notifies the properties whose value changed since the last notice.
+    void avisar() { _avisos.revisar(); }
     [[nodiscard]] bool windows() const { return _plataforma == Plataforma::Windows; }
     [[nodiscard]] QString elegirRoot() const;
     [[nodiscard]] QString crearEstructura() const;
@@ -170,4 +178,5 @@ private:
     QSet<QString> _indicesAusentes;
     QSet<QString> _indicesMirados;
     std::function<QString(const QString &)> _buscarPrograma;
+    Avisos _avisos{this};
 };

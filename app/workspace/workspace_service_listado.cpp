@@ -27,7 +27,7 @@ QCoro::Task<> WorkspaceService::refrescar()
     if (!yo)
         co_return;
     _archivos = std::move(lista);
-    Q_EMIT cambiado();
+    avisar();
 }
 
 void WorkspaceService::observar()

@@ -75,10 +75,10 @@ private Q_SLOTS:
         puertos.plataforma = Plataforma::Linux;
         PcActions acciones(std::move(puertos));
         QStringList mostrados;
-        acciones.onResultados = [&](QList<WsFile> archivos, QString) {
+        QObject::connect(&acciones, &PcActions::resultadosEncontrados, &acciones, [&](const QList<WsFile> &archivos) {
             for (const WsFile &f : archivos)
                 mostrados << f.name();
-        };
+        });
         PcLinkService link(acciones, canal, reloj);
         link.iniciar(QStringLiteral("moxel-00c0de"));
         QTRY_VERIFY(link.conectado());

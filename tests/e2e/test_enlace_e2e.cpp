@@ -46,10 +46,8 @@ private Q_SLOTS:
         CanalFalso canal;
         PcActions acciones;
         QStringList pantallas;
-        acciones.onAbrirPantalla = [&](QString pantalla, QVariantMap) -> QCoro::Task<> {
-            pantallas << pantalla;
-            co_return;
-        };
+        QObject::connect(&acciones, &PcActions::pantallaPedida, &acciones,
+                         [&](const QString &pantalla) { pantallas << pantalla; });
         PcLinkService link(acciones, canal, reloj);
         ServerMoxelDevice device(QString(), link);
         prefs.setValue("robotDeviceId", "moxel-00c0de");

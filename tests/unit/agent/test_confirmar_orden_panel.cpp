@@ -33,8 +33,8 @@ private Q_SLOTS:
         _panel = std::make_unique<PanelController>(_runner, Plataforma::Windows);
         _organizador = std::make_unique<PcOrganizer>(_reloj);
         _organizador->carpetaPersonal = [this] { return _casa.path(); };
-        _organizador->onPedirPermiso = [this] { _panel->pedirPermiso(); };
-        _organizador->onMostrarOrden = [this] { _panel->mostrarOrden(); };
+        connect(_organizador.get(), &PcOrganizer::permisoPedido, _panel.get(), &PanelController::pedirPermiso);
+        connect(_organizador.get(), &PcOrganizer::ordenListo, _panel.get(), &PanelController::mostrarOrden);
         _modelo = std::make_unique<ConfirmarOrdenModel>();
         _modelo->setPanel(_panel.get());
         _modelo->setOrganizador(_organizador.get());

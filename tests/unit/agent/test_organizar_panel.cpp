@@ -6,6 +6,7 @@
 
 #include "organizador_prueba.h"
 
+#include <QAbstractItemModelTester>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -159,8 +160,9 @@ private Q_SLOTS:
         PanelController panel(runner, Plataforma::Windows);
         PcOrganizer organizador(reloj);
         organizador.carpetaPersonal = [&casa] { return casa.path(); };
-        organizador.onMostrarOrden = [&panel] { panel.mostrarOrden(); };
+        QObject::connect(&organizador, &PcOrganizer::ordenListo, &panel, &PanelController::mostrarOrden);
         OrganizarPanelModel modelo;
+        QAbstractItemModelTester probador(modelo.grupos(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         modelo.usarSistema(runner, Plataforma::Windows);
         modelo.setOrganizador(&organizador);
         modelo.setPanel(&panel);
@@ -174,6 +176,9 @@ private Q_SLOTS:
         QCOMPARE(modelo.nombreCarpeta(), u"Downloads"_s);
         QCOMPARE(modelo.cajas(), QStringList{u"Imágenes"_s});
         QCOMPARE(modelo.duracion(), 550);
+        QCOMPARE(modelo.grupos()->cuantos(), 1);
+        QCOMPARE(modelo.grupos()->valor(0, OrganizarPanelModel::GrupoEtiqueta).toString(), u"foto.jpg"_s);
+        QCOMPARE(modelo.grupos()->valor(0, OrganizarPanelModel::GrupoCaja).toInt(), 0);
         QVERIFY(modelo.hayMovimientos());
         modelo.setTiempo(460);
         QCOMPARE(modelo.contadores(), QVariantList{1});

@@ -77,7 +77,7 @@ private Q_SLOTS:
     {
         QFETCH(Tipo, tipo);
         QFETCH(QSize, tamano);
-        QSignalSpy cambios(_panel.get(), &PanelController::cambiado);
+        QSignalSpy cambios(_panel.get(), &PanelController::tipoChanged);
         abrir(tipo);
         QCOMPARE(_panel->tipo(), tipo);
         QCOMPARE(cambios.size(), 1);
@@ -91,7 +91,7 @@ private Q_SLOTS:
         abrir(Tipo::Resultados);
         QCOMPARE(_panel->encontrados().size(), 1);
         _ventana->llamadas.clear();
-        QSignalSpy cambios(_panel.get(), &PanelController::cambiado);
+        QSignalSpy cambios(_panel.get(), &PanelController::tipoChanged);
         _panel->cerrar();
         QCOMPARE(_panel->tipo(), Tipo::Ninguno);
         QCOMPARE(cambios.size(), 1);
@@ -147,7 +147,7 @@ private Q_SLOTS:
 
     void cerrarCerradoNoHaceNada()
     {
-        QSignalSpy cambios(_panel.get(), &PanelController::cambiado);
+        QSignalSpy cambios(_panel.get(), &PanelController::tipoChanged);
         _panel->cerrar();
         QCOMPARE(cambios.size(), 0);
         QVERIFY(_ventana->llamadas.isEmpty());

@@ -55,7 +55,7 @@ class TestPcActions : public QObject
     QStringList _correos;
     std::optional<QString> _contacto;
 
-    PcActions agente(Plataforma plataforma = Plataforma::Windows)
+    std::unique_ptr<PcActions> agente(Plataforma plataforma = Plataforma::Windows)
     {
         PuertosPc p;
         p.buscarEnWorkspace = [this](QString q) {
@@ -103,8 +103,10 @@ class TestPcActions : public QObject
                 {QStringLiteral("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Spotify.lnk")},
                 {QStringLiteral("WINWORD.EXE")}};
         };
-        PcActions a(std::move(p));
-        a.onResultados = [this](QList<WsFile> f, QString q) { _mostrados.append({f, q}); };
+        auto a = std::make_unique<PcActions>(std::move(p));
+        connect(a.get(), &PcActions::resultadosEncontrados, this, [this](const QList<WsFile> &f, const QString &q) {
+            _mostrados.append({f, q});
+        });
         return a;
     }
     PcResultado correr(PcActions &a, const QString &accion, const QJsonObject &args = {})
@@ -160,12 +162,10 @@ private Q_SLOTS:
         QFETCH(QJsonObject, args);
         QFETCH(bool, ok);
         QFETCH(QString, voz);
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         int pantallas = 0;
-        a.onAbrirPantalla = [&](QString, QVariantMap) -> QCoro::Task<> {
-            ++pantallas;
-            co_return;
-        };
+        connect(&a, &PcActions::pantallaPedida, this, [&] { ++pantallas; });
         const PcResultado r = correr(a, accion, args);
         QCOMPARE(r.ok, ok);
         QCOMPARE(r.voz, voz);
@@ -193,7 +193,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QFETCH(bool, abre);
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         if (!url.startsWith(u"http", Qt::CaseInsensitive))
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(QStringLiteral("^PC abrir_url: esquema no permitido")));
@@ -224,15 +225,15 @@ private Q_SLOTS:
 
     void borrarConOpcionesQueNoSonLista()
     {
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         QVERIFY(QCoro::waitFor(lanza(a, QStringLiteral("elegir_borrar"), {{"opciones", "x"}})));
         QList<QVariantMap> vistas;
         QString titulo;
-        a.onElegirBorrar = [&](QString t, QList<QVariantMap> o) -> QCoro::Task<> {
+        connect(&a, &PcActions::borrarPedido, this, [&](const QString &t, const QList<QVariantMap> &o) {
             vistas = o;
             titulo = t;
-            co_return;
-        };
+        });
         const QJsonArray opciones{QJsonObject{{"id", "7"}, {"dom", "fin"}}, 3};
         QCOMPARE(correr(a, QStringLiteral("elegir_borrar"), {{"titulo", "¿Cuál borro?"}, {"opciones", opciones}}),
                  PcResultado::silencio());
@@ -247,7 +248,8 @@ private Q_SLOTS:
 
     void buscarArchivos()
     {
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         _workspace = {archivo(QStringLiteral("/ws/informe.docx"))};
         PcResultado r = correr(a, QStringLiteral("buscar_archivo"), {{"q", "informe"}});
         QCOMPARE(r,
@@ -263,7 +265,8 @@ private Q_SLOTS:
 
     void abrirCarpetasConocidas()
     {
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         _carpetas = {QStringLiteral("C:\\Users\\ana\\Downloads"), QStringLiteral("C:\\Users\\ana\\OneDrive\\Music")};
         QVERIFY(correr(a, QStringLiteral("abrir"), {{"q", "Descargas"}, {"tipo", "archivo"}}).ok);
         QVERIFY(correr(a, QStringLiteral("abrir"), {{"q", "Música"}}).ok);
@@ -275,7 +278,8 @@ private Q_SLOTS:
 
     void abrirServiciosWeb()
     {
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         const PcResultado r = correr(a, QStringLiteral("abrir"), {{"q", "YouTube"}});
         QCOMPARE(r, PcResultado::listo(QStringLiteral("YouTube"), {QStringLiteral("hecho")}));
         QCOMPARE(_urls.value(0).host(), QStringLiteral("www.youtube.com"));
@@ -288,7 +292,8 @@ private Q_SLOTS:
 
     void abrirAplicacionConAlias()
     {
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         _runner.responder = [](const RunnerFalso::Llamada &l) {
             return ResultadoProceso{true, false, l.args.contains(QStringLiteral("calc")) ? 0 : 1, {}, {}};
         };
@@ -316,7 +321,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, q);
         QFETCH(QString, pasado);
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         const PcResultado r = correr(a, QStringLiteral("abrir"), {{"q", q}});
         QCOMPARE(r.voz, pasado.isEmpty() ? QStringLiteral("No encontré nada.") : QStringLiteral("Listo."));
         QCOMPARE(_runner.llamadas.size(), pasado.isEmpty() ? 0 : 1);
@@ -378,7 +384,8 @@ private Q_SLOTS:
         qputenv("PATH", dir.filePath(QStringLiteral("bin")).toUtf8());
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("vacio")).toUtf8());
         qputenv("XDG_DATA_DIRS", dir.filePath(QStringLiteral("datos")).toUtf8());
-        PcActions a = agente(Plataforma::Linux);
+        const auto agenteDePrueba = agente(Plataforma::Linux);
+        PcActions &a = *agenteDePrueba;
         qputenv("PATH", path);
         const PcResultado r = correr(a, QStringLiteral("abrir"), {{"q", q}});
         QCOMPARE(r.voz, id.isEmpty() ? QStringLiteral("No encontré nada.") : QStringLiteral("Listo."));
@@ -391,7 +398,8 @@ private Q_SLOTS:
 
     void abrirEligeEntreCandidatos()
     {
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         _runner.responder = [](const RunnerFalso::Llamada &) { return ResultadoProceso{true, false, 1, {}, {}}; };
         _workspace = {archivo(QStringLiteral("/ws/informe final.docx")), archivo(QStringLiteral("/ws/Informe.docx"))};
         QVERIFY(correr(a, QStringLiteral("abrir"), {{"q", "informe"}}).ok);
@@ -415,7 +423,8 @@ private Q_SLOTS:
 
     void bloquearYApagar()
     {
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         _respuestaCanal = QVariant(true);
         QCOMPARE(correr(a, QStringLiteral("sistema"), {{"que", "bloquear"}}).voz, QStringLiteral("Listo."));
         QCOMPARE(_canal.last().second.value("que").toString(), QStringLiteral("bloquear"));
@@ -442,14 +451,16 @@ private Q_SLOTS:
 
     void apagarEnLinuxPreguntaPrimero()
     {
-        PcActions sinDialogo = agente(Plataforma::Linux);
+        const auto agenteLinux = agente(Plataforma::Linux);
+        PcActions &sinDialogo = *agenteLinux;
         QCOMPARE(correr(sinDialogo, QStringLiteral("sistema"), {{"que", "apagar"}}).voz, QStringLiteral("Claro."));
         QVERIFY(_runner.llamadas.isEmpty());
     }
 
     void teclasDeMedios()
     {
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         _hayAudio = true;
         _audio = {{"sonando", false}};
         QCOMPARE(correr(a, QStringLiteral("musica"), {{"que", "play"}}),
@@ -473,7 +484,8 @@ private Q_SLOTS:
 
     void correo()
     {
-        PcActions a = agente();
+        const auto agenteDePrueba = agente();
+        PcActions &a = *agenteDePrueba;
         _contacto = QStringLiteral("ana.perez@example.com");
         QCOMPARE(correr(a, QStringLiteral("correo"), {{"para", "ana"}, {"asunto", "Hola"}}),
                  PcResultado::listo(QStringLiteral("Listo. Revisa, por favor."),

@@ -205,9 +205,9 @@ private Q_SLOTS:
             QVERIFY(crear(descargas(u"f%1.txt"_s.arg(i, 3, 10, QChar(u'0')))));
         PcOrganizer org(_reloj);
         int mostrado = 0;
-        org.onMostrarOrden = [&mostrado] { ++mostrado; };
+        connect(&org, &PcOrganizer::ordenListo, this, [&mostrado] { ++mostrado; });
         QList<bool> ocupado;
-        connect(&org, &PcOrganizer::cambiado, this, [&] { ocupado << org.ocupado(); });
+        connect(&org, &PcOrganizer::ocupadoChanged, this, [&] { ocupado << org.ocupado(); });
 
         const PcResultado r = correr(org.ordenar(u"descargas"_s));
 
@@ -312,7 +312,7 @@ private Q_SLOTS:
             co_return indice.replaceInStrings(u"{home}"_s, raiz);
         };
         int permisos = 0;
-        org.onPedirPermiso = [&permisos] { ++permisos; };
+        connect(&org, &PcOrganizer::permisoPedido, this, [&permisos] { ++permisos; });
 
         const PcResultado r = correr(org.ordenar(nombre));
 
@@ -344,7 +344,7 @@ private Q_SLOTS:
         PcOrganizer org(_reloj);
         QCOMPARE(QCoro::waitFor(org.ordenarConfirmado()), 0); // nothing in hand yet
         int mostrado = 0;
-        org.onMostrarOrden = [&mostrado] { ++mostrado; };
+        connect(&org, &PcOrganizer::ordenListo, this, [&mostrado] { ++mostrado; });
         QVERIFY(correr(org.ordenar(u"proyectos"_s)).ok);
         QCOMPARE(QCoro::waitFor(org.ordenarConfirmado()), 1);
         QCOMPARE(mostrado, 1);
@@ -397,7 +397,7 @@ private Q_SLOTS:
         const auto antes = prueba::foto(descargas());
         PcOrganizer org(_reloj);
         int mostrado = 0;
-        org.onMostrarOrden = [&mostrado] { ++mostrado; };
+        connect(&org, &PcOrganizer::ordenListo, this, [&mostrado] { ++mostrado; });
         org.mover = [](const QString &, const QString &) { return false; };
         QCOMPARE(correr(org.ordenar(u"descargas"_s)), PcResultado::noPude());
         QCOMPARE(org.cuantos(), 0);

@@ -92,7 +92,7 @@ private Q_SLOTS:
         const auto antes = prueba::foto(descargas());
         PcOrganizer org(_reloj);
         QCOMPARE(correr(org.ordenar(u"descargas"_s)).voz, u"Listo. 4 archivos."_s);
-        QSignalSpy cambios(&org, &PcOrganizer::cambiado);
+        QSignalSpy cambios(&org, &PcOrganizer::cuantosChanged);
         QCOMPARE(QCoro::waitFor(org.deshacer()), 4);
         QCOMPARE(cambios.count(), 1);
         QCOMPARE(org.cuantos(), 0);

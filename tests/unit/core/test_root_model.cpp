@@ -45,10 +45,9 @@ private Q_SLOTS:
         QCOMPARE(prefs.value("robotDeviceId").toString(), QStringLiteral("moxel-00d9b4"));
         // Tokens not loaded yet: no link screen.
         QCOMPARE(root.pantalla(), Pantalla::Conectando);
-        QSignalSpy cambios(&root, &RootModel::cambiado);
+        QSignalSpy cambios(&root, &RootModel::pantallaChanged);
         vinculo.cargar();
         QCOMPARE(root.pantalla(), Pantalla::Vinculo);
-        QCOMPARE(root.clave(), QStringLiteral("vinc-moxel-00d9b4"));
         QCOMPARE(cambios.size(), 1);
 
         root.saltarVinculo();
@@ -123,19 +122,19 @@ private Q_SLOTS:
         device.publicar(s);
         QCOMPARE(root.pantalla(), Pantalla::Escritorio);
 
-        QSignalSpy cambios(&root, &RootModel::cambiado);
+        QSignalSpy cambios(&root, &RootModel::pantallaChanged);
         panel.pedirPermiso();
         QCOMPARE(root.pantalla(), Pantalla::Panel);
-        QCOMPARE(root.clave(), QStringLiteral("panel-3"));
+        // Another panel in its place is the panel view's business, not a new screen.
         panel.mostrarOrden();
-        QCOMPARE(root.clave(), QStringLiteral("panel-2"));
+        QCOMPARE(root.pantalla(), Pantalla::Panel);
         // The connection dropping meanwhile changes nothing while the panel is open.
         s.conn = moxel::ConnState::Connecting;
         device.publicar(s);
         QCOMPARE(root.pantalla(), Pantalla::Panel);
         panel.cerrar();
         QCOMPARE(root.pantalla(), Pantalla::Conectando);
-        QCOMPARE(cambios.size(), 3);
+        QCOMPARE(cambios.size(), 2);
     }
 
     void idGuardadoSinFormaCanonicaSeCorrige()

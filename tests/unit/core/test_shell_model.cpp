@@ -6,6 +6,7 @@
 #include "dispositivo_falso.h"
 #include "reloj_falso.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -57,6 +58,65 @@ private Q_SLOTS:
         QCOMPARE(ShellModel::indiceDe(QStringLiteral("nada")), -1);
     }
 
+    void entradasDeLaBarra()
+    {
+        QAbstractItemModelTester probador(_shell->entradas(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const FilasModel &e = *_shell->entradas();
+        QCOMPARE(e.cuantos(), ShellModel::secciones().size());
+        QCOMPARE(e.valor(5, ShellModel::EntradaNombre).toString(), QStringLiteral("Archivos"));
+        QCOMPARE(e.valor(5, ShellModel::EntradaIcono).toString(), QStringLiteral("folder"));
+        QVERIFY(e.valor(5, ShellModel::EntradaPunto).toBool());
+        QVERIFY(!e.valor(0, ShellModel::EntradaPunto).toBool());
+    }
+
+    void pedidoAntesDelEscritorio()
+    {
+        _shell.reset();
+        DesktopNav::instancia().abrir(QStringLiteral("Finanzas"));
+        QVERIFY(DesktopNav::instancia().pendiente());
+        ShellModel shell;
+        QCOMPARE(shell.seleccion(), 3);
+        QVERIFY(!DesktopNav::instancia().pendiente());
+        // Taken once: a shell built later starts on the summary.
+        ShellModel otra;
+        QCOMPARE(otra.seleccion(), 0);
+    }
+
+    void abrirDesdeElEntorno_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QByteArray>("args");
+        QTest::addColumn<int>("seccion");
+        QTest::addColumn<QString>("vista");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("name only") << "Archivos" << QByteArray() << 5 << ""
+                                   << "";
+        QTest::newRow("with args") << "planner" << QByteArray(R"({"vista":"semana"})") << 1 << "semana"
+                                   << "";
+        QTest::newRow("unknown name") << "Cocina" << QByteArray() << 0 << ""
+                                      << "desktop_nav: no hay una sección Cocina";
+        QTest::newRow("bad json") << "Ideas" << QByteArray("{vista:") << 4 << ""
+                                  << "desktop_nav: los argumentos no son un objeto JSON: {vista:";
+        QTest::newRow("not an object") << "Ideas" << QByteArray("[1]") << 4 << ""
+                                       << "desktop_nav: los argumentos no son un objeto JSON: [1]";
+    }
+    void abrirDesdeElEntorno()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QByteArray, args);
+        QFETCH(int, seccion);
+        QFETCH(QString, vista);
+        QFETCH(QString, aviso);
+        _shell.reset();
+        if (!aviso.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(aviso));
+        DesktopNav::instancia().abrirDesdeEntorno(nombre, args);
+        ShellModel shell;
+        QCOMPARE(shell.seleccion(), seccion);
+        if (seccion > 0)
+            QCOMPARE(DesktopNav::instancia().vista(), vista);
+    }
+
     void figuraSegunAltura_data()
     {
         QTest::addColumn<int>("alto");
@@ -75,27 +135,34 @@ private Q_SLOTS:
 
     void chipsYEnlace()
     {
+        QAbstractItemModelTester probador(_shell->chips(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        FilasModel &chips = *_shell->chips();
+        QSignalSpy filas(&chips, &QAbstractItemModel::dataChanged);
         publicar([](DeviceStatus &s) { s.battery = 20; });
-        QVariantMap bateria = _shell->chips().last().toMap();
-        QCOMPARE(bateria.value("encendido").toBool(), false);
-        QCOMPARE(bateria.value("tono").toString(), QStringLiteral("rojo"));
-        QCOMPARE(bateria.value("tachado").toBool(), false);
+        QCOMPARE(chips.valor(3, ShellModel::ChipEncendido).toBool(), false);
+        QCOMPARE(chips.valor(3, ShellModel::ChipTono).toInt(), int(Tinte::Rojo));
+        QCOMPARE(chips.valor(3, ShellModel::ChipTachado).toBool(), false);
+        const qsizetype antes = filas.size();
+        publicar([](DeviceStatus &s) { s.battery = 20; });
+        QCOMPARE(filas.size(), antes); // the same status announces nothing
         publicar([](DeviceStatus &s) {
             s.battery = 21;
             s.charging = true;
             s.place = QStringLiteral("Oficina");
         });
-        bateria = _shell->chips().last().toMap();
-        QCOMPARE(bateria.value("tono").toString(), QStringLiteral("verde"));
-        QCOMPARE(bateria.value("icono").toString(), QStringLiteral("rayo"));
-        QCOMPARE(_shell->chips()[2].toMap().value("etiqueta").toString(), QStringLiteral("Oficina"));
-        QCOMPARE(_shell->chips()[0].toMap().value("tachado").toBool(), true); // Wi-Fi off
+        QCOMPARE(chips.valor(3, ShellModel::ChipTono).toInt(), int(Tinte::Verde));
+        QCOMPARE(chips.valor(3, ShellModel::ChipIcono).toString(), QStringLiteral("bolt"));
+        QCOMPARE(chips.valor(2, ShellModel::ChipEtiqueta).toString(), QStringLiteral("Oficina"));
+        QCOMPARE(chips.valor(0, ShellModel::ChipTachado).toBool(), true); // Wi-Fi off
+        QCOMPARE(_shell->tinteEnlace(), Tinte::Oro);
         QCOMPARE(_shell->enlace(), QStringLiteral("En línea"));
 
         publicar([this](DeviceStatus &s) { s.reportedAt = _reloj.ahora().addSecs(-41 * 60); });
         QCOMPARE(_shell->enlace(), QStringLiteral("Sin señal de Moxel"));
+        QCOMPARE(_shell->tinteEnlace(), Tinte::Naranja);
         publicar([](DeviceStatus &s) { s.conn = ConnState::Connecting; });
         QCOMPARE(_shell->enlace(), QStringLiteral("Sin conexión"));
+        QCOMPARE(_shell->tinteEnlace(), Tinte::Gris);
     }
 
     void caraYPie()

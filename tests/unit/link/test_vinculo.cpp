@@ -88,7 +88,7 @@ private Q_SLOTS:
     {
         auto v = nuevo();
         QVERIFY(!v->falta(QStringLiteral("moxel-00aaaa")));
-        QSignalSpy cambios(v.get(), &Vinculo::cambiado);
+        QSignalSpy cambios(v.get(), &Vinculo::cargadoChanged);
         v->cargar();
         QCOMPARE(cambios.size(), 1);
         QVERIFY(v->cargado());
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(v->falta(id));
 
         respuesta = {200, R"({"token":"secreto-1"})"};
-        QSignalSpy cambios(v.get(), &Vinculo::cambiado);
+        QSignalSpy cambios(v.get(), &Vinculo::llavesChanged);
         QCoro::waitFor(v->reclamar(id, QStringLiteral("481516"), QStringLiteral("a@b.co")));
         QCOMPARE(cambios.size(), 1);
         QCOMPARE(v->llaveDe(id), QStringLiteral("secreto-1"));

@@ -153,7 +153,7 @@ private Q_SLOTS:
         _guion["/vinculo/estado"] = {200, R"({"dueno":false})"};
         _guion["/vinculo/reclamar"] = {200, R"({"ok":true,"token":"tok"})"};
         auto m = modeloEn(Modo::Crear);
-        QSignalSpy vinculado(_vinculo.get(), &Vinculo::cambiado);
+        QSignalSpy vinculado(_vinculo.get(), &Vinculo::llavesChanged);
         m->setPin(QStringLiteral("481516"));
         m->setPin2(QStringLiteral("481516"));
         m->principal();

@@ -262,7 +262,7 @@ private Q_SLOTS:
         QCoro::waitFor(c->fetchAviso());
         QCOMPARE(c->avisoMin(), 25);
         _guion["/reminders/aviso"] = {500, "{}"};
-        QSignalSpy cambios(c.get(), &MoxelController::cambiado);
+        QSignalSpy cambios(c.get(), &MoxelController::avisoMinChanged);
         QVERIFY(!QCoro::waitFor(c->setAviso(5)));
         QCOMPARE(c->avisoMin(), 25);
         QCOMPARE(cambios.size(), 2); // optimistic value, then the old one back

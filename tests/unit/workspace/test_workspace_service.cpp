@@ -168,7 +168,7 @@ private Q_SLOTS:
         }
         _canal.responder(u"setFolderIcon"_s, QVariant(true));
         _ws = nuevo();
-        QSignalSpy avisos(_ws.get(), &WorkspaceService::cambiado);
+        QSignalSpy avisos(_ws.get(), &WorkspaceService::listoChanged);
         QCoro::waitFor(_ws->init());
         qputenv("HOME", _entorno->ruta().toUtf8());
 
@@ -225,7 +225,7 @@ private Q_SLOTS:
         escribirArchivo(_entorno->ruta(u"archivo"_s));
         _prefs->setValue(u"workspaceRoot"_s, _entorno->ruta(u"archivo/ws"_s));
         _ws = nuevo();
-        QSignalSpy avisos(_ws.get(), &WorkspaceService::cambiado);
+        QSignalSpy avisos(_ws.get(), &WorkspaceService::listoChanged);
         QCoro::waitFor(_ws->init());
         QVERIFY(_ws->listo());
         QVERIFY(!_ws->disponible());
@@ -451,7 +451,7 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(_ws.get(), "alCambiar");
         }
         QCOMPARE(_reloj.pendientes(), 1);
-        QSignalSpy avisos(_ws.get(), &WorkspaceService::cambiado);
+        QSignalSpy avisos(_ws.get(), &WorkspaceService::archivosChanged);
         _reloj.avanzar(399ms);
         QCOMPARE(_reloj.pendientes(), 1);
         _reloj.avanzar(1ms);
