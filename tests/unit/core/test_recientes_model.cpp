@@ -62,10 +62,7 @@ private Q_SLOTS:
         // The same listing again touches no row.
         QSignalSpy filas(&modelo, &QAbstractItemModel::dataChanged);
         QSignalSpy reinicios(&modelo, &QAbstractItemModel::modelReset);
-        QMetaObject::invokeMethod(&ws, "alCambiar");
-        reloj.avanzar(400ms);
-        // The listing runs on a worker thread and, being equal, says nothing when done.
-        QTest::qWait(100);
+        QCoro::waitFor(ws.refrescar());
         QCOMPARE(filas.size(), 0);
         QCOMPARE(reinicios.size(), 0);
     }
