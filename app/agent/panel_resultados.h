@@ -62,6 +62,7 @@ Q_SIGNALS:
 private:
     void alCambiarPanel();
     void cambiarFila(int fila);
+    QCoro::Task<> abrirSeleccion();
     [[nodiscard]] bool fuera(const WsFile &f) const;
 
     QPointer<PanelController> _panel;

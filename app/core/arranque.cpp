@@ -92,21 +92,6 @@ void mostrarVentanaPrincipal()
     }
 }
 
-// The link asks the native side through the workspace service, which turns a missing
-// method or an error into an absent answer.
-class CanalDelWorkspace final : public WorkspaceChannel
-{
-public:
-    explicit CanalDelWorkspace(WorkspaceService &ws) : _ws(ws) {}
-    std::optional<QVariant> invocar(const QString &metodo, const QVariantMap &args) override
-    {
-        return _ws.invocarCanal(metodo, args);
-    }
-
-private:
-    WorkspaceService &_ws;
-};
-
 QCoro::Task<> abrirPantalla(PanelController *panel, QString pantalla, QVariantMap args)
 {
     panel->cerrar();
@@ -155,7 +140,7 @@ MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
     correo->init();
     static MailService mail(runner);
 
-    // The executor and the channel seen through the workspace live as long as the process.
+    // The executor lives as long as the process.
     auto *aviso = new AvisoApagado(Reloj::real(), app);
     PuertosPc puertos = PcActions::puertosDe(*workspace, *correo, mail, *organizador, prefs);
     puertos.confirmarApagado = [aviso](bool reiniciar) -> QCoro::Task<int> {
@@ -166,8 +151,9 @@ MoxelServicios _armar(QSettings *prefs, WorkspaceChannel &canal)
     static PcActions acciones(std::move(puertos));
     auto *panel = new PanelController(runner, plataformaActual(), app);
     conectarPanel(panel, acciones, *organizador);
-    static CanalDelWorkspace canalDelLink(*workspace);
-    auto *link = new PcLinkService(acciones, canalDelLink, Reloj::real(), app);
+    // The link asks the native side through the workspace's channel wrapper, as the
+    // agent does.
+    auto *link = new PcLinkService(acciones, workspace->canal(), Reloj::real(), app);
     auto *device = new ServerMoxelDevice(robotId, *link, app);
     auto *actualizador = new ActualizadorWindows(prefs, runner, Reloj::real(), plataformaActual(), app);
     return MoxelServicios{device, workspace, link, organizador, correo, aviso, actualizador, panel};

@@ -50,7 +50,8 @@ private Q_SLOTS:
             pantallas << pantalla;
             co_return;
         };
-        PcLinkService link(acciones, canal, reloj);
+        CanalSeguro seguro(canal);
+        PcLinkService link(acciones, seguro, reloj);
         ServerMoxelDevice device(QString(), link);
         prefs.setValue("robotDeviceId", "moxel-00c0de");
         MoxelController controller(&device, &prefs, reloj);
