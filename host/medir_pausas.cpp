@@ -25,10 +25,14 @@ Rectangle {
 
 struct Pausas
 {
+    static constexpr qint64 kAsentado = 3 * 1000000000LL; // ns
     QElapsedTimer reloj;
     qint64 anterior = -1; // ns
     qint64 mayor = 0; // ns
     qint64 cuandoMayor = 0; // ms since the measuring began
+    // After the first seconds, when the shell's other screens and the first answers of
+    // the service are being loaded.
+    qint64 mayorAsentado = 0; // ns
     int cuadros = 0;
     int largas = 0; // gaps over 50 ms
     bool informado = false;
@@ -46,6 +50,8 @@ struct Pausas
             }
             if (hueco > 50 * 1000000LL)
                 ++largas;
+            if (anterior >= kAsentado && hueco > mayorAsentado)
+                mayorAsentado = hueco;
         }
         anterior = ahora;
         ++cuadros;
@@ -58,9 +64,10 @@ struct Pausas
         informado = true;
         const double segundos = reloj.isValid() ? double(reloj.elapsed()) / 1000.0 : 0.0;
         std::fprintf(stderr,
-                     "pausa más larga entre cuadros: %.1f ms (a los %.1f s); %d cuadros en %.1f s; %d huecos de más "
-                     "de 50 ms\n",
-                     double(mayor) / 1e6, double(cuandoMayor) / 1000.0, cuadros, segundos, largas);
+                     "pausa más larga entre cuadros: %.1f ms (a los %.1f s); pasados los primeros 3 s: %.1f ms; %d "
+                     "cuadros en %.1f s; %d huecos de más de 50 ms\n",
+                     double(mayor) / 1e6, double(cuandoMayor) / 1000.0, double(mayorAsentado) / 1e6, cuadros, segundos,
+                     largas);
         std::fflush(stderr);
     }
 };
