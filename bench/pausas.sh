@@ -85,26 +85,29 @@ export MOXEL_MEDIR_PAUSAS=1 MOXEL_MEDIR_PAUSAS_S=$segundos
 app_pid=$!
 pids+=($app_pid)
 
-# 20 commands through the link once the PC is connected, spread over the run: the media
-# keys (MPRIS and the sound server), lock (logind), search, a screen.
+# 20 commands through the link once the PC is connected, spread over the run, all of them
+# ones that reach the channel or the disk: the media keys (MPRIS and the sound server),
+# lock and sleep (logind), search. (Screens are left out: loading one is QML's work.)
 ordenes=(
     'musica {"que":"play"}' 'musica {"que":"vol+"}' 'sistema {"que":"bloquear"}' 'buscar_archivo {"q":"informe"}'
-    'musica {"que":"next"}' 'musica {"que":"vol-"}' 'abrir_pantalla {"pantalla":"Archivos"}' 'musica {"que":"mute"}'
+    'musica {"que":"next"}' 'musica {"que":"vol-"}' 'musica {"que":"pausa"}' 'musica {"que":"mute"}'
     'musica {"que":"mute"}' 'sistema {"que":"suspender"}'
 )
 enviadas=0
 for _ in $(seq 100); do
-    "$servicio" orden --puerto "$puerto" --datos "$tmp/datos" abrir_pantalla '{"pantalla":"Resumen"}' \
+    "$servicio" orden --puerto "$puerto" --datos "$tmp/datos" musica '{"que":"vol+"}' \
         >/dev/null 2>&1 && { enviadas=1; break; }
     sleep 0.2
 done
 for ((i = 1; i < 20; i++)); do
     orden=${ordenes[i % ${#ordenes[@]}]}
-    sleep "$(awk -v s="$segundos" 'BEGIN { printf "%.2f", s / 25 }')"
+    sleep "$(awk -v s="$segundos" 'BEGIN { printf "%.2f", s / 30 }')"
     # shellcheck disable=SC2086
     "$servicio" orden --puerto "$puerto" --datos "$tmp/datos" ${orden%% *} "${orden#* }" \
-        >>"$tmp/ordenes.log" 2>&1 && enviadas=$((enviadas + 1)) || true
+        >>"$tmp/ordenes.log" 2>&1 || true
 done
+# Answered: the PC's JSON line came back (a "No pude." is an answer too).
+enviadas=$((enviadas + $(grep -c '^{' "$tmp/ordenes.log" || true)))
 wait "$app_pid" || true
 grep -q "pausa más larga" "$tmp/app.log" || { echo "no measurement: $(tail -5 "$tmp/app.log")" >&2; exit 1; }
 echo "Commands answered through the link: $enviadas of 20"
