@@ -66,7 +66,9 @@ bool ponerFlujos(int cuantos)
     return true;
 }
 
-QVariantMap estado() { return gCanal->invocar(u"audioEstado"_s, {}).value_or(QVariant()).toMap(); }
+// Awaited in a nested loop, as the benchmark has nothing else to do meanwhile: the
+// sound server is asked on the channel's own thread.
+QVariantMap estado() { return QCoro::waitFor(gCanal->invocar(u"audioEstado"_s, {})).value_or(QVariant()).toMap(); }
 
 bool preparar(benchmark::State &state)
 {

@@ -87,7 +87,8 @@ int main(int argc, char *argv[])
         return 1;
 
     Eco eco;
-    CanalVacio canal;
+    CanalVacio vacio;
+    CanalSeguro canal(vacio);
     PcLinkService link(eco, canal);
     link.iniciar(QStringLiteral("moxel-00c0de"));
     while (!link.conectado())

@@ -80,10 +80,22 @@ QVariant CanalNucleo::aVariant(const canal::Valor &v)
                       v.base());
 }
 
-std::optional<QVariant> CanalNucleo::invocar(const QString &metodo, const QVariantMap &args)
+QCoro::Task<std::optional<QVariant>> CanalNucleo::invocar(QString metodo, QVariantMap args)
 {
-    const auto r = _nucleo(metodo.toStdString(), aValor(args));
+    std::string nombre = metodo.toStdString();
+    canal::Valor valores = aValor(args);
+    std::optional<canal::Valor> r;
+    if (_enLaVentana.contains(metodo)) {
+        r = _nucleo(nombre, valores);
+    } else {
+        // Bound to a local first: g++ 12 mishandles a lambda built inside a co_await.
+        std::function<std::optional<canal::Valor>()> trabajo = [nucleo = _nucleo, nombre = std::move(nombre),
+                                                                valores = std::move(valores)] {
+            return nucleo(nombre, valores);
+        };
+        r = co_await _hilo.correr(std::move(trabajo));
+    }
     if (!r)
-        return std::nullopt;
-    return aVariant(*r);
+        co_return std::nullopt;
+    co_return aVariant(*r);
 }

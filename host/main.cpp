@@ -1,5 +1,6 @@
 #include "bandeja_qt.h"
 #include "core/arranque.h"
+#include "medir_pausas.h"
 #include "platform/process_runner.h"
 #include "una_instancia.h"
 #include "utils/registro.h"
@@ -152,5 +153,6 @@ int main(int argc, char *argv[])
     }
     programarCaptura(engine);
     programarMedicion(ventana);
+    programarMedicionPausas(ventana);
     return QGuiApplication::exec();
 }

@@ -13,13 +13,13 @@ bool iniciar(ProcessRunner &runner, const std::optional<Comando> &c)
 
 } // namespace
 
-bool AccionesArchivo::abrir(const QString &ruta) const
+QCoro::Task<bool> AccionesArchivo::abrir(QString ruta) const
 {
     if (plataforma == Plataforma::Windows)
-        return iniciar(*runner, comandos_windows::iniciar(ruta));
+        co_return iniciar(*runner, comandos_windows::iniciar(ruta));
     if (workspace)
-        return workspace->abrir(ruta);
-    return iniciar(*runner, comandos_linux::abrir(ruta, comandos_linux::EntornoLinux::actual()));
+        co_return co_await workspace->abrirRuta(ruta);
+    co_return iniciar(*runner, comandos_linux::abrir(ruta, comandos_linux::EntornoLinux::actual()));
 }
 
 void AccionesArchivo::mostrarEnCarpeta(const QString &ruta) const

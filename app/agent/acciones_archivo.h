@@ -18,7 +18,7 @@ struct AccionesArchivo
     QPointer<WorkspaceService> workspace;
 
     // The file or folder with its default handler; true when something was started.
-    bool abrir(const QString &ruta) const;
+    QCoro::Task<bool> abrir(QString ruta) const;
     // The folder that holds `ruta`, with the entry selected where the system can.
     void mostrarEnCarpeta(const QString &ruta) const;
     // The folder itself.

@@ -2,6 +2,7 @@
 
 #include "core/recientes_model.h"
 #include "utils/seguir.h"
+#include "utils/tarea.h"
 
 #include <algorithm>
 
@@ -89,10 +90,20 @@ void PanelResultadosModel::abrir()
 {
     if (_seleccion >= _archivos.size())
         return;
-    if (_acciones.abrir(_archivos.at(_seleccion).path) && !_abiertos.contains(_seleccion)) {
-        _abiertos.insert(_seleccion);
-        cambiarFila(_seleccion);
-    }
+    tarea::lanzar(abrirSeleccion());
+}
+
+QCoro::Task<> PanelResultadosModel::abrirSeleccion()
+{
+    QPointer<PanelResultadosModel> yo(this);
+    const int fila = _seleccion;
+    const QString ruta = _archivos.at(fila).path;
+    const bool abierto = co_await _acciones.abrir(ruta);
+    // The rows may have changed while the desktop answered.
+    if (!yo || !abierto || fila >= _archivos.size() || _archivos.at(fila).path != ruta || _abiertos.contains(fila))
+        co_return;
+    _abiertos.insert(fila);
+    cambiarFila(fila);
 }
 
 void PanelResultadosModel::abrirCarpeta()

@@ -73,6 +73,7 @@ private:
     void avisar() { _avisos.revisar(); }
     void alCambiarPanel();
     void cambiarFila(int fila);
+    QCoro::Task<> abrirSeleccion();
     [[nodiscard]] bool fuera(const WsFile &f) const;
 
     QPointer<PanelController> _panel;

@@ -39,8 +39,10 @@ PuertosPc PcActions::puertosDe(WorkspaceService &ws, CorreoWeb &correo, MailServ
     p.buscarTolerante = [&ws](QString q, std::function<bool(const WsFile &)> sirve) {
         return ws.buscarTolerante(q, std::move(sirve));
     };
-    p.abrirRuta = [&ws](QString ruta) { return ws.abrir(ruta); };
-    p.canal = [&ws](QString metodo, QVariantMap args) { return ws.invocarCanal(metodo, args); };
+    p.abrirRuta = [&ws](QString ruta) { return ws.abrirRuta(std::move(ruta)); };
+    p.canal = [&ws](QString metodo, QVariantMap args) {
+        return ws.canal().invocar(std::move(metodo), std::move(args));
+    };
     p.abrirUrl = CorreoWeb::abrirUrlReal();
     p.abrirCorreo = [&correo](QString asunto, QString cuerpo, QStringList para) {
         return correo.abrir(asunto, cuerpo, para);

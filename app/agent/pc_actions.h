@@ -26,8 +26,9 @@ struct PuertosPc
 {
     std::function<QCoro::Task<QList<WsFile>>(QString q)> buscarEnWorkspace;
     std::function<QCoro::Task<QList<WsFile>>(QString q, std::function<bool(const WsFile &)> sirve)> buscarTolerante;
-    std::function<bool(QString ruta)> abrirRuta;
-    std::function<std::optional<QVariant>(QString metodo, QVariantMap args)> canal;
+    std::function<QCoro::Task<bool>(QString ruta)> abrirRuta;
+    // The native channel; an absent answer for whatever failed.
+    std::function<QCoro::Task<std::optional<QVariant>>(QString metodo, QVariantMap args)> canal;
     std::function<bool(QUrl url)> abrirUrl;
     std::function<QCoro::Task<bool>(QString asunto, QString cuerpo, QStringList para)> abrirCorreo;
     // An address, empty when nobody matched or Outlook is not there; none for other failures.

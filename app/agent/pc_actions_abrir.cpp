@@ -216,8 +216,11 @@ QCoro::Task<PcResultado> PcActions::abrir(QString q, QString tipo)
 
 QCoro::Task<PcResultado> PcActions::abrirRuta(QString ruta)
 {
-    if (_p.abrirRuta && _p.abrirRuta(ruta))
-        co_return listo();
+    if (_p.abrirRuta) {
+        const bool abierta = co_await _p.abrirRuta(ruta);
+        if (abierta)
+            co_return listo();
+    }
     qCDebug(lcAgent).noquote() << u"PC abrir: NSWorkspace no pudo con "_s + ruta;
     co_return PcResultado::noPude();
 }

@@ -32,7 +32,9 @@ QVariantMap argumentoTecla(int vk) { return {{u"key"_s, vk}}; }
 QCoro::Task<PcResultado> PcActions::sistema(QString que)
 {
     if (que == u"bloquear" || que == u"suspender") {
-        const auto r = _p.canal ? _p.canal(u"sistema"_s, argumentoQue(que)) : std::nullopt;
+        std::optional<QVariant> r;
+        if (_p.canal)
+            r = co_await _p.canal(u"sistema"_s, argumentoQue(que));
         co_return r && r->typeId() == QMetaType::Bool && r->toBool() ? listo() : noPude();
     }
     if (que == u"apagar" || que == u"reiniciar")
@@ -74,13 +76,16 @@ QCoro::Task<PcResultado> PcActions::musica(QString que)
         co_return noEntendi();
     const int vk = *it;
     if (que == u"play" && !teclaMediaEnviada && _p.canal) {
-        if (const auto estado = _p.canal(u"audioEstado"_s, {})) {
+        const auto estado = co_await _p.canal(u"audioEstado"_s, QVariantMap());
+        if (estado) {
             const QVariant sonando = estado->toMap().value(u"sonando"_s);
             if (!(sonando.typeId() == QMetaType::Bool && sonando.toBool()))
                 co_return PcResultado::fallo(u"No hay nada sonando."_s, {u"nada_sonando"_s});
         }
     }
-    const auto r = _p.canal ? _p.canal(u"mediaKey"_s, argumentoTecla(vk)) : std::nullopt;
+    std::optional<QVariant> r;
+    if (_p.canal)
+        r = co_await _p.canal(u"mediaKey"_s, argumentoTecla(vk));
     if (r && r->typeId() == QMetaType::Bool && r->toBool()) {
         if (que != u"vol+" && que != u"vol-" && que != u"mute")
             teclaMediaEnviada = true;

@@ -93,20 +93,6 @@ void mostrarVentanaPrincipal()
     }
 }
 
-// The link asks the native side through the workspace service, which turns a missing
-// method or an error into an absent answer.
-class CanalDelWorkspace final : public WorkspaceChannel
-{
-public:
-    explicit CanalDelWorkspace(WorkspaceService &ws) : _ws(ws) {}
-    std::optional<QVariant> invocar(const QString &metodo, const QVariantMap &args) override
-    {
-        return _ws.invocarCanal(metodo, args);
-    }
-
-private:
-    WorkspaceService &_ws;
-};
 
 } // namespace
 
@@ -167,8 +153,9 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
     PcActions &acciones = *armado.acciones;
     auto *panel = new PanelController(runner, plataformaActual(), app);
     conectarPanel(panel, acciones, *organizador);
-    armado.canalDelLink = std::make_unique<CanalDelWorkspace>(*workspace);
-    auto *link = new PcLinkService(acciones, *armado.canalDelLink, Reloj::real(), app);
+    // The link asks the native side through the workspace's channel wrapper, as the
+    // agent does.
+    auto *link = new PcLinkService(acciones, workspace->canal(), Reloj::real(), app);
     auto *device = new ServerMoxelDevice(robotId, *link, app);
     auto *actualizador = new ActualizadorWindows(prefs, runner, Reloj::real(), plataformaActual(), app);
     auto *controller = new MoxelController(device, prefs, Reloj::real(), app);

@@ -29,7 +29,6 @@ struct Armado
     std::unique_ptr<WorkspaceChannel> sinCanal;
     std::unique_ptr<MailService> mail;
     std::unique_ptr<PcActions> acciones;
-    std::unique_ptr<WorkspaceChannel> canalDelLink;
     std::unique_ptr<QObject> raiz = std::make_unique<QObject>();
 };
 

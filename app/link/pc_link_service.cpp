@@ -21,7 +21,7 @@ bool esVerdadero(const QVariant &v) { return v.typeId() == QMetaType::Bool && v.
 
 } // namespace
 
-PcLinkService::PcLinkService(EjecutorPc &acciones, WorkspaceChannel &canal, Reloj &reloj, QObject *parent)
+PcLinkService::PcLinkService(EjecutorPc &acciones, const CanalSeguro &canal, Reloj &reloj, QObject *parent)
     : QObject(parent)
     , _acciones(acciones)
     , _canal(canal)
@@ -260,9 +260,24 @@ void PcLinkService::sondearMedios()
         _audioTimer = 0;
         sondearMedios();
     });
-    if (!_abierto)
+    // A poll still on its way (a slow sound server) makes this tick's poll redundant.
+    if (!_abierto || _sondeando)
         return;
-    const QVariantMap a = _canal.invocar(u"audioEstado"_s, {}).value_or(QVariant()).toMap();
+    tarea::lanzar(sondear());
+}
+
+QCoro::Task<> PcLinkService::sondear()
+{
+    QPointer<PcLinkService> yo(this);
+    _sondeando = true;
+    const std::optional<QVariant> respuesta = co_await _canal.invocar(u"audioEstado"_s, QVariantMap());
+    if (!yo)
+        co_return;
+    _sondeando = false;
+    // The link dropped meanwhile: nothing to report to.
+    if (!_abierto)
+        co_return;
+    const QVariantMap a = respuesta.value_or(QVariant()).toMap();
     const bool crudo = esVerdadero(a.value(u"sonando"_s));
     _sonandoSeguidos = crudo ? _sonandoSeguidos + 1 : 0;
     // Turning on needs three playing polls in a row; turning off takes one.
@@ -271,7 +286,7 @@ void PcLinkService::sondearMedios()
     const QString clase = crudo && !sonando ? u"nada"_s : a.value(u"clase"_s).toString();
     const QString app = sonando ? a.value(u"app"_s).toString() : QString();
     if (sonando == _ultSonando && reunion == _ultReunion && clase == _ultClase)
-        return;
+        co_return;
     _ultSonando = sonando;
     _ultReunion = reunion;
     _ultClase = clase;

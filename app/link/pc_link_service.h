@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/ejecutor_pc.h"
-#include "platform/workspace_channel.h"
+#include "platform/canal_seguro.h"
 #include "utils/reloj.h"
 
 #include <QJsonObject>
@@ -26,7 +26,7 @@ class PcLinkService : public QObject
     Q_PROPERTY(bool conectado READ conectado NOTIFY conectadoChanged)
 
 public:
-    PcLinkService(EjecutorPc &acciones, WorkspaceChannel &canal, Reloj &reloj = Reloj::real(),
+    PcLinkService(EjecutorPc &acciones, const CanalSeguro &canal, Reloj &reloj = Reloj::real(),
                   QObject *parent = nullptr);
     ~PcLinkService() override;
 
@@ -68,9 +68,10 @@ private:
     void iniciarMedios();
     void pararMedios();
     void sondearMedios();
+    QCoro::Task<> sondear();
 
     EjecutorPc &_acciones;
-    WorkspaceChannel &_canal;
+    const CanalSeguro &_canal;
     Reloj &_reloj;
 
     QString _deviceId;
@@ -80,6 +81,7 @@ private:
     Reloj::Id _reintento = 0;
     Reloj::Id _plazo = 0;
     Reloj::Id _audioTimer = 0;
+    bool _sondeando = false; // an "audioEstado" is on its way
     bool _detenido = false;
     std::chrono::milliseconds _espera{1000};
     QDateTime _abiertoDesde;

@@ -3,6 +3,7 @@
 #include "workspace/workspace_service.h"
 
 #include "utils/registro.h"
+#include "utils/tarea.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,12 +101,14 @@ QString WorkspaceService::crearEstructura() const
     return {};
 }
 
-void WorkspaceService::aplicarIcono()
+QCoro::Task<> WorkspaceService::aplicarIcono()
 {
     if (_prefs && _prefs->value(u"workspaceIcono"_s).toBool())
-        return;
+        co_return;
+    QPointer<WorkspaceService> yo(this);
+    const auto r = co_await _canal.invocar(u"setFolderIcon"_s, conRuta(_root));
     // Anything but a plain true leaves the preference unset, so the next start retries.
-    if (esVerdadero(invocarCanal(u"setFolderIcon"_s, conRuta(_root))) && _prefs)
+    if (yo && esVerdadero(r) && _prefs)
         _prefs->setValue(u"workspaceIcono"_s, true);
 }
 
@@ -115,7 +118,8 @@ QCoro::Task<> WorkspaceService::init()
     _root = elegirRoot();
     QString fallo = _root.isEmpty() ? u"No se encontró la carpeta personal (HOME o USERPROFILE)."_s : crearEstructura();
     if (fallo.isEmpty()) {
-        aplicarIcono();
+        // Not waited for: the listing does not depend on the file manager's answer.
+        tarea::lanzar(aplicarIcono());
         co_await refrescar();
         if (!yo)
             co_return;
@@ -135,32 +139,36 @@ void WorkspaceService::dispose()
     _observador = nullptr;
 }
 
-std::optional<QVariant> WorkspaceService::invocarCanal(const QString &metodo, const QVariantMap &args) const
+QCoro::Task<bool> WorkspaceService::abrirRuta(QString ruta) const
 {
-    // The host must never take the module down: its failures become absent answers.
-    try {
-        return _canal.invocar(metodo, args);
-    } catch (const std::exception &e) {
-        qCDebug(lcWorkspace).noquote() << u"WS canal "_s + metodo + u": "_s + QString::fromUtf8(e.what());
-        return std::nullopt;
-    }
+    const auto r = co_await _canal.invocar(u"openPath"_s, conRuta(ruta));
+    co_return esVerdadero(r);
 }
 
-bool WorkspaceService::abrir(const QString &ruta) const
+void WorkspaceService::abrir(const QString &ruta) const
 {
-    return esVerdadero(invocarCanal(u"openPath"_s, conRuta(ruta)));
+    tarea::lanzar(abrirRuta(ruta).then([](bool) {}));
 }
 
-std::optional<bool> WorkspaceService::revelar(const QString &ruta) const
+QCoro::Task<std::optional<bool>> WorkspaceService::revelar(QString ruta) const
 {
-    const auto r = invocarCanal(u"reveal"_s, conRuta(ruta));
+    const auto r = co_await _canal.invocar(u"reveal"_s, conRuta(ruta));
     if (!r)
-        return std::nullopt;
-    return esVerdadero(r);
+        co_return std::nullopt;
+    co_return esVerdadero(r);
 }
 
-QString WorkspaceService::anclarEnFinder() const
+QCoro::Task<QString> WorkspaceService::anclar() const
 {
-    const auto r = invocarCanal(u"addToSidebar"_s, conRuta(_root));
-    return r && r->typeId() == QMetaType::QString ? r->toString() : u"error"_s;
+    const auto r = co_await _canal.invocar(u"addToSidebar"_s, conRuta(_root));
+    co_return r && r->typeId() == QMetaType::QString ? r->toString() : u"error"_s;
+}
+
+void WorkspaceService::anclarEnFinder()
+{
+    tarea::lanzar([](QPointer<WorkspaceService> yo) -> QCoro::Task<> {
+        const QString r = co_await yo->anclar();
+        if (yo)
+            Q_EMIT yo->anclado(r);
+    }(this));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/canal_seguro.h"
 #include "utils/avisos.h"
 
 #include "platform/comando.h"
@@ -92,11 +93,18 @@ public:
     // Asks the user for files and copies them into "Recibidos"; the new paths.
     QCoro::Task<WsRes<QStringList>> importar();
 
-    // The native channel: an error or a missing method is an absent answer.
-    [[nodiscard]] std::optional<QVariant> invocarCanal(const QString &metodo, const QVariantMap &args = {}) const;
-    Q_INVOKABLE bool abrir(const QString &ruta) const;
-    [[nodiscard]] std::optional<bool> revelar(const QString &ruta) const;
-    Q_INVOKABLE QString anclarEnFinder() const;
+    // The native channel, through the wrapper that makes an error or a missing method an
+    // absent answer; the link and the agent reach the channel through it too.
+    [[nodiscard]] const CanalSeguro &canal() const { return _canal; }
+    // Opens `ruta` with the desktop's handler; true when the channel says it did.
+    QCoro::Task<bool> abrirRuta(QString ruta) const;
+    // The same for QML, not waited for.
+    Q_INVOKABLE void abrir(const QString &ruta) const;
+    QCoro::Task<std::optional<bool>> revelar(QString ruta) const;
+    // Pins the root in the file manager's sidebar: "ok", "error" or the host's answer.
+    QCoro::Task<QString> anclar() const;
+    // The same for QML; the answer comes with `anclado`.
+    Q_INVOKABLE void anclarEnFinder();
 
     // Whether a file found anywhere on the machine is one of the user's own documents.
     [[nodiscard]] bool esArchivoDelUsuario(const QString &ruta);
@@ -139,6 +147,7 @@ Q_SIGNALS:
     void errorChanged();
     void disponibleChanged();
     void archivosChanged();
+    void anclado(const QString &resultado);
 
 private Q_SLOTS:
     void alCambiar();
@@ -149,7 +158,7 @@ private:
     [[nodiscard]] bool windows() const { return _plataforma == Plataforma::Windows; }
     [[nodiscard]] QString elegirRoot() const;
     [[nodiscard]] QString crearEstructura() const;
-    void aplicarIcono();
+    QCoro::Task<> aplicarIcono();
     void observar();
     [[nodiscard]] std::optional<QString> rechazo(const QString &verbo, const QString &ruta) const;
     QCoro::Task<WsRes<QString>> escribir(QString ruta, QByteArray contenido);
@@ -161,7 +170,7 @@ private:
     QCoro::Task<std::optional<QStringList>> consultarIndiceLinux(QString texto);
 
     QPointer<QSettings> _prefs;
-    WorkspaceChannel &_canal;
+    CanalSeguro _canal;
     ProcessRunner &_runner;
     Reloj &_reloj;
     Plataforma _plataforma = plataformaActual();

@@ -118,15 +118,22 @@ QCoro::Task<WsRes<QString>> WorkspaceService::borrar(QString ruta)
     if (const auto no = rechazo(u"borrar"_s, ruta))
         co_return WsRes<QString>::fallo(*no);
     // Never removed directly: the user can always get it back from the bin.
-    if (!esVerdadero(invocarCanal(u"trash"_s, argsTrash(ruta))))
+    QPointer<WorkspaceService> yo(this);
+    const auto enPapelera = co_await _canal.invocar(u"trash"_s, argsTrash(ruta));
+    if (!esVerdadero(enPapelera))
         co_return WsRes<QString>::fallo(u"No se pudo mover a la Papelera: "_s + ruta);
-    co_await refrescar();
+    if (yo)
+        co_await refrescar();
     co_return WsRes<QString>::hecho(ruta);
 }
 
 QCoro::Task<WsRes<QStringList>> WorkspaceService::importar()
 {
-    const auto elegidos = invocarCanal(u"pickFiles"_s, argsElegir());
+    QPointer<WorkspaceService> yo(this);
+    const auto elegidos = co_await _canal.invocar(u"pickFiles"_s, argsElegir());
+    // The user may take long over the dialog; the service may be gone by then.
+    if (!yo)
+        co_return WsRes<QStringList>{};
     const QStringList fuentes = elegidos ? elegidos->toStringList() : QStringList();
     const QString recibidos = _root + u"/Recibidos"_s;
     WsRes<QStringList> r;

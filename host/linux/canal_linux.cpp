@@ -14,13 +14,16 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
+#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// "gio set" talks to the metadata daemon, which answers in milliseconds when it is there.
+// "gio set" talks to the metadata daemon, which answers in milliseconds when it is there;
+// the answer is awaited, so a slow daemon only delays the answer.
 constexpr std::chrono::milliseconds kLimiteGio{5000};
 
 QVariant falso() { return false; }
@@ -50,14 +53,16 @@ bool CanalLinux::abrirCon(const QString &objetivo)
     return c && _p.runner && _p.runner->iniciarSuelto(c->programa, c->args);
 }
 
-bool CanalLinux::ponerIcono(const canal::Argumentos &a)
+QCoro::Task<bool> CanalLinux::ponerIcono(canal::Argumentos a)
 {
     const QString carpeta = QString::fromStdString(a.path);
     if (!_p.runner || carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
-        return false;
+        co_return false;
     const auto c = icono_carpeta::comando(carpeta, _p.icono ? _p.icono() : QString(), _p.entorno);
-    // The channel answers synchronously, as on Windows; gio is quick.
-    return c && QCoro::waitFor(correrComando(*_p.runner, *c, kLimiteGio)).ok();
+    if (!c)
+        co_return false;
+    const ResultadoProceso r = co_await correrComando(*_p.runner, *c, kLimiteGio);
+    co_return r.ok();
 }
 
 QString CanalLinux::fijarEnBarra(const canal::Argumentos &a)
@@ -66,103 +71,123 @@ QString CanalLinux::fijarEnBarra(const canal::Argumentos &a)
     return marcadores::agregar(archivo, QString::fromStdString(a.path)) ? u"ok"_s : u"error"_s;
 }
 
-bool CanalLinux::revelar(const canal::Argumentos &a)
+QCoro::Task<bool> CanalLinux::revelar(canal::Argumentos a)
 {
     const QFileInfo info(QString::fromStdString(a.path));
     if (a.path.empty() || !info.exists())
-        return false;
+        co_return false;
+    const bool mostrado = co_await gestor_archivos::mostrarElemento(_p.sesion, info.absoluteFilePath());
     // Without a file manager interface, the folder that holds it is opened.
-    return gestor_archivos::mostrarElemento(_p.sesion, info.absoluteFilePath()) || abrirCon(info.absolutePath());
+    co_return mostrado || abrirCon(info.absolutePath());
 }
 
-bool CanalLinux::pulsarTecla(const canal::Argumentos &a)
+QCoro::Task<bool> CanalLinux::pulsarTecla(canal::Argumentos a)
 {
     const teclas_media::Accion accion = teclas_media::deTecla(a.key);
     switch (accion.tipo) {
     case teclas_media::Tipo::Reproductor: {
-        const auto r = mpris::activo(mpris::reproductores(_p.sesion));
-        return r && mpris::ordenar(_p.sesion, r->servicio, accion.orden);
+        const std::vector<mpris::Reproductor> lista = co_await mpris::reproductores(_p.sesion);
+        const auto r = mpris::activo(lista);
+        if (!r)
+            co_return false;
+        co_return co_await mpris::ordenar(_p.sesion, r->servicio, accion.orden);
     }
-    case teclas_media::Tipo::Volumen: return _audio.pulse().cambiarVolumen(accion.puntos);
-    case teclas_media::Tipo::Silencio: return _audio.pulse().alternarSilencio();
+    case teclas_media::Tipo::Volumen: co_return co_await _audio.cambiarVolumen(accion.puntos);
+    case teclas_media::Tipo::Silencio: co_return co_await _audio.alternarSilencio();
     case teclas_media::Tipo::Ninguna: break;
     }
-    return false;
+    co_return false;
 }
 
-bool CanalLinux::sistema(const canal::Argumentos &a)
+QCoro::Task<bool> CanalLinux::sistema(canal::Argumentos a)
 {
     if (a.que == "bloquear")
-        return logind::bloquear(_p.sistema);
+        co_return co_await logind::bloquear(_p.sistema);
     if (a.que == "suspender")
-        return logind::suspender(_p.sistema);
-    return false;
+        co_return co_await logind::suspender(_p.sistema);
+    co_return false;
 }
 
-std::optional<QVariant> CanalLinux::invocar(const QString &metodo, const QVariantMap &args)
+namespace {
+
+// The answer of `tarea`, as the channel's value.
+template<typename T>
+QCoro::Task<QVariant> convertir(QCoro::Task<T> tarea, std::type_identity_t<QVariant (*)(const T &)> como)
 {
+    const T valor = co_await std::move(tarea);
+    co_return como(valor);
+}
+
+QCoro::Task<QVariant> comoVariant(QCoro::Task<bool> tarea)
+{
+    return convertir(std::move(tarea), [](const bool &b) { return QVariant(b); });
+}
+
+// An answer that was there at once.
+QCoro::Task<QVariant> listo(QVariant valor) { co_return valor; }
+
+} // namespace
+
+QCoro::Task<std::optional<QVariant>> CanalLinux::invocar(QString metodo, QVariantMap args)
+{
+    using A = canal::Argumentos;
     struct Metodo
     {
         QLatin1StringView nombre;
-        QVariant (*correr)(CanalLinux &, const canal::Argumentos &);
+        QCoro::Task<QVariant> (*correr)(CanalLinux &, A);
         // What a failure answers, so that nothing escapes as an exception.
         QVariant (*negativo)();
     };
     // The order of the product's own lookup; names are exact and case-sensitive.
     static const std::array<Metodo, 14> kMetodos{{
-        {"setFolderIcon"_L1, [](CanalLinux &c, const canal::Argumentos &a) { return QVariant(c.ponerIcono(a)); },
-         falso},
-        {"addToSidebar"_L1, [](CanalLinux &c, const canal::Argumentos &a) { return QVariant(c.fijarEnBarra(a)); },
+        {"setFolderIcon"_L1, [](CanalLinux &c, A a) { return comoVariant(c.ponerIcono(std::move(a))); }, falso},
+        {"addToSidebar"_L1, [](CanalLinux &c, A a) { return listo(c.fijarEnBarra(a)); },
          [] { return QVariant(u"error"_s); }},
-        {"reveal"_L1, [](CanalLinux &c, const canal::Argumentos &a) { return QVariant(c.revelar(a)); }, falso},
+        {"reveal"_L1, [](CanalLinux &c, A a) { return comoVariant(c.revelar(std::move(a))); }, falso},
         {"openPath"_L1,
-         [](CanalLinux &c, const canal::Argumentos &a) {
+         [](CanalLinux &c, A a) {
              const QString ruta = QString::fromStdString(a.path);
-             return QVariant(!ruta.isEmpty() && QFileInfo::exists(ruta) && c.abrirCon(ruta));
+             return listo(!ruta.isEmpty() && QFileInfo::exists(ruta) && c.abrirCon(ruta));
          },
          falso},
         {"openUrl"_L1,
-         [](CanalLinux &c, const canal::Argumentos &a) {
-             return QVariant(!a.url.empty() && c.abrirCon(QString::fromStdString(a.url)));
-         },
-         falso},
-        {"trash"_L1,
-         [](CanalLinux &, const canal::Argumentos &a) {
-             return QVariant(papelera::mover(QString::fromStdString(a.path)));
-         },
-         falso},
+         [](CanalLinux &c, A a) { return listo(!a.url.empty() && c.abrirCon(QString::fromStdString(a.url))); }, falso},
+        {"trash"_L1, [](CanalLinux &, A a) { return listo(papelera::mover(QString::fromStdString(a.path))); }, falso},
         {"pickFiles"_L1,
-         [](CanalLinux &c, const canal::Argumentos &a) {
-             return listaDeTextos(c._p.elegirArchivos ? c._p.elegirArchivos(a.multiple) : QStringList());
+         [](CanalLinux &c, A a) {
+             if (!c._p.elegirArchivos)
+                 return listo(QVariantList());
+             return convertir(c._p.elegirArchivos(a.multiple), listaDeTextos);
          },
          [] { return QVariant(QVariantList()); }},
-        {"mediaKey"_L1, [](CanalLinux &c, const canal::Argumentos &a) { return QVariant(c.pulsarTecla(a)); }, falso},
-        {"sistema"_L1, [](CanalLinux &c, const canal::Argumentos &a) { return QVariant(c.sistema(a)); }, falso},
-        {"accesibilidad"_L1, [](CanalLinux &, const canal::Argumentos &) { return QVariant(true); },
-         [] { return QVariant(true); }},
-        {"automatizacionEstado"_L1, [](CanalLinux &, const canal::Argumentos &) { return QVariant(0); },
-         [] { return QVariant(0); }},
+        {"mediaKey"_L1, [](CanalLinux &c, A a) { return comoVariant(c.pulsarTecla(std::move(a))); }, falso},
+        {"sistema"_L1, [](CanalLinux &c, A a) { return comoVariant(c.sistema(std::move(a))); }, falso},
+        {"accesibilidad"_L1, [](CanalLinux &, A) { return listo(true); }, [] { return QVariant(true); }},
+        {"automatizacionEstado"_L1, [](CanalLinux &, A) { return listo(0); }, [] { return QVariant(0); }},
         {"appCorriendo"_L1,
-         [](CanalLinux &c, const canal::Argumentos &a) {
-             return QVariant(procesos_linux::appCorriendo(c._p.raizProc, a.bundle));
+         [](CanalLinux &c, A a) { return listo(procesos_linux::appCorriendo(c._p.raizProc, a.bundle)); }, falso},
+        {"audioSonando"_L1,
+         [](CanalLinux &c, A) {
+             return convertir(c._audio.estado(), [](const audio::EstadoAudio &e) { return QVariant(e.sonando); });
          },
          falso},
-        {"audioSonando"_L1,
-         [](CanalLinux &c, const canal::Argumentos &) { return QVariant(c._audio.estado().sonando); }, falso},
         {"audioEstado"_L1,
-         [](CanalLinux &c, const canal::Argumentos &) {
-             return CanalNucleo::aVariant(audio::aMapa(c._audio.estado()));
+         [](CanalLinux &c, A) {
+             return convertir(c._audio.estado(),
+                              [](const audio::EstadoAudio &e) { return CanalNucleo::aVariant(audio::aMapa(e)); });
          },
          [] { return CanalNucleo::aVariant(audio::aMapa({})); }},
     }};
-    for (const Metodo &m : kMetodos) {
-        if (metodo != m.nombre)
-            continue;
-        try {
-            return m.correr(*this, canal::leerArgumentos(CanalNucleo::aValor(args)));
-        } catch (...) {
-            return m.negativo();
-        }
+    const auto m = std::find_if(kMetodos.begin(), kMetodos.end(), [&](const Metodo &x) { return metodo == x.nombre; });
+    if (m == kMetodos.end())
+        co_return std::nullopt;
+    QVariant r;
+    try {
+        // A local, not a temporary inside the co_await: g++ 12 mishandles some of those.
+        canal::Argumentos a = canal::leerArgumentos(CanalNucleo::aValor(args));
+        r = co_await m->correr(*this, std::move(a));
+    } catch (...) {
+        r = m->negativo();
     }
-    return std::nullopt;
+    co_return r;
 }

@@ -16,7 +16,9 @@ class ProcessRunner;
 // the volume, MPRIS for the player keys, logind for lock and sleep, the file manager's
 // interfaces and GTK's bookmarks for the folder, /proc for running programs. Whatever
 // the desktop lacks (no session bus, no sound server, no file manager) answers the
-// method's negative result, never an error.
+// method's negative result, never an error. Nothing here waits on the GUI thread: D-Bus
+// calls and programs are awaited, the sound server is asked on a thread of its own, and
+// the file dialog is not modal.
 class CanalLinux final : public WorkspaceChannel
 {
 public:
@@ -32,7 +34,7 @@ public:
         std::string pantallaX11; // $DISPLAY when empty
         std::string raizProc = "/proc";
         QString marcadores; // the user's GTK bookmarks file when empty
-        std::function<QStringList(bool multiple)> elegirArchivos;
+        std::function<QCoro::Task<QStringList>(bool multiple)> elegirArchivos;
         // The folder icon's file; none when empty.
         std::function<QString()> icono;
     };
@@ -42,15 +44,15 @@ public:
     // the folder icon's file.
     CanalLinux(ProcessRunner &runner, std::function<QString()> icono);
 
-    std::optional<QVariant> invocar(const QString &metodo, const QVariantMap &args) override;
+    QCoro::Task<std::optional<QVariant>> invocar(QString metodo, QVariantMap args) override;
 
 private:
     bool abrirCon(const QString &objetivo);
-    bool ponerIcono(const canal::Argumentos &a);
+    QCoro::Task<bool> ponerIcono(canal::Argumentos a);
     QString fijarEnBarra(const canal::Argumentos &a);
-    bool revelar(const canal::Argumentos &a);
-    bool pulsarTecla(const canal::Argumentos &a);
-    bool sistema(const canal::Argumentos &a);
+    QCoro::Task<bool> revelar(canal::Argumentos a);
+    QCoro::Task<bool> pulsarTecla(canal::Argumentos a);
+    QCoro::Task<bool> sistema(canal::Argumentos a);
 
     Piezas _p;
     AudioLinux _audio;

@@ -2,9 +2,12 @@
 
 #include <QStringList>
 
-// The file dialog of "pickFiles": modal, local files only. Empty when cancelled.
+#include <qcorotask.h>
+
+// The file dialog of "pickFiles": local files only, empty when cancelled. Not modal: it
+// is shown and its answer awaited, so the program goes on running meanwhile.
 namespace elegir_archivos {
 
-[[nodiscard]] QStringList elegir(bool multiple);
+[[nodiscard]] QCoro::Task<QStringList> elegir(bool multiple);
 
 } // namespace elegir_archivos

@@ -1,8 +1,11 @@
 #include "gestor_archivos.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <qcorodbus.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,16 +18,18 @@ constexpr int kPlazoMs = 5000;
 
 } // namespace
 
-bool mostrarElemento(const QDBusConnection &sesion, const QString &ruta)
+QCoro::Task<bool> mostrarElemento(QDBusConnection sesion, QString ruta)
 {
     if (!sesion.isConnected())
-        return false;
+        co_return false;
     const QString uri = QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()).toString(QUrl::FullyEncoded);
     QDBusMessage m =
         QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s, u"/org/freedesktop/FileManager1"_s,
                                        u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
     m << QStringList{uri} << QString();
-    return sesion.call(m, QDBus::Block, kPlazoMs).type() == QDBusMessage::ReplyMessage;
+    const QDBusPendingCall llamada = sesion.asyncCall(m, kPlazoMs);
+    const QDBusMessage r = co_await llamada;
+    co_return r.type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace gestor_archivos

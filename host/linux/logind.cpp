@@ -1,6 +1,9 @@
 #include "logind.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+
+#include <qcorodbus.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,32 +15,39 @@ constexpr int kPlazoMs = 5000;
 
 const QString kServicio = u"org.freedesktop.login1"_s;
 
-bool llamar(const QDBusConnection &bus, const QString &ruta, const QString &interfaz, const QString &metodo,
-            const QVariantList &args = {})
+QCoro::Task<bool> llamar(QDBusConnection bus, QString ruta, QString interfaz, QString metodo, QVariantList args)
 {
     if (!bus.isConnected())
-        return false;
+        co_return false;
     QDBusMessage m = QDBusMessage::createMethodCall(kServicio, ruta, interfaz, metodo);
     m.setArguments(args);
     // Never a password prompt from a voice command.
     m.setInteractiveAuthorizationAllowed(false);
-    return bus.call(m, QDBus::Block, kPlazoMs).type() == QDBusMessage::ReplyMessage;
+    const QDBusPendingCall llamada = bus.asyncCall(m, kPlazoMs);
+    const QDBusMessage r = co_await llamada;
+    co_return r.type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
 
-bool bloquear(const QDBusConnection &sistema)
+QCoro::Task<bool> bloquear(QDBusConnection sistema)
 {
     // "auto": the caller's own session, or the user's graphical one when the program was
     // started outside any session (by the user's service manager, for instance).
-    return llamar(sistema, u"/org/freedesktop/login1/session/auto"_s, u"org.freedesktop.login1.Session"_s, u"Lock"_s)
-        || llamar(sistema, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"LockSessions"_s);
+    const bool sesion = co_await llamar(sistema, u"/org/freedesktop/login1/session/auto"_s,
+                                        u"org.freedesktop.login1.Session"_s, u"Lock"_s, QVariantList());
+    if (sesion)
+        co_return true;
+    co_return co_await llamar(sistema, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s,
+                              u"LockSessions"_s, QVariantList());
 }
 
-bool suspender(const QDBusConnection &sistema)
+QCoro::Task<bool> suspender(QDBusConnection sistema)
 {
-    return llamar(sistema, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"Suspend"_s,
-                  {QVariant(false)});
+    QVariantList args;
+    args << QVariant(false);
+    co_return co_await llamar(sistema, u"/org/freedesktop/login1"_s, u"org.freedesktop.login1.Manager"_s, u"Suspend"_s,
+                              args);
 }
 
 } // namespace logind

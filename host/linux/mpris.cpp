@@ -6,6 +6,8 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 
+#include <qcorodbus.h>
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,8 +16,8 @@ namespace mpris {
 
 namespace {
 
-// Players answer at once or are hung; a hung one must not freeze the window for the
-// bus's default 25 s.
+// Players answer at once or are hung; a hung one must not hold the answer for the bus's
+// default 25 s.
 constexpr int kPlazoMs = 300;
 
 const QString kPrefijo = u"org.mpris.MediaPlayer2."_s;
@@ -28,19 +30,20 @@ QDBusMessage aBus(const QString &metodo)
                                           u"org.freedesktop.DBus"_s, metodo);
 }
 
-QStringList nombresDeReproductores(const QDBusConnection &bus)
+QCoro::Task<QStringList> nombresDeReproductores(QDBusConnection bus)
 {
-    const QDBusMessage r = bus.call(aBus(u"ListNames"_s), QDBus::Block, kPlazoMs);
+    const QDBusPendingCall llamada = bus.asyncCall(aBus(u"ListNames"_s), kPlazoMs);
+    const QDBusMessage r = co_await llamada;
     QStringList nombres;
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty())
-        return nombres;
+        co_return nombres;
     const QStringList todos = r.arguments().constFirst().toStringList();
     for (const QString &n : todos) {
         if (n.startsWith(kPrefijo))
             nombres << n;
     }
     nombres.sort();
-    return nombres;
+    co_return nombres;
 }
 
 void leerPropiedades(Reproductor &r, const QVariantMap &propiedades)
@@ -52,12 +55,12 @@ void leerPropiedades(Reproductor &r, const QVariantMap &propiedades)
 
 } // namespace
 
-std::vector<Reproductor> reproductores(const QDBusConnection &bus)
+QCoro::Task<std::vector<Reproductor>> reproductores(QDBusConnection bus)
 {
     std::vector<Reproductor> lista;
     if (!bus.isConnected())
-        return lista;
-    const QStringList nombres = nombresDeReproductores(bus);
+        co_return lista;
+    const QStringList nombres = co_await nombresDeReproductores(bus);
     struct Pedido
     {
         QDBusPendingCall pid, propiedades;
@@ -73,17 +76,17 @@ std::vector<Reproductor> reproductores(const QDBusConnection &bus)
         pedidos.push_back({bus.asyncCall(pid, kPlazoMs), bus.asyncCall(todas, kPlazoMs)});
     }
     for (qsizetype i = 0; i < nombres.size(); ++i) {
-        QDBusPendingReply<uint> pid = pedidos[size_t(i)].pid;
-        QDBusPendingReply<QVariantMap> propiedades = pedidos[size_t(i)].propiedades;
-        pid.waitForFinished();
-        propiedades.waitForFinished();
+        co_await pedidos[size_t(i)].pid;
+        co_await pedidos[size_t(i)].propiedades;
+        const QDBusPendingReply<uint> pid = pedidos[size_t(i)].pid;
+        const QDBusPendingReply<QVariantMap> propiedades = pedidos[size_t(i)].propiedades;
         if (propiedades.isError())
             continue;
         Reproductor r{nombres[i], {}, {}, pid.isError() ? 0u : pid.value()};
         leerPropiedades(r, propiedades.value());
         lista.push_back(std::move(r));
     }
-    return lista;
+    co_return lista;
 }
 
 std::optional<Reproductor> activo(const std::vector<Reproductor> &lista)
@@ -97,10 +100,12 @@ std::optional<Reproductor> activo(const std::vector<Reproductor> &lista)
     return lista.empty() ? std::nullopt : std::optional(lista.front());
 }
 
-bool ordenar(const QDBusConnection &bus, const QString &servicio, const QString &orden)
+QCoro::Task<bool> ordenar(QDBusConnection bus, QString servicio, QString orden)
 {
     const QDBusMessage m = QDBusMessage::createMethodCall(servicio, kRuta, kInterfaz, orden);
-    return bus.call(m, QDBus::Block, kPlazoMs).type() == QDBusMessage::ReplyMessage;
+    const QDBusPendingCall llamada = bus.asyncCall(m, kPlazoMs);
+    const QDBusMessage r = co_await llamada;
+    co_return r.type() == QDBusMessage::ReplyMessage;
 }
 
 std::vector<audio::VentanaNavegador> titulos(const std::vector<Reproductor> &lista,

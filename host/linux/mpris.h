@@ -5,6 +5,8 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include <qcorotask.h>
+
 #include <optional>
 #include <vector>
 
@@ -24,14 +26,15 @@ struct Reproductor
 };
 
 // Every player, in bus-name order; a player that does not answer in time is left out.
-[[nodiscard]] std::vector<Reproductor> reproductores(const QDBusConnection &bus);
+// Asynchronous, as `ordenar`: a hung player is awaited, never waited for.
+[[nodiscard]] QCoro::Task<std::vector<Reproductor>> reproductores(QDBusConnection bus);
 
 // The player a key acts on: the first one playing, else the first paused, else the first.
 [[nodiscard]] std::optional<Reproductor> activo(const std::vector<Reproductor> &lista);
 
 // Sends `orden` ("PlayPause", "Next", "Previous") to `servicio`; true when it answered
 // without an error.
-[[nodiscard]] bool ordenar(const QDBusConnection &bus, const QString &servicio, const QString &orden);
+[[nodiscard]] QCoro::Task<bool> ordenar(QDBusConnection bus, QString servicio, QString orden);
 
 // The titles of the players that are playing, as windows of their processes, for the
 // browser detection.

@@ -79,7 +79,7 @@ private Q_SLOTS:
             for (const WsFile &f : archivos)
                 mostrados << f.name();
         });
-        PcLinkService link(acciones, canal, reloj);
+        PcLinkService link(acciones, workspace.canal(), reloj);
         link.iniciar(QStringLiteral("moxel-00c0de"));
         QTRY_VERIFY(link.conectado());
 

@@ -48,7 +48,8 @@ private Q_SLOTS:
         QStringList pantallas;
         QObject::connect(&acciones, &PcActions::pantallaPedida, &acciones,
                          [&](const QString &pantalla) { pantallas << pantalla; });
-        PcLinkService link(acciones, canal, reloj);
+        CanalSeguro seguro(canal);
+        PcLinkService link(acciones, seguro, reloj);
         ServerMoxelDevice device(QString(), link);
         prefs.setValue("robotDeviceId", "moxel-00c0de");
         MoxelController controller(&device, &prefs, reloj);

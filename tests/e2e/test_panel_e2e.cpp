@@ -76,7 +76,8 @@ private Q_SLOTS:
         PcOrganizer organizador(reloj);
         PcActions acciones;
         arranque::conectarPanel(&panel, acciones, organizador);
-        PcLinkService link(acciones, canal, reloj);
+        CanalSeguro seguro(canal);
+        PcLinkService link(acciones, seguro, reloj);
         link.iniciar(u"moxel-00c0de"_s);
         QTRY_VERIFY(link.conectado());
 

@@ -45,11 +45,12 @@ class TestAudioPulse : public QObject
         });
     }
 
-    static QVariant audio(CanalLinux &c) { return c.invocar(u"audioEstado"_s, {}).value_or(QVariant()); }
-    static QVariant tecla(CanalLinux &c, int vk)
+    static QVariant invocar(CanalLinux &c, const QString &metodo, const QVariantMap &args = {})
     {
-        return c.invocar(u"mediaKey"_s, {{u"key"_s, vk}}).value_or(QVariant());
+        return QCoro::waitFor(c.invocar(metodo, args)).value_or(QVariant());
     }
+    static QVariant audio(CanalLinux &c) { return invocar(c, u"audioEstado"_s); }
+    static QVariant tecla(CanalLinux &c, int vk) { return invocar(c, u"mediaKey"_s, {{u"key"_s, vk}}); }
 
     int volumen() const
     {
@@ -82,12 +83,12 @@ private Q_SLOTS:
         QProcess *microfono = _pulse->grabar(u"zoom"_s);
         QVERIFY(_pulse->esperarFlujos(2, 1));
         QCOMPARE(audio(*c), estado(true, true, u"musica"_s, u"Spotify"_s));
-        QCOMPARE(c->invocar(u"audioSonando"_s, {}), QVariant(true));
+        QCOMPARE(invocar(*c, u"audioSonando"_s), QVariant(true));
 
         _pulse->quitar(musica);
         QVERIFY(_pulse->esperarFlujos(1, 1));
         QCOMPARE(audio(*c), estado(false, true, u"nada"_s, u""_s));
-        QCOMPARE(c->invocar(u"audioSonando"_s, {}), QVariant(false));
+        QCOMPARE(invocar(*c, u"audioSonando"_s), QVariant(false));
 
         _pulse->quitar(microfono);
         QVERIFY(_pulse->esperarFlujos(1, 0));

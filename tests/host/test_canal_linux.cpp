@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,7 +46,7 @@ class TestCanalLinux : public QObject
 
     std::optional<QVariant> invocar(const QString &metodo, const QVariantMap &args = {})
     {
-        return _canal->invocar(metodo, args);
+        return QCoro::waitFor(_canal->invocar(metodo, args));
     }
 
 private Q_SLOTS:
@@ -53,6 +54,7 @@ private Q_SLOTS:
     {
         _entorno = std::make_unique<EntornoPrueba>();
         _runner.llamadas.clear();
+        _runner.retener = false;
         _runner.responder = [](const RunnerFalso::Llamada &) { return ResultadoProceso{true, false, 0, {}, {}}; };
         _pedidosDialogo.clear();
         _icono = ruta(u"icono.png"_s);
@@ -70,11 +72,10 @@ private Q_SLOTS:
             .pantallaX11 = ":9999",
             .raizProc = ruta(u"proc"_s).toStdString(),
             .marcadores = ruta(u"config/gtk-3.0/bookmarks"_s),
-            .elegirArchivos =
-                [this](bool multiple) {
-                    _pedidosDialogo << multiple;
-                    return QStringList{u"/tmp/uno.txt"_s, u"/tmp/dos.txt"_s};
-                },
+            .elegirArchivos = [this](bool multiple) -> QCoro::Task<QStringList> {
+                _pedidosDialogo << multiple;
+                co_return QStringList{u"/tmp/uno.txt"_s, u"/tmp/dos.txt"_s};
+            },
             .icono = [this] { return _icono; },
         };
         _canal = std::make_unique<CanalLinux>(std::move(p));
@@ -238,6 +239,27 @@ private Q_SLOTS:
         QCOMPARE(_runner.llamadas[0].args,
                  (QStringList{u"set"_s, base + u'/' + uriCarpeta, u"metadata::custom-icon"_s, base + u"/icono.png"_s}));
         QVERIFY(!_runner.llamadas[0].suelto);
+    }
+
+    // gio is awaited, not waited for: while it runs the event loop goes on, and its
+    // answer arrives when it ends.
+    void iconoMientrasGioCorre()
+    {
+        QVERIFY(QDir().mkpath(ruta(u"Moxel"_s)));
+        _runner.retener = true;
+        std::optional<std::optional<QVariant>> respuesta;
+        auto tarea = _canal->invocar(u"setFolderIcon"_s, {{u"path"_s, ruta(u"Moxel"_s)}})
+                         .then([&respuesta](std::optional<QVariant> r) { respuesta = std::move(r); });
+        QCOMPARE(_runner.enCurso(), 1);
+        int tics = 0;
+        QTimer reloj;
+        connect(&reloj, &QTimer::timeout, this, [&tics] { ++tics; });
+        reloj.start(0);
+        QTRY_VERIFY(tics >= 3);
+        QVERIFY(!respuesta);
+        _runner.soltar();
+        QVERIFY(respuesta.has_value());
+        QCOMPARE(*respuesta, QVariant(true));
     }
 
     void iconoSinArchivoDeIcono()

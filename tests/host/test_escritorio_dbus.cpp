@@ -43,11 +43,12 @@ class TestEscritorioDbus : public QObject
                           u"org.freedesktop.login1"_s));
     }
 
-    QVariant tecla(int vk) { return _canal->invocar(u"mediaKey"_s, {{u"key"_s, vk}}).value_or(QVariant()); }
-    QVariant sistema(const QString &que)
+    QVariant invocar(const QString &metodo, const QVariantMap &args)
     {
-        return _canal->invocar(u"sistema"_s, {{u"que"_s, que}}).value_or(QVariant());
+        return QCoro::waitFor(_canal->invocar(metodo, args)).value_or(QVariant());
     }
+    QVariant tecla(int vk) { return invocar(u"mediaKey"_s, {{u"key"_s, vk}}); }
+    QVariant sistema(const QString &que) { return invocar(u"sistema"_s, {{u"que"_s, que}}); }
 
 private Q_SLOTS:
     void init()
@@ -84,7 +85,7 @@ private Q_SLOTS:
     {
         reproductor(u"uno"_s, u"Paused"_s, u"Tema pausado"_s);
         reproductor(u"dos"_s, u"Playing"_s, u"Artista - Tema (Official Video)"_s);
-        const auto lista = mpris::reproductores(_bus->conectar(u"lector"_s));
+        const auto lista = QCoro::waitFor(mpris::reproductores(_bus->conectar(u"lector"_s)));
         QCOMPARE(lista.size(), size_t(2));
         const auto pid = std::uint32_t(::getpid());
         QCOMPARE(lista[0],
@@ -181,7 +182,7 @@ private Q_SLOTS:
         const QString archivo = _entorno->ruta(u"Informe final ñ.txt"_s);
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(_canal->invocar(u"reveal"_s, {{u"path"_s, archivo}}), QVariant(true));
+        QCOMPARE(invocar(u"reveal"_s, {{u"path"_s, archivo}}), QVariant(true));
         QCOMPARE(_registro.tomar(),
                  QStringList{u"ShowItems "_s + QUrl::fromLocalFile(archivo).toString(QUrl::FullyEncoded) + u" []"_s});
         QVERIFY(_runner.llamadas.isEmpty());

@@ -20,6 +20,30 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
+namespace {
+
+// Counts the calls and the answers of a channel, so that the test knows when a poll of
+// the link (which awaits the sound server) has ended.
+class CanalContado final : public WorkspaceChannel
+{
+public:
+    explicit CanalContado(WorkspaceChannel &canal) : _canal(canal) {}
+    QCoro::Task<std::optional<QVariant>> invocar(QString metodo, QVariantMap args) override
+    {
+        ++llamadas;
+        auto r = co_await _canal.invocar(std::move(metodo), std::move(args));
+        ++respuestas;
+        co_return r;
+    }
+    int llamadas = 0;
+    int respuestas = 0;
+
+private:
+    WorkspaceChannel &_canal;
+};
+
+} // namespace
+
 // What the robot hears about this PC's sound, end to end: a program plays on a real
 // PulseAudio server, the Linux channel reads it, the link's poll reports it, and the
 // local service holds it as the PC's last media report.
@@ -65,9 +89,11 @@ private Q_SLOTS:
             .sistema = QDBusConnection::connectToBus(sinBus, u"e2e-sistema"_s),
             .servidorSonido = pulse.servidor().toStdString(),
         });
+        CanalContado contado(canal);
+        CanalSeguro seguro(contado);
         RelojFalso reloj;
         PcActions acciones;
-        PcLinkService link(acciones, canal, reloj);
+        PcLinkService link(acciones, seguro, reloj);
         ServerMoxelDevice device(QString(), link);
         prefs.setValue("robotDeviceId", "moxel-00c0de");
         MoxelController controller(&device, &prefs, reloj);
@@ -75,9 +101,16 @@ private Q_SLOTS:
 
         QProcess *musica = pulse.reproducir(u"spotify"_s);
         QVERIFY(pulse.esperarFlujos(1, 0));
+        // One poll at a time: the next tick comes after the last answer.
+        const auto sondear = [&] {
+            QTRY_COMPARE(contado.respuestas, contado.llamadas);
+            reloj.avanzar(2s);
+            QCOMPARE(contado.llamadas, contado.respuestas + 1);
+            QTRY_COMPARE(contado.respuestas, contado.llamadas);
+        };
         // Sound counts after three polls in a row that hear it.
         for (int i = 0; i < 3; ++i)
-            reloj.avanzar(2s);
+            sondear();
         QJsonObject ultimo;
         QTRY_VERIFY((ultimo = media(servicio)).value(u"sonando"_s).toBool());
         qInfo().noquote() << "informe de medios:" << QJsonDocument(ultimo).toJson(QJsonDocument::Compact);
@@ -87,7 +120,7 @@ private Q_SLOTS:
 
         pulse.quitar(musica);
         QVERIFY(pulse.esperarFlujos(0, 0));
-        reloj.avanzar(2s);
+        sondear();
         QTRY_VERIFY(!(ultimo = media(servicio)).value(u"sonando"_s).toBool(true));
         qInfo().noquote() << "informe de medios:" << QJsonDocument(ultimo).toJson(QJsonDocument::Compact);
         QCOMPARE(ultimo.value(u"clase"_s).toString(), u"nada"_s);

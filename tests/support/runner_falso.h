@@ -4,10 +4,13 @@
 
 #include <QList>
 
+#include <coroutine>
 #include <functional>
+#include <utility>
 
 // Records every program the code under test would start and answers from a script;
-// nothing is ever run.
+// nothing is ever run. With `retener` the programs it is asked to wait for do not end
+// until the test calls `soltar`, as a slow program would.
 class RunnerFalso final : public ProcessRunner
 {
 public:
@@ -21,7 +24,10 @@ public:
     QCoro::Task<ResultadoProceso> correr(QString programa, QStringList args, std::chrono::milliseconds) override
     {
         llamadas.append({programa, args, false});
-        co_return responder(llamadas.last());
+        const Llamada llamada = llamadas.last();
+        if (retener)
+            co_await Espera{this};
+        co_return responder(llamada);
     }
     bool iniciarSuelto(const QString &programa, const QStringList &args) override
     {
@@ -34,4 +40,25 @@ public:
         return ResultadoProceso{true, false, 0, {}, {}};
     };
     QList<Llamada> llamadas;
+
+    bool retener = false;
+    // Ends the programs that are waiting, in the order they started.
+    void soltar()
+    {
+        retener = false;
+        const auto esperando = std::exchange(_esperando, {});
+        for (std::coroutine_handle<> h : esperando)
+            h.resume();
+    }
+    [[nodiscard]] qsizetype enCurso() const { return _esperando.size(); }
+
+private:
+    struct Espera
+    {
+        RunnerFalso *runner;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) const { runner->_esperando.append(h); }
+        void await_resume() const noexcept {}
+    };
+    QList<std::coroutine_handle<>> _esperando;
 };

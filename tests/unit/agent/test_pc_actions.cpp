@@ -72,15 +72,16 @@ class TestPcActions : public QObject
                     r << f;
             return lista(r);
         };
-        p.abrirRuta = [this](QString ruta) {
+        p.abrirRuta = [this](QString ruta) -> QCoro::Task<bool> {
             _abiertas << ruta;
-            return true;
+            co_return true;
         };
-        p.canal = [this](QString metodo, QVariantMap args) -> std::optional<QVariant> {
+        p.canal = [this](QString metodo, QVariantMap args) -> QCoro::Task<std::optional<QVariant>> {
             _canal.append({metodo, args});
             if (metodo == u"audioEstado")
-                return _hayAudio ? std::optional<QVariant>(_audio) : std::nullopt;
-            return _respuestaCanal;
+                co_return _hayAudio ? std::optional<QVariant>(_audio) : std::nullopt;
+            // A copy: g++ 12 moves from a member named alone in a lambda's co_return.
+            co_return std::optional<QVariant>(_respuestaCanal);
         };
         p.abrirUrl = [this](QUrl u) {
             _urls << u;

@@ -108,6 +108,7 @@ class TestPcLinkService : public QObject
     std::unique_ptr<Servicio> _servicio;
     RelojFalso _reloj;
     CanalFalso _canal;
+    CanalSeguro _seguro{_canal};
     EjecutorFalso _ejecutor;
     std::unique_ptr<PcLinkService> _link;
 
@@ -125,7 +126,7 @@ private Q_SLOTS:
         _servicio = std::make_unique<Servicio>();
         moxel_http::configurar({QStringLiteral("http://127.0.0.1:%1").arg(_servicio->servidor.serverPort()), {}});
         _canal = CanalFalso();
-        _link = std::make_unique<PcLinkService>(_ejecutor, _canal, _reloj);
+        _link = std::make_unique<PcLinkService>(_ejecutor, _seguro, _reloj);
     }
     void cleanup()
     {
@@ -365,6 +366,44 @@ private Q_SLOTS:
         _link->detener();
         _reloj.avanzar(10s);
         QCOMPARE(_canal.llamadas.size(), antes);
+    }
+
+    // A sound server slow to answer holds up neither the link nor the commands: they are
+    // answered while the poll waits, a tick meanwhile asks nothing more, and the poll's
+    // answer is reported when it comes.
+    void sondeoLentoNoDetieneLasOrdenes()
+    {
+        _canal.responder(QStringLiteral("audioEstado"),
+                         QVariantMap{{"sonando", false}, {"reunion", true}, {"clase", ""}, {"app", ""}});
+        _canal.retener(QStringLiteral("audioEstado"));
+        conectar();
+        QCOMPARE(_canal.retenidas(), 1);
+        _servicio->enviar(R"({"t":"orden","id":"1","accion":"rapida"})");
+        QTRY_COMPARE(_servicio->respuestas().size(), 1);
+        QCOMPARE(_servicio->respuestas().first().value("voz").toString(), QStringLiteral("Listo rapida"));
+        _reloj.avanzar(2s);
+        QCOMPARE(_canal.retenidas(), 1);
+        QCOMPARE(_canal.llamadas.size(), 1);
+        QVERIFY(_servicio->medios().isEmpty());
+        _canal.soltar();
+        QTRY_COMPARE(_servicio->medios().size(), 1);
+        QCOMPARE(_servicio->medios().first().value("reunion").toBool(), true);
+        // The next tick polls again.
+        _reloj.avanzar(2s);
+        QCOMPARE(_canal.llamadas.size(), 2);
+    }
+
+    // The link that dropped while a poll waited reports nothing when the answer comes.
+    void respuestaDeUnSondeoTrasLaCaida()
+    {
+        _canal.responder(QStringLiteral("audioEstado"), QVariantMap{{"sonando", false}, {"reunion", true}});
+        _canal.retener(QStringLiteral("audioEstado"));
+        conectar();
+        _servicio->ultimo()->close();
+        QTRY_VERIFY(!_link->conectado());
+        _canal.soltar();
+        QTest::qWait(30);
+        QVERIFY(_servicio->medios().isEmpty());
     }
 };
 

@@ -29,6 +29,7 @@ class TestServerMoxelDevice : public QObject
     QList<QWebSocket *> _pcs;
     RelojFalso _reloj;
     CanalFalso _canal;
+    CanalSeguro _seguro{_canal};
     SinAcciones _acciones;
 
     void empujar(const QByteArray &json)
@@ -50,7 +51,7 @@ private Q_SLOTS:
 
     void estadosEmpujados()
     {
-        PcLinkService link(_acciones, _canal, _reloj);
+        PcLinkService link(_acciones, _seguro, _reloj);
         ServerMoxelDevice device(QStringLiteral(" moxel-00c0de "), link);
         QSignalSpy publicados(&device, &MoxelDevice::status);
         QCOMPARE(publicados.size(), 0); // nothing until an id is handed over
@@ -93,7 +94,7 @@ private Q_SLOTS:
 
     void otroRobotEmpiezaDeCero()
     {
-        PcLinkService link(_acciones, _canal, _reloj);
+        PcLinkService link(_acciones, _seguro, _reloj);
         ServerMoxelDevice device(QString(), link);
         const auto antes = _pcs.size();
         device.setDeviceId(QStringLiteral("moxel-00c0de"));

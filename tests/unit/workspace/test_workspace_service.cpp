@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -47,7 +48,7 @@ QStringList nombres(const QList<WsFile> &lista)
 class CanalRoto final : public WorkspaceChannel
 {
 public:
-    std::optional<QVariant> invocar(const QString &, const QVariantMap &) override { throw std::runtime_error("roto"); }
+    QCoro::Task<std::optional<QVariant>> invocar(QString, QVariantMap) override { throw std::runtime_error("roto"); }
 };
 
 } // namespace
@@ -188,6 +189,24 @@ private Q_SLOTS:
         // The listing holds the structure, newest first.
         QCOMPARE(_ws->archivos().size(), 6);
         QVERIFY(_ws->recientes().size() == 1 && _ws->recientes()[0].name() == u"Léeme.md");
+    }
+
+    // The file manager may be slow to take the folder icon: the workspace is listed and
+    // ready meanwhile, the event loop goes on, and the answer still counts when it comes.
+    void iconoLentoNoDetieneElInicio()
+    {
+        _canal.responder(u"setFolderIcon"_s, QVariant(true));
+        _canal.retener(u"setFolderIcon"_s);
+        iniciar();
+        QVERIFY(_ws->listo());
+        QCOMPARE(_ws->archivos().size(), 6);
+        QCOMPARE(_canal.retenidas(), 1);
+        bool evento = false;
+        QTimer::singleShot(0, this, [&evento] { evento = true; });
+        QTRY_VERIFY(evento);
+        QVERIFY(!_prefs->contains(u"workspaceIcono"_s));
+        _canal.soltar();
+        QCOMPARE(_prefs->value(u"workspaceIcono"_s).toBool(), true);
     }
 
     void segundoInicio_data()
@@ -465,22 +484,32 @@ private Q_SLOTS:
     void canal()
     {
         iniciar();
-        QVERIFY(!_ws->invocarCanal(u"openPath"_s).has_value());
-        QVERIFY(!_ws->abrir(u"/x"_s));
-        QVERIFY(!_ws->revelar(u"/x"_s).has_value());
-        QCOMPARE(_ws->anclarEnFinder(), u"error"_s);
+        QVERIFY(!QCoro::waitFor(_ws->canal().invocar(u"openPath"_s)).has_value());
+        QVERIFY(!QCoro::waitFor(_ws->abrirRuta(u"/x"_s)));
+        QVERIFY(!QCoro::waitFor(_ws->revelar(u"/x"_s)).has_value());
+        QCOMPARE(QCoro::waitFor(_ws->anclar()), u"error"_s);
         _canal.responder(u"openPath"_s, QVariant(true));
         _canal.responder(u"reveal"_s, QVariant(false));
         _canal.responder(u"addToSidebar"_s, QVariant(u"permiso"_s));
-        QVERIFY(_ws->abrir(u"/x"_s));
-        QCOMPARE(_ws->revelar(u"/x"_s), std::optional<bool>(false));
-        QCOMPARE(_ws->anclarEnFinder(), u"permiso"_s);
+        QVERIFY(QCoro::waitFor(_ws->abrirRuta(u"/x"_s)));
+        QCOMPARE(QCoro::waitFor(_ws->revelar(u"/x"_s)), std::optional<bool>(false));
+        QCOMPARE(QCoro::waitFor(_ws->anclar()), u"permiso"_s);
         QCOMPARE(_canal.llamadas.last().second.value(u"path"_s).toString(), root());
+
+        // The forms QML calls: not waited for; the pin's answer comes with a signal.
+        QSignalSpy anclado(_ws.get(), &WorkspaceService::anclado);
+        _ws->anclarEnFinder();
+        QTRY_COMPARE(anclado.size(), 1);
+        QCOMPARE(anclado.first().first().toString(), u"permiso"_s);
+        _canal.llamadas.clear();
+        _ws->abrir(u"/y"_s);
+        QCOMPARE(_canal.llamadas.size(), 1);
+        QCOMPARE(_canal.llamadas[0].second.value(u"path"_s).toString(), u"/y"_s);
 
         CanalRoto roto;
         WorkspaceService conRoto(_prefs.get(), roto, _runner, _reloj);
         QTest::ignoreMessage(QtDebugMsg, "WS canal trash: roto");
-        QVERIFY(!conRoto.invocarCanal(u"trash"_s).has_value());
+        QVERIFY(!QCoro::waitFor(conRoto.canal().invocar(u"trash"_s)).has_value());
     }
 };
 
