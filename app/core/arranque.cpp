@@ -93,7 +93,6 @@ void mostrarVentanaPrincipal()
     }
 }
 
-
 } // namespace
 
 void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &organizador)
