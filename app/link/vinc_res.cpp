@@ -50,6 +50,8 @@ QString VincRes::mensaje() const
         return QStringLiteral("El código venció. Pide otro.");
     if (e == u"falta_prueba")
         return QStringLiteral("Acerca el teléfono a Moxel para vincularlo.");
+    if (e == u"no_existe")
+        return QStringLiteral("No encontramos ese Moxel. Revisa el ID.");
     if (e == u"sin_dueno")
         return QStringLiteral("Este Moxel no tiene dueño todavía.");
     return QStringLiteral("No se pudo (error %1).").arg(status);

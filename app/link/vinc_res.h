@@ -18,4 +18,6 @@ struct EstadoDueno
 {
     std::optional<bool> dueno;
     QString email;
+    // The service answered that no robot has that id: typed wrong, not a network problem.
+    bool noExiste = false;
 };

@@ -202,6 +202,8 @@ QCoro::Task<VincRes> Vinculo::recuperar(QString id) { return _post(u"recuperar"_
 QCoro::Task<EstadoDueno> Vinculo::estado(QString id)
 {
     const VincRes r = co_await _post(u"estado"_s, soloDevice(id));
+    if (r.status == 404 && r.error() == u"no_existe")
+        co_return EstadoDueno{std::nullopt, {}, true};
     if (r.status != 200)
         co_return EstadoDueno{};
     const QJsonValue email = r.json.value(u"email"_s);

@@ -35,6 +35,7 @@ QString VinculoScreenModel::titulo() const
     switch (_modo) {
     case Modo::Cargando: return {};
     case Modo::SinRed: return u"Sin conexión"_s;
+    case Modo::NoExiste: return u"No encontramos ese Moxel"_s;
     case Modo::Crear: return u"Protege a "_s + nombreCorto();
     case Modo::Entrar: return nombreCorto() + u" ya tiene dueño"_s;
     case Modo::Codigo: return u"Revisa tu correo"_s;
@@ -47,6 +48,9 @@ QString VinculoScreenModel::texto() const
     switch (_modo) {
     case Modo::Cargando: return {};
     case Modo::SinRed: return u"Para vincular a "_s + nombreCorto() + u" el teléfono necesita internet."_s;
+    case Modo::NoExiste:
+        return u"Ningún Moxel tiene el ID "_s + nombreCorto()
+            + u". Revisa el que muestra la pantalla de Moxel y escríbelo de nuevo."_s;
     case Modo::Crear:
         return QStringLiteral("Crea un PIN de 6 números. Se pedirá a cualquier otro teléfono que quiera vincular "
                               "este Moxel. El correo sirve para recuperarlo si lo olvidas.");
@@ -63,6 +67,7 @@ QString VinculoScreenModel::botonPrincipal() const
     switch (_modo) {
     case Modo::Cargando: return {};
     case Modo::SinRed: return u"Reintentar"_s;
+    case Modo::NoExiste: return u"Escribir otro ID"_s;
     case Modo::Crear: return u"Guardar PIN"_s;
     case Modo::Entrar: return u"Vincular"_s;
     case Modo::Codigo: return u"Cambiar PIN"_s;
@@ -124,7 +129,10 @@ QCoro::Task<> VinculoScreenModel::_consultar()
     const EstadoDueno e = co_await vinculo().estado(_robotId);
     if (!yo)
         co_return;
-    _modo = !e.dueno ? Modo::SinRed : (*e.dueno ? Modo::Entrar : Modo::Crear);
+    if (e.noExiste)
+        _modo = Modo::NoExiste;
+    else
+        _modo = !e.dueno ? Modo::SinRed : (*e.dueno ? Modo::Entrar : Modo::Crear);
     _email = e.email;
     avisar();
 }
@@ -205,6 +213,8 @@ void VinculoScreenModel::principal()
     switch (_modo) {
     case Modo::Cargando: return;
     case Modo::SinRed: tarea::lanzar(_consultar()); return;
+    // Back to the set-up screen, where the id is typed.
+    case Modo::NoExiste: Q_EMIT cancelado(); return;
     case Modo::Crear: tarea::lanzar(_guardarPin()); return;
     case Modo::Entrar: tarea::lanzar(_vincular()); return;
     case Modo::Codigo: tarea::lanzar(_cambiarPin()); return;

@@ -33,7 +33,7 @@ class VinculoScreenModel : public QObject
     Q_PROPERTY(QString codigo READ codigo WRITE setCodigo NOTIFY camposChanged)
 
 public:
-    enum class Modo { Cargando, SinRed, Crear, Entrar, Codigo };
+    enum class Modo { Cargando, SinRed, NoExiste, Crear, Entrar, Codigo };
     Q_ENUM(Modo)
 
     explicit VinculoScreenModel(QObject *parent = nullptr);

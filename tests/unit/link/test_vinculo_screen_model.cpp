@@ -61,6 +61,9 @@ private Q_SLOTS:
         QTest::newRow("owner") << QByteArray(R"({"dueno":true,"email":"a***@x.co"})") << 200 << Modo::Entrar
                                << "Moxel-D9B4 ya tiene dueño";
         QTest::newRow("service error") << QByteArray("{}") << 500 << Modo::SinRed << "Sin conexión";
+        QTest::newRow("other 404") << QByteArray(R"({"error":"ruta"})") << 404 << Modo::SinRed << "Sin conexión";
+        QTest::newRow("unknown robot") << QByteArray(R"({"error":"no_existe"})") << 404 << Modo::NoExiste
+                                       << "No encontramos ese Moxel";
     }
     void consultaElDueno()
     {
@@ -87,6 +90,19 @@ private Q_SLOTS:
         QSignalSpy saltado(m.get(), &VinculoScreenModel::saltado);
         m->ahoraNo();
         QCOMPARE(saltado.size(), 1);
+    }
+
+    // A mistyped id is not a network problem: the way out is typing it again.
+    void robotDesconocidoVuelveAEscribir()
+    {
+        _guion["/vinculo/estado"] = {404, R"({"error":"no_existe"})"};
+        auto m = modeloEn(Modo::NoExiste);
+        QVERIFY(m->texto().contains(u"Moxel-D9B4"));
+        QCOMPARE(m->botonPrincipal(), QStringLiteral("Escribir otro ID"));
+        QSignalSpy cancelado(m.get(), &VinculoScreenModel::cancelado);
+        m->principal();
+        QCOMPARE(cancelado.size(), 1);
+        QCOMPARE(pedidosA("/vinculo/estado"), 1);
     }
 
     void camposSoloSeisDigitos_data()
