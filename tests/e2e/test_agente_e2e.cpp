@@ -48,7 +48,8 @@ private Q_SLOTS:
         Vinculo::usar(&vinculo);
         QCOMPARE(QCoro::waitFor(vinculo.entrar(QStringLiteral("moxel-00c0de"), QStringLiteral("481516"))).status, 200);
 
-        RelojFalso reloj;
+        // The files below get real times, so "now" must be the real one too.
+        RelojFalso reloj(QDateTime::currentDateTime());
         CanalFalso canal;
         canal.responder(QStringLiteral("sistema"), QVariant(true));
         canal.responder(QStringLiteral("openPath"), QVariant(true));

@@ -208,7 +208,8 @@ private Q_SLOTS:
             arrancar();
         Pc pc(_entorno->ruta());
         QCOMPARE(QCoro::waitFor(pc.vinculo.canon(id)), id);
-        auto m = pantalla(id, Modo::SinRed);
+        // The service knows no such robot: the screen says so instead of blaming the network.
+        auto m = pantalla(id, Modo::NoExiste);
         QVERIFY(m->error().isEmpty());
     }
 };
