@@ -130,7 +130,7 @@ bool ActualizadorWindows::_firmaAceptada(const QJsonObject &manifiesto) const
     if (actualizador::firmaValida(llave, version, archivoInstalador(version), manifiesto.value(u"sha256"_s).toString(),
                                   manifiesto.value(u"firma"_s).toString()))
         return true;
-    qCInfo(lcMoxel).noquote() << u"actualizador: la firma de "_s + version + u" no es válida"_s;
+    qCInfo(lcDesktop).noquote() << u"actualizador: la firma de "_s + version + u" no es válida"_s;
     return false;
 }
 

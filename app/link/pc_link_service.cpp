@@ -133,7 +133,7 @@ void PcLinkService::perdido(quint64 intento)
     if (_abiertoDesde.msecsTo(_reloj.ahora()) >= kVidaMinima.count())
         _espera = 1s;
     if (_socket)
-        qCInfo(lcMoxel).noquote()
+        qCInfo(lcLink).noquote()
             << u"PcLinkService: enlace cerrado (%1) %2"_s.arg(_socket->closeCode()).arg(_socket->closeReason());
     retirarSocket();
     pararMedios();
