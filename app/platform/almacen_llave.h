@@ -9,8 +9,8 @@
 struct LecturaLlave
 {
     enum class Estado {
-        Hallada,     // `llave` holds whatever the entry held, valid or not
-        Ausente,     // the keyring answered and has no entry
+        Hallada, // `llave` holds whatever the entry held, valid or not
+        Ausente, // the keyring answered and has no entry
         NoDisponible // no keyring, or it is locked or refused: `motivo` says why
     };
     Estado estado = Estado::NoDisponible;

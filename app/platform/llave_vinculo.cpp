@@ -36,7 +36,8 @@ QCoro::Task<std::unique_ptr<ProteccionTokens>> proteccionConLlavero(AlmacenLlave
         const bool mismaLlave = delArchivo == leida.llave;
         if (mismaLlave || (hayArchivo(rutaArchivo) && !delArchivo))
             QFile::remove(rutaArchivo);
-        co_return std::make_unique<ProteccionConLlave>(leida.llave, delArchivo && !mismaLlave ? rutaArchivo : QString());
+        co_return std::make_unique<ProteccionConLlave>(leida.llave,
+                                                       delArchivo && !mismaLlave ? rutaArchivo : QString());
     }
     if (leida.estado == LecturaLlave::Estado::Hallada)
         qCWarning(lcPlatform) << "vinculo: la llave del llavero no servía; se guarda otra";

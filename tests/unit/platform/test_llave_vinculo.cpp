@@ -54,8 +54,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("errorAlGuardar");
         QTest::addColumn<QByteArray>("enArchivo");
         QTest::addColumn<QByteArray>("selladoCon"); // the key the stored tokens were sealed with
-        QTest::addColumn<QString>("aviso");         // the one "no disponible" reason, if any
-        QTest::addColumn<QByteArray>("guardada");   // what the keyring was given ("nueva": a fresh key)
+        QTest::addColumn<QString>("aviso"); // the one "no disponible" reason, if any
+        QTest::addColumn<QByteArray>("guardada"); // what the keyring was given ("nueva": a fresh key)
         QTest::addColumn<bool>("abre");
         QTest::addColumn<bool>("archivoAlFinal"); // after tokens are sealed again
 
@@ -63,23 +63,23 @@ private Q_SLOTS:
         const QByteArray nada;
         QTest::newRow("primera vez: la llave nace en el llavero")
             << ausente << nada << QString() << nada << nada << QString() << "nueva"_ba << false << false;
-        QTest::newRow("llave en el llavero") << hallada << kLlaveLlavero << QString() << nada << kLlaveLlavero
-                                             << QString() << nada << true << false;
-        QTest::newRow("la llave del archivo pasa al llavero") << ausente << nada << QString() << kLlaveArchivo
-                                                              << kLlaveArchivo << QString() << kLlaveArchivo << true
-                                                              << false;
-        QTest::newRow("sin llavero: el archivo") << no << nada << QString() << kLlaveArchivo << kLlaveArchivo
-                                                 << u"sin bus"_s << nada << true << true;
+        QTest::newRow("llave en el llavero")
+            << hallada << kLlaveLlavero << QString() << nada << kLlaveLlavero << QString() << nada << true << false;
+        QTest::newRow("la llave del archivo pasa al llavero")
+            << ausente << nada << QString() << kLlaveArchivo << kLlaveArchivo << QString() << kLlaveArchivo << true
+            << false;
+        QTest::newRow("sin llavero: el archivo")
+            << no << nada << QString() << kLlaveArchivo << kLlaveArchivo << u"sin bus"_s << nada << true << true;
         QTest::newRow("sin llavero ni archivo: se crea el archivo")
             << no << nada << QString() << nada << nada << u"sin bus"_s << nada << false << true;
         QTest::newRow("llavero bloqueado al guardar: el archivo queda")
             << ausente << nada << u"bloqueado"_s << kLlaveArchivo << kLlaveArchivo << u"bloqueado"_s << nada << true
             << true;
-        QTest::newRow("entrada no válida: no abre nada") << hallada << "corta"_ba << QString() << nada << kLlaveLlavero
-                                                         << QString() << "nueva"_ba << false << false;
-        QTest::newRow("entrada no válida, llave en archivo") << hallada << "corta"_ba << QString() << kLlaveArchivo
-                                                             << kLlaveArchivo << QString() << kLlaveArchivo << true
-                                                             << false;
+        QTest::newRow("entrada no válida: no abre nada")
+            << hallada << "corta"_ba << QString() << nada << kLlaveLlavero << QString() << "nueva"_ba << false << false;
+        QTest::newRow("entrada no válida, llave en archivo")
+            << hallada << "corta"_ba << QString() << kLlaveArchivo << kLlaveArchivo << QString() << kLlaveArchivo
+            << true << false;
         // Written on a day the keyring did not answer: both keys open until the next seal.
         QTest::newRow("archivo distinto junto al llavero") << hallada << kLlaveLlavero << QString() << kLlaveArchivo
                                                            << kLlaveArchivo << QString() << nada << true << false;
