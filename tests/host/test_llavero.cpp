@@ -122,7 +122,8 @@ private Q_SLOTS:
         if (llaveroAntes && !llavero.iniciar(bus))
             QSKIP("gnome-keyring-daemon no arrancó aquí");
         if (!entradaPrevia.isEmpty())
-            QCOMPARE(correr({u"poner"_s, QString::fromLatin1(entradaPrevia.toBase64())}).lineas, QStringList{QString()});
+            QCOMPARE(correr({u"poner"_s, QString::fromLatin1(entradaPrevia.toBase64())}).lineas,
+                     QStringList{QString()});
 
         const QString ajeno = *ProteccionConLlave(ProteccionConLlave::llaveNueva(), QString()).proteger("otro");
         const Salida primera = correr({u"ciclo"_s, ajeno});
