@@ -13,8 +13,8 @@
 #include "link/vinculo.h"
 #include "mail/correo_web.h"
 #include "mail/mail_service.h"
+#include "platform/llave_vinculo.h"
 #include "platform/process_runner.h"
-#include "platform/proteccion_tokens.h"
 #include "robot/moxel_controller.h"
 #include "robot/server_moxel_device.h"
 #include "utils/registro.h"
@@ -30,6 +30,8 @@
 #include <QSettings>
 #include <QWindow>
 
+#include <qcorosignal.h>
+
 #include <stdexcept>
 #include <typeinfo>
 
@@ -40,6 +42,8 @@ const QUrl kRaiz(QStringLiteral("qrc:/qt/qml/Moxel/core/Main.qml"));
 const QUrl kPantallaError(QStringLiteral("qrc:/qt/qml/Moxel/core/StartupError.qml"));
 
 bool g_arrancado = false;
+// Set once the stored tokens are loaded or found unusable; the robot's link waits for it.
+bool g_tokensListos = false;
 
 void cargarFuentes()
 {
@@ -59,14 +63,29 @@ void mostrarError(QQmlApplicationEngine &engine, const QString &error, const QSt
     engine.load(kPantallaError);
 }
 
-void cargarTokens()
+// The key may be in the keyring, which answers asynchronously: the window is up (showing
+// "Conectando") before the tokens are.
+QCoro::Task<> cargarTokens(QPointer<QSettings> prefs, std::unique_ptr<AlmacenLlave> llavero)
 {
+    std::unique_ptr<ProteccionTokens> proteccion = co_await proteccionDelSistema(llavero.get());
+    Vinculo::i().usarAlmacen(prefs, std::move(proteccion));
+    g_tokensListos = true;
     // A damaged token store must not keep the program from starting.
     try {
         Vinculo::i().cargar();
     } catch (const std::exception &e) {
         qCWarning(lcCore).noquote() << "vinculo: no pude cargar los tokens: " + QString::fromUtf8(e.what());
+        Q_EMIT Vinculo::i().cambiado();
     }
+}
+
+// No request for the robot goes out before its token can go with it.
+QCoro::Task<> conectarConTokens(QPointer<MoxelController> controller)
+{
+    while (!g_tokensListos)
+        co_await qCoro(&Vinculo::i(), &Vinculo::cambiado);
+    if (controller)
+        co_await controller->conectar();
 }
 
 } // namespace
@@ -160,7 +179,7 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
     auto *controller = new MoxelController(device, prefs, Reloj::real(), app);
     // The link is up by the time the first screen asks, whichever screen that is.
     if (!robotId.isEmpty())
-        tarea::lanzar(controller->conectar());
+        tarea::lanzar(conectarConTokens(controller));
     return MoxelServicios{device, workspace, link, organizador, correo, aviso, actualizador, panel, controller};
 }
 
@@ -176,8 +195,8 @@ bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &a
         cargarFuentes();
         QSettings *prefs = abrirPreferencias(QCoreApplication::instance());
         moxel_http::configurar(moxel_http::leerAjustes(prefs));
-        Vinculo::i().usarAlmacen(prefs, proteccionDelSistema());
-        cargarTokens();
+        g_tokensListos = false;
+        tarea::lanzar(cargarTokens(prefs, llaveroDelSistema()));
         QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError> &errores) {
             for (const QQmlError &e : errores)
                 qCWarning(lcCore).noquote() << "qml: " + e.toString();

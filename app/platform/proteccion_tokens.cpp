@@ -26,6 +26,22 @@ const QByteArray kDatosAsociados = QByteArrayLiteral("vinculo_tokens");
 constexpr auto kLargoLlave = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
 constexpr auto kLargoNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr auto kLargoEtiqueta = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+static_assert(ProteccionConLlave::kLargoLlave == qsizetype(kLargoLlave));
+
+std::optional<QByteArray> abrir(const QByteArray &datos, const QByteArray &llave)
+{
+    const auto *nonce = reinterpret_cast<const unsigned char *>(datos.constData());
+    QByteArray claro(datos.size() - qsizetype(kLargoNonce + kLargoEtiqueta), Qt::Uninitialized);
+    unsigned long long largo = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char *>(claro.data()), &largo, nullptr, nonce + kLargoNonce,
+            datos.size() - kLargoNonce, reinterpret_cast<const unsigned char *>(kDatosAsociados.constData()),
+            kDatosAsociados.size(), nonce, reinterpret_cast<const unsigned char *>(llave.constData()))
+        != 0)
+        return std::nullopt;
+    claro.resize(qsizetype(largo));
+    return claro;
+}
 
 #ifndef Q_OS_WIN
 // Creates the key file with owner-only rights from the start, so that there is no
@@ -63,19 +79,40 @@ bool reemplazarLlave(const QString &ruta, const QByteArray &llave)
 
 ProteccionConLlave::ProteccionConLlave(QString rutaLlave) : _rutaLlave(std::move(rutaLlave)) {}
 
+ProteccionConLlave::ProteccionConLlave(QByteArray llave, QString archivoViejo)
+    : _llave(std::move(llave))
+    , _archivoViejo(std::move(archivoViejo))
+{
+    // The file path below never runs for this key, so libsodium is readied here.
+    (void)sodium_init();
+}
+
+std::optional<QByteArray> ProteccionConLlave::leerLlave(const QString &ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray leida = archivo.read(kLargoLlave + 1);
+    return leida.size() == qsizetype(kLargoLlave) ? std::optional(leida) : std::nullopt;
+}
+
+QByteArray ProteccionConLlave::llaveNueva()
+{
+    (void)sodium_init();
+    QByteArray nueva(kLargoLlave, Qt::Uninitialized);
+    crypto_aead_xchacha20poly1305_ietf_keygen(reinterpret_cast<unsigned char *>(nueva.data()));
+    return nueva;
+}
+
 std::optional<QByteArray> ProteccionConLlave::llave(bool crear)
 {
     if (!_llave.isEmpty())
         return _llave;
-    if (sodium_init() < 0)
+    if (sodium_init() < 0 || _rutaLlave.isEmpty())
         return std::nullopt;
-    QFile archivo(_rutaLlave);
-    if (archivo.open(QIODevice::ReadOnly)) {
-        const QByteArray leida = archivo.read(kLargoLlave + 1);
-        if (leida.size() == qsizetype(kLargoLlave)) {
-            _llave = leida;
-            return _llave;
-        }
+    if (const auto leida = leerLlave(_rutaLlave)) {
+        _llave = *leida;
+        return _llave;
     }
     if (!crear)
         return std::nullopt;
@@ -85,8 +122,7 @@ std::optional<QByteArray> ProteccionConLlave::llave(bool crear)
     // A key file that is there but cannot serve is replaced: whatever it sealed is lost
     // already, and keeping it would leave every later link unsaved.
     const bool danada = QFileInfo::exists(_rutaLlave) || QFileInfo(_rutaLlave).isSymLink();
-    QByteArray nueva(kLargoLlave, Qt::Uninitialized);
-    crypto_aead_xchacha20poly1305_ietf_keygen(reinterpret_cast<unsigned char *>(nueva.data()));
+    const QByteArray nueva = llaveNueva();
     if (danada ? !reemplazarLlave(_rutaLlave, nueva) : !escribirLlaveNueva(_rutaLlave, nueva))
         return std::nullopt;
     if (danada)
@@ -110,6 +146,9 @@ std::optional<QString> ProteccionConLlave::proteger(const QByteArray &claro)
         reinterpret_cast<const unsigned char *>(kDatosAsociados.constData()), kDatosAsociados.size(), nullptr, nonce,
         reinterpret_cast<const unsigned char *>(k->constData()));
     salida.resize(qsizetype(kLargoNonce + largo));
+    // Everything stored is now sealed under the keyring's key: the old file has no use left.
+    if (!_archivoViejo.isEmpty() && QFile::remove(_archivoViejo))
+        _archivoViejo.clear();
     return kPrefijoSellado + QString::fromLatin1(salida.toBase64());
 }
 
@@ -123,17 +162,10 @@ std::optional<QByteArray> ProteccionConLlave::desproteger(const QString &guardad
     const auto k = llave(false);
     if (!k)
         return std::nullopt;
-    const auto *nonce = reinterpret_cast<const unsigned char *>(datos.constData());
-    QByteArray claro(datos.size() - qsizetype(kLargoNonce + kLargoEtiqueta), Qt::Uninitialized);
-    unsigned long long largo = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char *>(claro.data()), &largo, nullptr, nonce + kLargoNonce,
-            datos.size() - kLargoNonce, reinterpret_cast<const unsigned char *>(kDatosAsociados.constData()),
-            kDatosAsociados.size(), nonce, reinterpret_cast<const unsigned char *>(k->constData()))
-        != 0)
-        return std::nullopt;
-    claro.resize(qsizetype(largo));
-    return claro;
+    if (auto claro = abrir(datos, *k))
+        return claro;
+    const auto vieja = _archivoViejo.isEmpty() ? std::nullopt : leerLlave(_archivoViejo);
+    return vieja ? abrir(datos, *vieja) : std::nullopt;
 }
 
 #ifdef Q_OS_WIN
@@ -168,12 +200,17 @@ std::optional<QByteArray> ProteccionDpapi::desproteger(const QString &guardado)
 }
 #endif
 
+QString rutaLlaveDelVinculo()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Moxel/llave-vinculo");
+}
+
 std::unique_ptr<ProteccionTokens> proteccionDelSistema()
 {
 #ifdef Q_OS_WIN
     return std::make_unique<ProteccionDpapi>();
 #else
-    const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return std::make_unique<ProteccionConLlave>(carpeta + QStringLiteral("/Moxel/llave-vinculo"));
+    return std::make_unique<ProteccionConLlave>(rutaLlaveDelVinculo());
 #endif
 }

@@ -20,6 +20,9 @@ public:
         QDir().mkpath(raiz + QStringLiteral("/run"));
         // Qt only trusts a runtime folder that is private to the user.
         QFile::setPermissions(raiz + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A bus that is not there: the user's keyring stays out of reach, even through
+        // D-Bus autolaunch. Tests that need a bus start their own.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + raiz + QStringLiteral("/sin-bus")).toUtf8());
         qunsetenv("MOXEL_SERVICIO_BASE");
         qunsetenv("MOXEL_HOST_EXTRA");
     }
