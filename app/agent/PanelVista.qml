@@ -1,5 +1,4 @@
-// Not Bound yet: its panel Components fail to load as bound ones when the root builds
-// this view (Qt 6.4); to be looked at with the root's StackView.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Moxel
 
@@ -21,35 +20,32 @@ Rectangle {
         }
     }
 
+    // Each panel from its file: a bound Component declared here could not be built by the
+    // loader once the root has built this view in its own context.
     Loader {
         id: cargador
         anchors.fill: parent
-        sourceComponent: {
-            switch (vista.tipo) {
-            case PanelController.Resultados: return resultados
-            case PanelController.Ordenar: return ordenar
-            case PanelController.Confirmar: return confirmar
-            case PanelController.Borrar: return borrar
-            default: return null
-            }
+    }
+    function cargar() {
+        switch (vista.tipo) {
+        case PanelController.Resultados:
+            cargador.setSource("PanelResultados.qml", { panel: Servicios.panel, workspace: Servicios.workspace })
+            break
+        case PanelController.Ordenar:
+            cargador.setSource("OrganizarPanel.qml", { panel: Servicios.panel, organizador: Servicios.organizador,
+                                                       workspace: Servicios.workspace })
+            break
+        case PanelController.Confirmar:
+            cargador.setSource("ConfirmarOrdenPanel.qml", { panel: Servicios.panel, organizador: Servicios.organizador })
+            break
+        case PanelController.Borrar:
+            cargador.setSource("PanelBorrar.qml", { panel: Servicios.panel, controller: Servicios.controller })
+            break
+        default:
+            cargador.source = ""
         }
     }
-    Component {
-        id: resultados
-        PanelResultados { panel: Servicios.panel; workspace: Servicios.workspace }
-    }
-    Component {
-        id: ordenar
-        OrganizarPanel { panel: Servicios.panel; organizador: Servicios.organizador; workspace: Servicios.workspace }
-    }
-    Component {
-        id: confirmar
-        ConfirmarOrdenPanel { panel: Servicios.panel; organizador: Servicios.organizador }
-    }
-    Component {
-        id: borrar
-        PanelBorrar { panel: Servicios.panel; controller: Servicios.controller }
-    }
+    onTipoChanged: cargar()
 
     // Without a title bar the panel draws its own edge.
     Rectangle {

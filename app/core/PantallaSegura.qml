@@ -1,19 +1,23 @@
-// Not Bound: the StackView builds it, and it builds the screen Component it is handed.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Moxel
 
-// Loads one screen; if it fails to build, the error view takes its place.
+// Loads one screen; if it fails to build, the error view takes its place. A screen comes
+// as its file, not as a Component: a bound Component declared in the root cannot be
+// built by a loader that lives in another file.
 Item {
     id: segura
-    property Component pantalla
+    required property url fuente
+    property var propiedades: ({})
+    readonly property alias pantalla: cargador.item
     Loader {
         id: cargador
         anchors.fill: parent
-        sourceComponent: segura.pantalla
     }
+    Component.onCompleted: cargador.setSource(fuente, propiedades)
     ErrorView {
         anchors.fill: parent
         visible: cargador.status === Loader.Error
-        error: visible && segura.pantalla ? segura.pantalla.errorString() : ""
+        error: visible ? Qt.createComponent(segura.fuente).errorString() : ""
     }
 }

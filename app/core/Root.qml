@@ -1,5 +1,4 @@
-// Not Bound: the screens below are Components that PantallaSegura (another file) and
-// the StackView build in their own contexts, which a bound component refuses.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Moxel
@@ -17,52 +16,30 @@ Item {
         onPantallaChanged: pila.mostrar()
     }
 
-    Component {
-        id: panelAbierto
-        PanelVista { panel: Servicios.panel }
-    }
-
-    Component {
-        id: configuracion
-        SetupScreen { controller: Servicios.controller }
-    }
-    Component {
-        id: vinculo
-        VinculoScreen {
-            robotId: Servicios.controller.robotId
-            // Built by PantallaSegura, outside this file's ids: the services answer directly,
-            // as RootModel.cancelarVinculo/saltarVinculo would.
-            onCancelado: Servicios.controller.elegirRobot("")
-            onSaltado: Servicios.vinculo.saltar(Servicios.controller.robotId)
-        }
-    }
-    Component {
-        id: conectando
-        ConnectingScreen { controller: Servicios.controller }
-    }
-    Component {
-        id: escritorio
-        DesktopShell { controller: Servicios.controller }
-    }
-
     StackView {
         id: pila
         anchors.fill: parent
-        function componente() {
+        // The file of the screen the model chooses and what it is built with.
+        function pantalla(): var {
             switch (modelo.pantalla) {
-            case RootModel.Configuracion: return configuracion
-            case RootModel.Vinculo: return vinculo
-            case RootModel.Escritorio: return escritorio
-            case RootModel.Panel: return panelAbierto
-            default: return conectando
+            case RootModel.Configuracion:
+                return { fuente: Qt.resolvedUrl("../link/SetupScreen.qml"), propiedades: { controller: Servicios.controller } }
+            case RootModel.Vinculo:
+                return { fuente: Qt.resolvedUrl("../link/VinculoScreen.qml"),
+                         propiedades: { robotId: Qt.binding(() => Servicios.controller.robotId) } }
+            case RootModel.Escritorio:
+                return { fuente: Qt.resolvedUrl("DesktopShell.qml"), propiedades: { controller: Servicios.controller } }
+            case RootModel.Panel:
+                return { fuente: Qt.resolvedUrl("../agent/PanelVista.qml"), propiedades: { panel: Servicios.panel } }
+            default:
+                return { fuente: Qt.resolvedUrl("../link/ConnectingScreen.qml"), propiedades: { controller: Servicios.controller } }
             }
         }
         function mostrar() {
-            const props = { pantalla: componente() }
             if (depth === 0)
-                push(segura, props, StackView.Immediate)
+                push(segura, pantalla(), StackView.Immediate)
             else
-                replace(segura, props)
+                replace(segura, pantalla())
         }
         Component.onCompleted: mostrar()
 
@@ -72,6 +49,14 @@ Item {
         }
         replaceEnter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 450 } }
         replaceExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 450 } }
+    }
+
+    // The link screen's way out: another robot, or not now.
+    Connections {
+        target: pila.currentItem && modelo.pantalla === RootModel.Vinculo ? (pila.currentItem as PantallaSegura).pantalla : null
+        ignoreUnknownSignals: true
+        function onCancelado() { modelo.cancelarVinculo() }
+        function onSaltado() { modelo.saltarVinculo() }
     }
 
     // What a panel had to say stays on show after it closes.

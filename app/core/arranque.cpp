@@ -75,7 +75,7 @@ QCoro::Task<> cargarTokens(QPointer<QSettings> prefs, std::unique_ptr<AlmacenLla
         Vinculo::i().cargar();
     } catch (const std::exception &e) {
         qCWarning(lcCore).noquote() << "vinculo: no pude cargar los tokens: " + QString::fromUtf8(e.what());
-        Q_EMIT Vinculo::i().cambiado();
+        Q_EMIT Vinculo::i().cargadoChanged();
     }
 }
 
@@ -83,7 +83,7 @@ QCoro::Task<> cargarTokens(QPointer<QSettings> prefs, std::unique_ptr<AlmacenLla
 QCoro::Task<> conectarConTokens(QPointer<MoxelController> controller)
 {
     while (!g_tokensListos)
-        co_await qCoro(&Vinculo::i(), &Vinculo::cambiado);
+        co_await qCoro(&Vinculo::i(), &Vinculo::cargadoChanged);
     if (controller)
         co_await controller->conectar();
 }

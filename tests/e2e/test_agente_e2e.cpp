@@ -30,8 +30,10 @@ class TestAgenteE2e : public QObject
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("x");
-        f.close();
-        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * horasAtras), QFileDevice::FileModificationTime);
+        // Only an open file takes a new time, and only once nothing is left to write.
+        f.flush();
+        QVERIFY(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * horasAtras), QFileDevice::FileModificationTime));
     }
 
 private Q_SLOTS:
