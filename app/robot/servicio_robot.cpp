@@ -1,11 +1,11 @@
-// What the controller reads from and writes to the service about the robot.
-#include "robot/moxel_controller.h"
+#include "robot/servicio_robot.h"
 
 #include "link/moxel_http.h"
 #include "utils/json_valor.h"
 #include "utils/registro.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -15,109 +15,119 @@ constexpr auto kPlazoCorto = 6s;
 
 // Built outside coroutines: g++ 12 cannot keep a braced list across a suspension.
 QJsonObject miembro(const QString &clave, const QJsonValue &valor) { return QJsonObject{{clave, valor}}; }
+QJsonObject comando(const QString &cmd) { return QJsonObject{{u"cmd"_s, cmd}}; }
+
+QByteArray cuerpoGrupo(const QStringList &ids)
+{
+    return QJsonDocument(QJsonObject{{u"devices"_s, QJsonArray::fromStringList(ids)}}).toJson(QJsonDocument::Compact);
+}
+
+moxel_http::Cabeceras cabecerasJson() { return {{"Content-Type", "application/json"}}; }
 } // namespace
 
-QCoro::Task<> MoxelController::_fetchConfigServidor()
+ServicioRobot::ServicioRobot(MoxelDevice *device, Reloj &reloj, QObject *parent)
+    : QObject(parent)
+    , _device(device)
+    , _reloj(reloj)
+{}
+
+QCoro::Task<> ServicioRobot::testCmd(QJsonObject cmd)
 {
-    QPointer<MoxelController> yo(this);
-    const auto doc = co_await moxel_http::leerDelRobot(u"/device/config"_s, deviceId(), {},
-                                                       u"no pude leer la config del server: "_s, kPlazoCorto);
-    if (!yo || !doc || !doc->isObject())
-        co_return;
-    const QJsonObject o = doc->object();
-    if (o.value(u"ok"_s) != QJsonValue(true))
-        co_return;
-    const QString city = o.value(u"city"_s).toString().trimmed();
-    const QString country = o.value(u"country"_s).toString().trimmed();
-    if (city.isEmpty() && country.isEmpty())
-        co_return;
-    if (!city.isEmpty())
-        _proactivity.city = city;
-    if (!country.isEmpty())
-        _proactivity.country = country;
-    _persist();
-    avisar();
+    if (_device)
+        co_await _device->testCmd(cmd);
 }
 
-QCoro::Task<> MoxelController::_fetchTemasProactivos()
+QCoro::Task<> ServicioRobot::ajuste(QJsonObject cmd)
 {
-    QPointer<MoxelController> yo(this);
-    const auto doc = co_await moxel_http::leerDelRobot(u"/device/proactivo"_s, deviceId(), {},
-                                                       u"no pude leer los temas proactivos: "_s, kPlazoCorto);
-    if (!yo || !doc)
-        co_return;
-    _temasProactivos.clear();
-    for (const QJsonValue &t : doc->object().value(u"temas"_s).toArray()) {
-        if (t.isString())
-            _temasProactivos.insert(t.toString());
-    }
-    avisar();
-}
-
-QCoro::Task<> MoxelController::fetchModoNino()
-{
-    QPointer<MoxelController> yo(this);
-    const QString id = deviceId();
-    if (id.isEmpty())
-        co_return;
-    const auto doc =
-        co_await moxel_http::leerDelRobot(u"/device/nino"_s, id, {}, u"error trayendo el modo niño "_s, kPlazoCorto);
+    QPointer<ServicioRobot> yo(this);
+    co_await testCmd(cmd);
     if (!yo)
         co_return;
-    if (doc) {
-        _modoNino = ModoNino::fromJson(doc->object());
-        _modoNinoDe = id;
-    }
-    // What the robot itself reports wins over the service's copy.
-    if (_status.nino && _status.conn == moxel::ConnState::Connected) {
-        ModoNino m = _modoNino.value_or(ModoNino{});
-        m.activo = *_status.nino;
-        _modoNino = m;
-        _modoNinoDe = id;
-    }
-    avisar();
+    co_await Pausa{_reloj, this, 250ms};
+    if (yo && _device)
+        co_await _device->refreshState();
 }
 
-QCoro::Task<> MoxelController::setCountry(QString country)
+QCoro::Task<> ServicioRobot::syncAhora()
 {
-    _proactivity.country = country;
-    avisar();
-    if (_device)
-        co_await _device->setProactivitySettings(_proactivity);
-    _persist();
-    if (_robotId.isEmpty())
-        co_return;
+    // The desktop's source answers at once; a source that talks to the robot directly
+    // would be bounded by its own deadline.
+    try {
+        co_await testCmd(comando(u"sync_now"_s));
+    } catch (const std::exception &e) {
+        qCDebug(lcRobot).noquote() << u"moxel_controller: sync_now (BLE) "_s + QString::fromUtf8(e.what());
+    }
+}
+
+QCoro::Task<std::optional<ServicioRobot::Lugar>> ServicioRobot::leerLugar(QString deviceId)
+{
+    const auto doc = co_await moxel_http::leerDelRobot(u"/device/config"_s, deviceId, {},
+                                                       u"no pude leer la config del server: "_s, kPlazoCorto);
+    if (!doc || !doc->isObject())
+        co_return std::nullopt;
+    const QJsonObject o = doc->object();
+    if (o.value(u"ok"_s) != QJsonValue(true))
+        co_return std::nullopt;
+    Lugar l{o.value(u"city"_s).toString().trimmed(), o.value(u"country"_s).toString().trimmed()};
+    if (l.city.isEmpty() && l.country.isEmpty())
+        co_return std::nullopt;
+    co_return l;
+}
+
+QCoro::Task<std::optional<QSet<QString>>> ServicioRobot::leerTemasProactivos(QString deviceId)
+{
+    const auto doc = co_await moxel_http::leerDelRobot(u"/device/proactivo"_s, deviceId, {},
+                                                       u"no pude leer los temas proactivos: "_s, kPlazoCorto);
+    if (!doc)
+        co_return std::nullopt;
+    QSet<QString> temas;
+    const QJsonArray lista = doc->object().value(u"temas"_s).toArray();
+    for (const QJsonValue &t : lista) {
+        if (t.isString())
+            temas.insert(t.toString());
+    }
+    co_return temas;
+}
+
+QCoro::Task<std::optional<ModoNino>> ServicioRobot::leerModoNino(QString deviceId)
+{
+    const auto doc = co_await moxel_http::leerDelRobot(u"/device/nino"_s, deviceId, {},
+                                                       u"error trayendo el modo niño "_s, kPlazoCorto);
+    if (!doc)
+        co_return std::nullopt;
+    co_return ModoNino::fromJson(doc->object());
+}
+
+QCoro::Task<> ServicioRobot::cambiarLugar(QString robotId, QString country, QString city)
+{
     QJsonObject miembros = miembro(u"country"_s, country);
-    if (!_proactivity.city.isEmpty())
-        miembros.insert(u"city"_s, _proactivity.city);
-    co_await moxel_http::cambiarEnRobot(u"/device/config"_s, _robotId, miembros, u"error setting country "_s);
+    if (!city.isEmpty())
+        miembros.insert(u"city"_s, city);
+    co_await moxel_http::cambiarEnRobot(u"/device/config"_s, robotId, miembros, u"error setting country "_s);
 }
 
-QCoro::Task<> MoxelController::fetchAviso()
+QCoro::Task<std::optional<int>> ServicioRobot::leerAviso(QString robotId)
 {
-    QPointer<MoxelController> yo(this);
-    if (_robotId.isEmpty())
-        co_return;
-    const auto doc = co_await moxel_http::leerDelRobot(u"/reminders/aviso"_s, _robotId, {}, u"fetch aviso "_s);
-    if (!yo || !doc)
-        co_return;
-    _avisoMin = json_valor::entero(doc->object().value(u"aviso_min"_s)).value_or(10);
-    avisar();
+    const auto doc = co_await moxel_http::leerDelRobot(u"/reminders/aviso"_s, robotId, {}, u"fetch aviso "_s);
+    if (!doc)
+        co_return std::nullopt;
+    co_return json_valor::entero(doc->object().value(u"aviso_min"_s)).value_or(10);
 }
 
-QCoro::Task<bool> MoxelController::setAviso(int minutos)
+QCoro::Task<bool> ServicioRobot::cambiarAviso(QString robotId, int minutos)
 {
-    QPointer<MoxelController> yo(this);
-    if (_robotId.isEmpty())
-        co_return false;
-    const int antes = _avisoMin;
-    _avisoMin = minutos;
-    avisar();
-    const bool ok = co_await moxel_http::cambiarEnRobot(u"/reminders/aviso"_s, _robotId,
+    const bool ok = co_await moxel_http::cambiarEnRobot(u"/reminders/aviso"_s, robotId,
                                                         miembro(u"aviso_min"_s, minutos), u"set aviso "_s);
-    if (!ok && yo) {
-        _avisoMin = antes;
-        avisar();
-    }
     co_return ok;
+}
+
+QCoro::Task<> ServicioRobot::sincronizarGrupo(QStringList ids)
+{
+    if (ids.size() < 2)
+        co_return;
+    const QByteArray cuerpo = cuerpoGrupo(ids);
+    const moxel_http::Cabeceras cabeceras = cabecerasJson();
+    const auto r = co_await moxel_http::post(QUrl(moxel_http::servicioBase() + u"/grupo"_s), cabeceras, cuerpo);
+    if (r.fallo())
+        qCDebug(lcRobot).noquote() << u"moxel_controller: grupo "_s + r.error;
 }
