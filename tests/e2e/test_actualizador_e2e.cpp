@@ -162,9 +162,9 @@ private Q_SLOTS:
         const QString version = siguienteVersion();
         const QStringList publicarFirmado = {u"publicar"_s,
                                              u"--datos"_s,
-                                             _servicio.datos(),
+                                             _servicio->datos(),
                                              u"--puerto"_s,
-                                             QString::number(_servicio.puerto()),
+                                             QString::number(_servicio->puerto()),
                                              u"--plataforma"_s,
                                              u"linux"_s,
                                              u"--firmar"_s,
@@ -182,7 +182,7 @@ private Q_SLOTS:
         actualizador.salir = [](int) {};
         const auto revisarYa = [&] { return QCoro::waitFor(actualizador.revisar(true)).value_or(u"(nada)"_s); };
 
-        const QString publicado = _servicio.datos() + u"/descargas/MoxelWorkspace-Setup-"_s + version + u".deb"_s;
+        const QString publicado = _servicio->datos() + u"/descargas/MoxelWorkspace-Setup-"_s + version + u".deb"_s;
         QFile alterado(publicado);
         QVERIFY(alterado.open(QIODevice::ReadWrite));
         QVERIFY(alterado.seek(bytes.size() / 2));
@@ -194,7 +194,7 @@ private Q_SLOTS:
         const QString digesto =
             QString::fromLatin1(QCryptographicHash::hash(alterado.readAll(), QCryptographicHash::Sha256).toHex());
         alterado.close();
-        QFile manifiesto(_servicio.datos() + u"/descargas/workspace-linux.json"_s);
+        QFile manifiesto(_servicio->datos() + u"/descargas/workspace-linux.json"_s);
         QVERIFY(manifiesto.open(QIODevice::ReadWrite));
         QJsonObject m = QJsonDocument::fromJson(manifiesto.readAll()).object();
         m.insert(u"sha256"_s, digesto);
