@@ -27,9 +27,34 @@ QString argumento(const QJsonObject &args, const QString &clave)
     return json_valor::texto(v);
 }
 
-PcResultado noEntendi() { return PcResultado::noEntendi(); }
-
 } // namespace
+
+PcActions::PcActions(PuertosPc puertos, QObject *parent) : QObject(parent), _p(std::move(puertos))
+{
+    _abrir = AccionesAbrir{
+        .buscarEnWorkspace = _p.buscarEnWorkspace,
+        .buscarTolerante = _p.buscarTolerante,
+        .abrirRuta = _p.abrirRuta,
+        .abrirUrl = _p.abrirUrl,
+        .entorno = _p.entorno,
+        .existeCarpeta = _p.existeCarpeta,
+        .runner = _p.runner,
+        .plataforma = _p.plataforma,
+        .entornoLinux = _p.entornoLinux,
+        .aplicacionesWindows = _p.aplicacionesWindows,
+        .ajustes = _p.ajustes,
+        .mostrar = [this](const QList<WsFile> &archivos,
+                          const QString &q) { Q_EMIT resultadosEncontrados(archivos, q); },
+    };
+    _sistema = AccionesSistema{
+        .canal = _p.canal,
+        .confirmarApagado = _p.confirmarApagado,
+        .runner = _p.runner,
+        .plataforma = _p.plataforma,
+        .entornoLinux = _p.entornoLinux,
+    };
+    _correo = AccionesCorreo{.abrirCorreo = _p.abrirCorreo, .buscarContacto = _p.buscarContacto};
+}
 
 PuertosPc PcActions::puertosDe(WorkspaceService &ws, CorreoWeb &correo, MailService &mail, PcOrganizer &organizador,
                                QSettings *ajustes)
@@ -66,15 +91,15 @@ QCoro::Task<PcResultado> PcActions::ejecutar(QString accion, QJsonObject args)
     if ((accion == u"buscar_archivo" || accion == u"abrir") && a("q").size() > kConsultaMaxima)
         co_return PcResultado::noEntendi();
     if (accion == u"buscar_archivo")
-        co_return co_await buscar(a("q"));
+        co_return co_await _abrir.buscar(a("q"));
     if (accion == u"abrir")
-        co_return co_await abrir(a("q"), a("tipo"));
+        co_return co_await _abrir.abrir(a("q"), a("tipo"));
     if (accion == u"musica")
-        co_return co_await musica(a("que"));
+        co_return co_await _sistema.musica(a("que"));
     if (accion == u"abrir_url")
-        co_return co_await abrirDireccion(a("url"), a("titulo"));
+        co_return co_await _abrir.abrirDireccion(a("url"), a("titulo"));
     if (accion == u"sistema")
-        co_return co_await sistema(a("que"));
+        co_return co_await _sistema.sistema(a("que"));
     if (accion == u"ordenar") {
         if (!_p.ordenar)
             co_return PcResultado::noPude();
@@ -85,7 +110,7 @@ QCoro::Task<PcResultado> PcActions::ejecutar(QString accion, QJsonObject args)
     if (accion == u"elegir_borrar")
         co_return co_await elegirBorrar(args);
     if (accion == u"correo")
-        co_return co_await correoA(a("para"), a("asunto"), a("cuerpo"));
+        co_return co_await _correo.correoA(a("para"), a("asunto"), a("cuerpo"));
     // "whatsapp" is not available on this PC; nothing is sent.
     co_return PcResultado::noPude();
 }
@@ -121,12 +146,4 @@ QCoro::Task<PcResultado> PcActions::elegirBorrar(QJsonObject args)
         }
     }
     co_return PcResultado::silencio();
-}
-
-QCoro::Task<bool> PcActions::correr(std::optional<Comando> c, std::chrono::milliseconds limite)
-{
-    if (!c || !_p.runner)
-        co_return false;
-    const ResultadoProceso r = co_await correrComando(*_p.runner, *c, limite);
-    co_return r.ok();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "agent/acciones_abrir.h"
+#include "agent/acciones_correo.h"
+#include "agent/acciones_sistema.h"
 #include "link/ejecutor_pc.h"
 #include "platform/comando.h"
 #include "platform/comandos_linux.h"
@@ -55,18 +58,15 @@ class PcActions final
     Q_OBJECT
 
 public:
-    explicit PcActions(QObject *parent = nullptr) : QObject(parent) {}
-    explicit PcActions(PuertosPc puertos, QObject *parent = nullptr) : QObject(parent), _p(std::move(puertos)) {}
+    explicit PcActions(QObject *parent = nullptr) : PcActions(PuertosPc{}, parent) {}
+    explicit PcActions(PuertosPc puertos, QObject *parent = nullptr);
     // The ports of the real services.
     [[nodiscard]] static PuertosPc puertosDe(WorkspaceService &ws, CorreoWeb &correo, MailService &mail,
                                              PcOrganizer &organizador, QSettings *ajustes);
 
-    bool teclaMediaEnviada = false;
+    [[nodiscard]] bool teclaMediaEnviada() const { return _sistema.teclaMediaEnviada; }
 
     QCoro::Task<PcResultado> ejecutar(QString accion, QJsonObject args) override;
-
-    // The address a known web service opens; none when the key is not one.
-    [[nodiscard]] std::optional<QString> direccionWeb(const QString &clavePlana) const;
 
 Q_SIGNALS:
     // What a search found, to be shown (in the panel).
@@ -80,17 +80,9 @@ Q_SIGNALS:
 private:
     QCoro::Task<PcResultado> abrirPantalla(QJsonObject args);
     QCoro::Task<PcResultado> elegirBorrar(QJsonObject args);
-    QCoro::Task<PcResultado> buscar(QString q);
-    QCoro::Task<PcResultado> abrir(QString q, QString tipo);
-    QCoro::Task<PcResultado> abrirDireccion(QString url, QString titulo);
-    QCoro::Task<bool> iniciarAplicacion(QString nombre);
-    QCoro::Task<PcResultado> abrirRuta(QString ruta);
-    [[nodiscard]] std::optional<QString> carpetaConocida(const QString &clavePlana) const;
-    QCoro::Task<PcResultado> sistema(QString que);
-    QCoro::Task<PcResultado> apagar(bool reiniciar);
-    QCoro::Task<PcResultado> musica(QString que);
-    QCoro::Task<PcResultado> correoA(QString para, QString asunto, QString cuerpo);
-    QCoro::Task<bool> correr(std::optional<Comando> c, std::chrono::milliseconds limite);
 
     PuertosPc _p;
+    AccionesAbrir _abrir;
+    AccionesSistema _sistema;
+    AccionesCorreo _correo;
 };

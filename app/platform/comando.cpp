@@ -8,3 +8,11 @@ QCoro::Task<ResultadoProceso> correrComando(ProcessRunner &runner, Comando c, st
     }
     co_return co_await runner.correr(c.programa, c.args, limite);
 }
+
+QCoro::Task<bool> correrSiHay(ProcessRunner *runner, std::optional<Comando> c, std::chrono::milliseconds limite)
+{
+    if (!c || !runner)
+        co_return false;
+    const ResultadoProceso r = co_await correrComando(*runner, *c, limite);
+    co_return r.ok();
+}

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 // One program start as the platform command builders describe it: never a shell line,
 // always a program and its separate arguments.
@@ -34,3 +35,8 @@ enum class Plataforma { Windows, Linux };
 // with code 0 when it started, so callers read every command the same way.
 [[nodiscard]] QCoro::Task<ResultadoProceso> correrComando(ProcessRunner &runner, Comando c,
                                                           std::chrono::milliseconds limite);
+
+// Runs `c` when there is one and a runner to run it; true when it finished well. Absent
+// commands are the builders' way of saying "not on this desktop".
+[[nodiscard]] QCoro::Task<bool> correrSiHay(ProcessRunner *runner, std::optional<Comando> c,
+                                            std::chrono::milliseconds limite);

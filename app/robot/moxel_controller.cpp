@@ -1,14 +1,12 @@
 #include "robot/moxel_controller.h"
 
 #include "link/vinculo.h"
+#include "robot/borrar_elegidos.h"
 #include "robot/server_moxel_device.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
 
-#include <QRegularExpression>
-
 using namespace Qt::Literals::StringLiterals;
-using namespace std::chrono_literals;
 using moxel::ConnState;
 
 namespace {
@@ -21,8 +19,8 @@ QJsonObject comando(const QString &cmd) { return QJsonObject{{u"cmd"_s, cmd}}; }
 MoxelController::MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &reloj, QObject *parent)
     : QObject(parent)
     , _device(device)
-    , _prefs(prefs)
-    , _reloj(reloj)
+    , _ajustes{.prefs = prefs}
+    , _servicio(new ServicioRobot(device, reloj, this))
 {
     if (_device)
         QObject::connect(_device, &MoxelDevice::status, this, &MoxelController::reaccionar);
@@ -45,31 +43,19 @@ QVariantList MoxelController::ajustes() const
 {
     QStringList temas(_temasProactivos.cbegin(), _temasProactivos.cend());
     temas.sort();
-    return {_provisioned,
-            int(_personality),
-            _plant,
-            QVariant::fromValue(_proactivity),
-            int(_tono),
-            QVariant::fromValue(_pairedMoxels),
-            _principalId,
+    return {_ajustes.provisioned,
+            int(_ajustes.personality),
+            _ajustes.plant,
+            QVariant::fromValue(_ajustes.proactivity),
+            int(_ajustes.tono),
+            QVariant::fromValue(_ajustes.pairedMoxels),
+            _ajustes.principalId,
             temas,
             _modoNino ? QVariant::fromValue(*_modoNino) : QVariant(),
             _modoNinoDe};
 }
 
 MoxelController::~MoxelController() = default;
-
-bool MoxelController::_idValido(const QString &id)
-{
-    static const QRegularExpression patron(u"^moxel-[0-9a-f]{6}$"_s, QRegularExpression::CaseInsensitiveOption);
-    return patron.match(id).hasMatch();
-}
-
-void MoxelController::escribir(const QString &clave, const QVariant &valor)
-{
-    if (_prefs)
-        _prefs->setValue(clave, valor);
-}
 
 QCoro::Task<> MoxelController::setRobotId(QString id)
 {
@@ -82,12 +68,9 @@ QCoro::Task<> MoxelController::setRobotId(QString id)
         canonico = co_await Vinculo::i().canon(id);
     if (!yo)
         co_return;
-    _robotId = canonico;
-    escribir(u"robotDeviceId"_s, _robotId);
-    if (_prefs)
-        _prefs->sync();
+    _ajustes.guardarRobotId(canonico);
     if (auto *servidor = qobject_cast<ServerMoxelDevice *>(_device.data()))
-        servidor->setDeviceId(_robotId);
+        servidor->setDeviceId(_ajustes.robotId);
     _guardandoId = false;
     avisar();
 }
@@ -102,33 +85,11 @@ QCoro::Task<> MoxelController::conectar()
 
 void MoxelController::reconectar() { tarea::lanzar(conectar()); }
 
-QCoro::Task<> MoxelController::testCmd(QJsonObject cmd)
-{
-    if (_device)
-        co_await _device->testCmd(cmd);
-}
+QCoro::Task<> MoxelController::testCmd(QJsonObject cmd) { return _servicio->testCmd(std::move(cmd)); }
 
-QCoro::Task<> MoxelController::ajuste(QJsonObject cmd)
-{
-    QPointer<MoxelController> yo(this);
-    co_await testCmd(cmd);
-    if (!yo)
-        co_return;
-    co_await Pausa{_reloj, this, 250ms};
-    if (yo && _device)
-        co_await _device->refreshState();
-}
+QCoro::Task<> MoxelController::ajuste(QJsonObject cmd) { return _servicio->ajuste(std::move(cmd)); }
 
-QCoro::Task<> MoxelController::_syncAhora()
-{
-    // The desktop's source answers at once; a source that talks to the robot directly
-    // would be bounded by its own deadline.
-    try {
-        co_await testCmd(comando(u"sync_now"_s));
-    } catch (const std::exception &e) {
-        qCDebug(lcRobot).noquote() << u"moxel_controller: sync_now (BLE) "_s + QString::fromUtf8(e.what());
-    }
-}
+QCoro::Task<> MoxelController::_syncAhora() { return _servicio->syncAhora(); }
 
 void MoxelController::empezarFetchesDelRobot() { Q_EMIT refrescarListas(); }
 
@@ -137,10 +98,11 @@ void MoxelController::reaccionar(const DeviceStatus &nuevo)
     ++_estadosRecibidos;
     // Only the linked robot's status counts: an id the service reports must never re-point
     // this PC at another robot (the link screen and `setRobotId` are the only ways).
-    if (!nuevo.deviceId.isEmpty() && nuevo.deviceId != _robotId) {
-        if (!_robotId.isEmpty() && nuevo.deviceId.trimmed().compare(_robotId, Qt::CaseInsensitive) == 0) {
+    if (!nuevo.deviceId.isEmpty() && nuevo.deviceId != _ajustes.robotId) {
+        const QString &vinculado = _ajustes.robotId;
+        if (!vinculado.isEmpty() && nuevo.deviceId.trimmed().compare(vinculado, Qt::CaseInsensitive) == 0) {
             DeviceStatus mismo = nuevo;
-            mismo.deviceId = _robotId;
+            mismo.deviceId = vinculado;
             reaccionar(mismo);
         } else {
             tarea::lanzar(_aceptarSiEsElVinculado(nuevo, _estadosRecibidos));
@@ -153,10 +115,11 @@ void MoxelController::reaccionar(const DeviceStatus &nuevo)
 
     if (!nuevo.deviceId.isEmpty()) {
         const QString nombre = nuevo.name.isEmpty() ? nuevo.deviceId : nuevo.name;
-        recordar(nuevo.deviceId, nombre, nuevo.deviceId == _robotId && _device ? _device->remoteId() : std::nullopt);
+        recordar(nuevo.deviceId, nombre,
+                 nuevo.deviceId == _ajustes.robotId && _device ? _device->remoteId() : std::nullopt);
     }
-    if (conectadoLocal && !nuevo.deviceId.isEmpty() && _prefs) {
-        const bool esPrincipal = nuevo.deviceId == _principalId;
+    if (conectadoLocal && !nuevo.deviceId.isEmpty() && _ajustes.prefs) {
+        const bool esPrincipal = nuevo.deviceId == _ajustes.principalId;
         if (esPrincipal == nuevo.principal) {
             _principalEnviado.remove(nuevo.deviceId);
         } else if (!_principalEnviado.contains(nuevo.deviceId)) {
@@ -167,13 +130,13 @@ void MoxelController::reaccionar(const DeviceStatus &nuevo)
         }
     }
     if (conectadoLocal && !eraLocal) {
-        if (_device && _device->remoteId() && !_device->remoteId()->isEmpty())
-            escribir(u"deviceId"_s, *_device->remoteId());
-        if (adoptarAjustesDelRobot(nuevo))
+        if (_device)
+            _ajustes.guardarDeviceId(_device->remoteId());
+        if (_ajustes.adoptarDelRobot(nuevo))
             avisar();
         if (_device) {
-            tarea::lanzar(_device->setProactivitySettings(_proactivity));
-            tarea::lanzar(_device->setProactiveEnabled(_proactivity.enabled));
+            tarea::lanzar(_device->setProactivitySettings(_ajustes.proactivity));
+            tarea::lanzar(_device->setProactiveEnabled(_ajustes.proactivity.enabled));
         }
         empezarFetchesDelRobot();
     }
@@ -183,13 +146,13 @@ void MoxelController::reaccionar(const DeviceStatus &nuevo)
 QCoro::Task<> MoxelController::_aceptarSiEsElVinculado(DeviceStatus nuevo, quint64 turno)
 {
     QPointer<MoxelController> yo(this);
-    const QString vinculado = _robotId;
+    const QString vinculado = _ajustes.robotId;
     QString canonico;
     if (!vinculado.isEmpty())
         canonico = co_await Vinculo::i().canon(nuevo.deviceId);
     if (!yo)
         co_return;
-    if (vinculado.isEmpty() || canonico != _robotId) {
+    if (vinculado.isEmpty() || canonico != _ajustes.robotId) {
         qCWarning(lcRobot) << "moxel_controller: descarto un estado de otro robot" << nuevo.deviceId.left(40);
         co_return;
     }
@@ -198,43 +161,8 @@ QCoro::Task<> MoxelController::_aceptarSiEsElVinculado(DeviceStatus nuevo, quint
         qCDebug(lcRobot) << "moxel_controller: llegó un estado más nuevo; descarto el anterior";
         co_return;
     }
-    nuevo.deviceId = _robotId;
+    nuevo.deviceId = _ajustes.robotId;
     reaccionar(nuevo);
-}
-
-bool MoxelController::adoptarAjustesDelRobot(const DeviceStatus &s)
-{
-    bool cambio = false;
-    if (s.rawPersonality) {
-        const auto p = moxel::acotado<moxel::Personality>(*s.rawPersonality);
-        if (p != _personality) {
-            _personality = p;
-            escribir(u"pers"_s, int(p));
-            cambio = true;
-        }
-    }
-    if (s.rawPlant && !s.rawPlant->isEmpty() && *s.rawPlant != _plant) {
-        _plant = *s.rawPlant;
-        escribir(u"plant"_s, _plant);
-        cambio = true;
-    }
-    if (s.rawNudge) {
-        const auto n = moxel::acotado<moxel::MoxelNudgeCue>(*s.rawNudge);
-        if (n != _proactivity.nudgeCue) {
-            _proactivity.nudgeCue = n;
-            escribir(u"proactivity.nudge_cue"_s, int(n));
-            cambio = true;
-        }
-    }
-    if (s.rawTono) {
-        const auto t = moxel::acotado<moxel::TonoNotificacion>(*s.rawTono);
-        if (t != _tono) {
-            _tono = t;
-            escribir(u"aviso.tono"_s, int(t));
-            cambio = true;
-        }
-    }
-    return cambio;
 }
 
 void MoxelController::dispose()
@@ -244,4 +172,141 @@ void MoxelController::dispose()
         _device->dispose();
     }
     QObject::disconnect(this, nullptr, nullptr, nullptr);
+}
+
+void MoxelController::_loadPrefs()
+{
+    if (!_ajustes.prefs)
+        return;
+    _ajustes.leerRobotId();
+    // An id stored before it was canonical (capitals, short form) is replaced by the
+    // service's form.
+    if (!_ajustes.robotId.isEmpty() && !AjustesRobot::esCanonico(_ajustes.robotId))
+        elegirRobot(_ajustes.robotId);
+    _ajustes.leerRobotsVistos();
+    if (!_ajustes.robotId.isEmpty())
+        avisar();
+    _ajustes.leerProactividad();
+    tarea::lanzar(_fetchConfigServidor());
+    tarea::lanzar(_fetchTemasProactivos());
+
+    if (!_ajustes.leerProvision()) {
+        if (auto *servidor = qobject_cast<ServerMoxelDevice *>(_device.data()); servidor && !_ajustes.robotId.isEmpty())
+            servidor->setDeviceId(_ajustes.robotId);
+        avisar();
+        return;
+    }
+    // Set up by an earlier companion app on this PC: adopt what it learnt.
+    avisar();
+    Q_EMIT refrescarListas();
+    const QString conocido = _ajustes.deviceIdConocido();
+    if (!conocido.isEmpty() && _device)
+        tarea::lanzar(_device->connectKnown(conocido));
+}
+
+void MoxelController::_persist() { _ajustes.guardar(_device ? _device->remoteId() : std::nullopt); }
+
+void MoxelController::recordar(const QString &id, const QString &nombre, const std::optional<QString> &remoteId)
+{
+    if (!_ajustes.recordar(id, nombre, remoteId))
+        return;
+    tarea::lanzar(_servicio->sincronizarGrupo(_ajustes.idsRecordados()));
+    avisar();
+}
+
+QCoro::Task<> MoxelController::_fetchConfigServidor()
+{
+    QPointer<MoxelController> yo(this);
+    const auto lugar = co_await _servicio->leerLugar(deviceId());
+    if (!yo || !lugar)
+        co_return;
+    if (!lugar->city.isEmpty())
+        _ajustes.proactivity.city = lugar->city;
+    if (!lugar->country.isEmpty())
+        _ajustes.proactivity.country = lugar->country;
+    _persist();
+    avisar();
+}
+
+QCoro::Task<> MoxelController::_fetchTemasProactivos()
+{
+    QPointer<MoxelController> yo(this);
+    auto temas = co_await _servicio->leerTemasProactivos(deviceId());
+    if (!yo || !temas)
+        co_return;
+    _temasProactivos = std::move(*temas);
+    avisar();
+}
+
+QCoro::Task<> MoxelController::fetchModoNino()
+{
+    QPointer<MoxelController> yo(this);
+    const QString id = deviceId();
+    if (id.isEmpty())
+        co_return;
+    const auto modo = co_await _servicio->leerModoNino(id);
+    if (!yo)
+        co_return;
+    if (modo) {
+        _modoNino = modo;
+        _modoNinoDe = id;
+    }
+    // What the robot itself reports wins over the service's copy.
+    if (_status.nino && _status.conn == ConnState::Connected) {
+        ModoNino m = _modoNino.value_or(ModoNino{});
+        m.activo = *_status.nino;
+        _modoNino = m;
+        _modoNinoDe = id;
+    }
+    avisar();
+}
+
+QCoro::Task<> MoxelController::setCountry(QString country)
+{
+    _ajustes.proactivity.country = country;
+    avisar();
+    if (_device)
+        co_await _device->setProactivitySettings(_ajustes.proactivity);
+    _persist();
+    if (_ajustes.robotId.isEmpty())
+        co_return;
+    co_await _servicio->cambiarLugar(_ajustes.robotId, country, _ajustes.proactivity.city);
+}
+
+QCoro::Task<> MoxelController::fetchAviso()
+{
+    QPointer<MoxelController> yo(this);
+    if (_ajustes.robotId.isEmpty())
+        co_return;
+    const auto minutos = co_await _servicio->leerAviso(_ajustes.robotId);
+    if (!yo || !minutos)
+        co_return;
+    _avisoMin = *minutos;
+    avisar();
+}
+
+QCoro::Task<bool> MoxelController::setAviso(int minutos)
+{
+    QPointer<MoxelController> yo(this);
+    if (_ajustes.robotId.isEmpty())
+        co_return false;
+    const int antes = _avisoMin;
+    _avisoMin = minutos;
+    avisar();
+    const bool ok = co_await _servicio->cambiarAviso(_ajustes.robotId, minutos);
+    if (!ok && yo) {
+        _avisoMin = antes;
+        avisar();
+    }
+    co_return ok;
+}
+
+QCoro::Task<QString> MoxelController::borrarElegidos(QStringList ids)
+{
+    QPointer<MoxelController> yo(this);
+    const QString respuesta = co_await pedirBorrado(deviceId(), std::move(ids));
+    // No finance or reminder lists are kept here yet; the robot hears of the change.
+    if (respuesta.isEmpty() && yo)
+        tarea::lanzar(_syncAhora());
+    co_return respuesta;
 }

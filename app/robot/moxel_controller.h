@@ -1,9 +1,11 @@
 #pragma once
 
+#include "robot/ajustes_robot.h"
 #include "robot/device_status.h"
 #include "robot/moxel_device.h"
 #include "robot/paired_moxel.h"
 #include "robot/proactividad.h"
+#include "robot/servicio_robot.h"
 #include "utils/avisos.h"
 #include "utils/reloj.h"
 
@@ -33,17 +35,17 @@ public:
     MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &reloj = Reloj::real(), QObject *parent = nullptr);
     ~MoxelController() override;
 
-    [[nodiscard]] QString robotId() const { return _robotId; }
-    [[nodiscard]] QString deviceId() const { return _status.deviceId.isEmpty() ? _robotId : _status.deviceId; }
+    [[nodiscard]] QString robotId() const { return _ajustes.robotId; }
+    [[nodiscard]] QString deviceId() const { return _status.deviceId.isEmpty() ? _ajustes.robotId : _status.deviceId; }
     [[nodiscard]] bool guardandoId() const { return _guardandoId; }
     [[nodiscard]] const DeviceStatus &status() const { return _status; }
-    [[nodiscard]] bool provisioned() const { return _provisioned; }
-    [[nodiscard]] moxel::Personality personality() const { return _personality; }
-    [[nodiscard]] QString plant() const { return _plant; }
-    [[nodiscard]] const MoxelProactivitySettings &proactivity() const { return _proactivity; }
-    [[nodiscard]] moxel::TonoNotificacion tono() const { return _tono; }
-    [[nodiscard]] const QList<PairedMoxel> &pairedMoxels() const { return _pairedMoxels; }
-    [[nodiscard]] QString principalId() const { return _principalId; }
+    [[nodiscard]] bool provisioned() const { return _ajustes.provisioned; }
+    [[nodiscard]] moxel::Personality personality() const { return _ajustes.personality; }
+    [[nodiscard]] QString plant() const { return _ajustes.plant; }
+    [[nodiscard]] const MoxelProactivitySettings &proactivity() const { return _ajustes.proactivity; }
+    [[nodiscard]] moxel::TonoNotificacion tono() const { return _ajustes.tono; }
+    [[nodiscard]] const QList<PairedMoxel> &pairedMoxels() const { return _ajustes.pairedMoxels; }
+    [[nodiscard]] QString principalId() const { return _ajustes.principalId; }
     [[nodiscard]] const QSet<QString> &temasProactivos() const { return _temasProactivos; }
     [[nodiscard]] const std::optional<ModoNino> &modoNino() const { return _modoNino; }
     [[nodiscard]] QString modoNinoDe() const { return _modoNinoDe; }
@@ -70,7 +72,7 @@ public:
     void dispose();
 
     // "^moxel-[0-9a-f]{6}$", letter case ignored.
-    [[nodiscard]] static bool _idValido(const QString &id);
+    [[nodiscard]] static bool _idValido(const QString &id) { return AjustesRobot::idValido(id); }
 
 Q_SIGNALS:
     void robotIdChanged();
@@ -92,29 +94,18 @@ private:
 
     void _loadPrefs();
     void _persist();
-    void escribir(const QString &clave, const QVariant &valor);
     void reaccionar(const DeviceStatus &nuevo);
     // A status whose id is not the linked robot's as written: kept only when the service's
     // canonical form of that id is the linked robot, else dropped.
     QCoro::Task<> _aceptarSiEsElVinculado(DeviceStatus nuevo, quint64 turno);
-    bool adoptarAjustesDelRobot(const DeviceStatus &s);
     void recordar(const QString &id, const QString &nombre, const std::optional<QString> &remoteId);
-    QCoro::Task<> _sincronizarGrupo(QStringList ids);
     void empezarFetchesDelRobot();
 
     QPointer<MoxelDevice> _device;
-    QPointer<QSettings> _prefs;
-    Reloj &_reloj;
+    AjustesRobot _ajustes;
+    ServicioRobot *_servicio;
     DeviceStatus _status;
-    QString _robotId;
     bool _guardandoId = false;
-    bool _provisioned = false;
-    moxel::Personality _personality = moxel::Personality::Friendly;
-    QString _plant = QStringLiteral("pothos");
-    MoxelProactivitySettings _proactivity;
-    moxel::TonoNotificacion _tono = moxel::TonoNotificacion::Clasico;
-    QList<PairedMoxel> _pairedMoxels;
-    QString _principalId;
     QSet<QString> _principalEnviado;
     QSet<QString> _temasProactivos{QStringLiteral("news")};
     std::optional<ModoNino> _modoNino;

@@ -468,9 +468,9 @@ private Q_SLOTS:
                  PcResultado::fallo(QStringLiteral("No hay nada sonando."), {QStringLiteral("nada_sonando")}));
         _respuestaCanal = QVariant(true);
         QVERIFY(correr(a, QStringLiteral("musica"), {{"que", "vol+"}}).ok);
-        QVERIFY(!a.teclaMediaEnviada);
+        QVERIFY(!a.teclaMediaEnviada());
         QVERIFY(correr(a, QStringLiteral("musica"), {{"que", "pausa"}}).ok);
-        QVERIFY(a.teclaMediaEnviada);
+        QVERIFY(a.teclaMediaEnviada());
         _canal.clear();
         QVERIFY(correr(a, QStringLiteral("musica"), {{"que", "play"}}).ok); // no question this time
         QCOMPARE(_canal.size(), 1);

@@ -1,9 +1,7 @@
-// The delete panel's call: items the service offered for deletion, picked by the user.
-#include "robot/moxel_controller.h"
+#include "robot/borrar_elegidos.h"
 
 #include "link/moxel_http.h"
 #include "utils/registro.h"
-#include "utils/tarea.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,10 +40,8 @@ QString respuestaDe(const QByteArray &cuerpo)
 
 } // namespace
 
-QCoro::Task<QString> MoxelController::borrarElegidos(QStringList ids)
+QCoro::Task<QString> pedirBorrado(QString device, QStringList ids)
 {
-    QPointer<MoxelController> yo(this);
-    const QString device = deviceId();
     if (device.isEmpty() || ids.isEmpty())
         co_return u"No hay Moxel conectado."_s;
     const moxel_http::Cabeceras cabeceras{{"Content-Type", "application/json"}};
@@ -55,9 +51,5 @@ QCoro::Task<QString> MoxelController::borrarElegidos(QStringList ids)
         registrar(r.error);
     if (r.status != 200)
         co_return noPude();
-    const QString respuesta = respuestaDe(r.cuerpo);
-    // No finance or reminder lists are kept here yet; the robot hears of the change.
-    if (respuesta.isEmpty() && yo)
-        tarea::lanzar(_syncAhora());
-    co_return respuesta;
+    co_return respuestaDe(r.cuerpo);
 }

@@ -1,5 +1,4 @@
-// "buscar_archivo", "abrir" and "abrir_url": find what the user named and open it.
-#include "agent/pc_actions.h"
+#include "agent/acciones_abrir.h"
 
 #include "platform/comandos_windows.h"
 #include "utils/carpetas_usuario.h"
@@ -101,65 +100,66 @@ PcResultado listo() { return PcResultado::listo(); }
 
 } // namespace
 
-std::optional<QString> PcActions::direccionWeb(const QString &clavePlana) const
+std::optional<QString> AccionesAbrir::direccionWeb(const QString &clavePlana) const
 {
     const auto it = serviciosWeb().find(clavePlana);
     if (it == serviciosWeb().end())
         return std::nullopt;
-    const QString ajustada = _p.ajustes ? _p.ajustes->value(u"web/"_s + it->first).toString() : QString();
+    const QString ajustada = ajustes ? ajustes->value(u"web/"_s + it->first).toString() : QString();
     return ajustada.isEmpty() ? it->second : ajustada;
 }
 
-std::optional<QString> PcActions::carpetaConocida(const QString &clavePlana) const
+std::optional<QString> AccionesAbrir::carpetaConocida(const QString &clavePlana) const
 {
     const auto it = carpetasConocidas().find(clavePlana);
-    if (it == carpetasConocidas().end() || !_p.existeCarpeta)
+    if (it == carpetasConocidas().end() || !existeCarpeta)
         return std::nullopt;
-    if (_p.plataforma == Plataforma::Windows) {
-        const QString perfil = _p.entorno(u"USERPROFILE"_s);
+    if (plataforma == Plataforma::Windows) {
+        const QString perfil = entorno(u"USERPROFILE"_s);
         if (perfil.isEmpty())
             return std::nullopt;
-        for (const QString &base : {perfil, _p.entorno(u"OneDrive"_s)}) {
-            if (!base.isEmpty() && _p.existeCarpeta(base + u'\\' + it->subcarpeta))
+        for (const QString &base : {perfil, entorno(u"OneDrive"_s)}) {
+            if (!base.isEmpty() && existeCarpeta(base + u'\\' + it->subcarpeta))
                 return base + u'\\' + it->subcarpeta;
         }
         return std::nullopt;
     }
-    const QString home = _p.entorno(u"HOME"_s);
+    const QString home = entorno(u"HOME"_s);
     if (home.isEmpty())
         return std::nullopt;
     for (const QString &ruta : {carpetaXdg(home, it->xdg), home + u'/' + it->subcarpeta}) {
-        if (!ruta.isEmpty() && _p.existeCarpeta(ruta))
+        if (!ruta.isEmpty() && existeCarpeta(ruta))
             return ruta;
     }
     return std::nullopt;
 }
 
-QCoro::Task<PcResultado> PcActions::buscar(QString q)
+QCoro::Task<PcResultado> AccionesAbrir::buscar(QString q) const
 {
     if (q.isEmpty())
         co_return PcResultado::noEntendi();
     QList<WsFile> r;
-    if (_p.buscarEnWorkspace)
-        r = co_await _p.buscarEnWorkspace(q);
-    if (r.isEmpty() && _p.buscarTolerante) {
+    if (buscarEnWorkspace)
+        r = co_await buscarEnWorkspace(q);
+    if (r.isEmpty() && buscarTolerante) {
         const std::function<bool(const WsFile &)> todos;
-        r = co_await _p.buscarTolerante(q, todos);
+        r = co_await buscarTolerante(q, todos);
     }
     if (r.isEmpty())
         co_return PcResultado::noEncontreNada(true);
-    Q_EMIT resultadosEncontrados(r, q);
+    if (mostrar)
+        mostrar(r, q);
     const QString n = QString::number(r.size());
     co_return PcResultado::listo(u"Encontré "_s + n + u" archivos."_s, {u"encontre"_s, u"#"_s + n, u"archivos"_s});
 }
 
-QCoro::Task<PcResultado> PcActions::abrir(QString q, QString tipo)
+QCoro::Task<PcResultado> AccionesAbrir::abrir(QString q, QString tipo) const
 {
     if (q.isEmpty())
         co_return PcResultado::noEntendi();
     const QString plano = formaPlana(q);
     if (const auto carpeta = carpetaConocida(plano))
-        co_return co_await abrirRuta(*carpeta);
+        co_return co_await abrirEn(*carpeta);
     if (tipo != u"carpeta" && tipo != u"archivo") {
         if (const auto web = direccionWeb(plano))
             co_return co_await abrirDireccion(*web, q);
@@ -173,19 +173,19 @@ QCoro::Task<PcResultado> PcActions::abrir(QString q, QString tipo)
 
     const auto sirve = filtroPorTipo(tipo);
     QList<WsFile> candidatos;
-    if (_p.buscarEnWorkspace) {
+    if (buscarEnWorkspace) {
         // Held in a local: g++ 12 ends a co_await temporary too early in a range-for.
-        const QList<WsFile> enWorkspace = co_await _p.buscarEnWorkspace(q);
+        const QList<WsFile> enWorkspace = co_await buscarEnWorkspace(q);
         for (const WsFile &f : enWorkspace) {
             if (sirve(f))
                 candidatos.append(f);
         }
     }
-    if (candidatos.isEmpty() && _p.buscarTolerante)
-        candidatos = co_await _p.buscarTolerante(q, sirve);
+    if (candidatos.isEmpty() && buscarTolerante)
+        candidatos = co_await buscarTolerante(q, sirve);
 
     if (candidatos.size() == 1)
-        co_return co_await abrirRuta(candidatos.first().path);
+        co_return co_await abrirEn(candidatos.first().path);
     if (candidatos.isEmpty()) {
         if (!tipo.isEmpty()) {
             const bool iniciada = co_await iniciarAplicacion(q);
@@ -200,7 +200,7 @@ QCoro::Task<PcResultado> PcActions::abrir(QString q, QString tipo)
             exactos.append(f);
     }
     if (exactos.size() == 1)
-        co_return co_await abrirRuta(exactos.first().path);
+        co_return co_await abrirEn(exactos.first().path);
     std::stable_sort(candidatos.begin(), candidatos.end(), [&plano](const WsFile &a, const WsFile &b) {
         const bool ea = esExacto(a, plano), eb = esExacto(b, plano);
         if (ea != eb)
@@ -210,14 +210,15 @@ QCoro::Task<PcResultado> PcActions::abrir(QString q, QString tipo)
             return sa < sb;
         return a.modified > b.modified;
     });
-    Q_EMIT resultadosEncontrados(candidatos, q);
+    if (mostrar)
+        mostrar(candidatos, q);
     co_return PcResultado::listo(u"Acá tengo varias, elige cuál."_s, {u"varias_elige"_s});
 }
 
-QCoro::Task<PcResultado> PcActions::abrirRuta(QString ruta)
+QCoro::Task<PcResultado> AccionesAbrir::abrirEn(QString ruta) const
 {
-    if (_p.abrirRuta) {
-        const bool abierta = co_await _p.abrirRuta(ruta);
+    if (abrirRuta) {
+        const bool abierta = co_await abrirRuta(ruta);
         if (abierta)
             co_return listo();
     }
@@ -225,31 +226,31 @@ QCoro::Task<PcResultado> PcActions::abrirRuta(QString ruta)
     co_return PcResultado::noPude();
 }
 
-QCoro::Task<bool> PcActions::iniciarAplicacion(QString nombre)
+QCoro::Task<bool> AccionesAbrir::iniciarAplicacion(QString nombre) const
 {
-    const bool windows = _p.plataforma == Plataforma::Windows;
+    const bool windows = plataforma == Plataforma::Windows;
     const comandos_windows::Aplicaciones listado =
-        windows && _p.aplicacionesWindows ? _p.aplicacionesWindows() : comandos_windows::Aplicaciones{};
+        windows && aplicacionesWindows ? aplicacionesWindows() : comandos_windows::Aplicaciones{};
     // Only an application the user sees in the menu starts; a refused name is simply an
     // application that did not start, and the search goes on.
     const auto comando = [this, windows, &listado](const QString &n) -> std::optional<Comando> {
         if (!windows)
-            return comandos_linux::iniciar(n, _p.entornoLinux);
+            return comandos_linux::iniciar(n, entornoLinux);
         const auto app = comandos_windows::aplicacion(n, listado);
         return app ? comandos_windows::iniciar(*app) : std::nullopt;
     };
-    if (co_await correr(comando(nombre), kLimiteInicio))
+    if (co_await correrSiHay(runner, comando(nombre), kLimiteInicio))
         co_return true;
     const QString otro = alias().value(formaPlana(nombre));
     if (otro.isEmpty() || otro == nombre)
         co_return false;
-    co_return co_await correr(comando(otro), kLimiteInicio);
+    co_return co_await correrSiHay(runner, comando(otro), kLimiteInicio);
 }
 
-QCoro::Task<PcResultado> PcActions::abrirDireccion(QString url, QString titulo)
+QCoro::Task<PcResultado> AccionesAbrir::abrirDireccion(QString url, QString titulo) const
 {
     const QUrl u(url, QUrl::StrictMode);
-    if (!u.isValid() || u.scheme().isEmpty() || !_p.abrirUrl)
+    if (!u.isValid() || u.scheme().isEmpty() || !abrirUrl)
         co_return PcResultado::noPude();
     // The desktop hands any other scheme to whatever program claims it (files, shares,
     // remote shells, game launchers, settings pages, mail with attachments): a spoken
@@ -263,7 +264,7 @@ QCoro::Task<PcResultado> PcActions::abrirDireccion(QString url, QString titulo)
         co_return PcResultado::noPude();
     bool abierta = false;
     try {
-        abierta = _p.abrirUrl(u);
+        abierta = abrirUrl(u);
     } catch (const std::exception &e) {
         qCDebug(lcAgent).noquote() << u"PC abrir_url: "_s + url + u" -> "_s + QString::fromUtf8(e.what());
     }
