@@ -7,7 +7,7 @@
 #include "platform/process_runner.h"
 #include "platform/workspace_channel.h"
 #include "utils/reloj.h"
-#include "workspace/workspace_listado.h"
+#include "workspace/listado.h"
 #include "workspace/ws_file.h"
 
 #include <QHash>

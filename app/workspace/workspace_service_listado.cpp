@@ -2,8 +2,8 @@
 #include "workspace/workspace_service.h"
 
 #include "utils/tarea.h"
-#include "workspace/workspace_listado.h"
-#include "workspace/workspace_service_hilo.h"
+#include "workspace/en_hilo.h"
+#include "workspace/listado.h"
 
 #include <QFileSystemWatcher>
 

@@ -1,6 +1,6 @@
+#include "workspace/busqueda_linux.h"
+#include "workspace/indice_windows.h"
 #include "workspace/workspace_service.h"
-#include "workspace/workspace_service_indice.h"
-#include "workspace/workspace_service_linux.h"
 
 #include "canal_falso.h"
 #include "entorno_prueba.h"

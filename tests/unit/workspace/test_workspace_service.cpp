@@ -1,5 +1,5 @@
+#include "workspace/rutas.h"
 #include "workspace/workspace_service.h"
-#include "workspace/workspace_service_rutas.h"
 
 #include "canal_falso.h"
 #include "entorno_prueba.h"

@@ -2,8 +2,8 @@
 // machine-wide search looks.
 #include "workspace/workspace_service.h"
 
-#include "workspace/workspace_service_rutas.h"
-#include "workspace/workspace_service_usuario.h"
+#include "workspace/documentos_usuario.h"
+#include "workspace/rutas.h"
 
 #include <QDir>
 #include <QSet>

@@ -2,8 +2,8 @@
 // anywhere on the machine.
 #include "workspace/workspace_service.h"
 
-#include "workspace/workspace_service_hilo.h"
-#include "workspace/workspace_service_linux.h"
+#include "workspace/busqueda_linux.h"
+#include "workspace/en_hilo.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "workspace/workspace_service.h"
 
 #include "platform/powershell.h"
-#include "workspace/workspace_service_indice.h"
+#include "workspace/indice_windows.h"
 
 using namespace Qt::Literals::StringLiterals;
 

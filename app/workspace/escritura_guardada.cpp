@@ -2,7 +2,7 @@
 // deleted outside the workspace.
 #include "workspace/workspace_service.h"
 
-#include "workspace/workspace_service_rutas.h"
+#include "workspace/rutas.h"
 
 #include <QDir>
 #include <QFile>
