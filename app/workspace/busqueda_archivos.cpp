@@ -1,12 +1,10 @@
 // Finding files by name: in the workspace listing, or among the user's own documents
-// anywhere on the machine, and the rule that says which files those are.
+// anywhere on the machine.
 #include "workspace/busqueda_archivos.h"
 
 #include "workspace/busqueda_linux.h"
-#include "workspace/documentos_usuario.h"
 #include "workspace/en_hilo.h"
 #include "workspace/indice_windows.h"
-#include "workspace/rutas.h"
 #include "workspace/workspace_service.h"
 
 #include <QDir>
@@ -35,23 +33,13 @@ QList<WsFile> aceptados(const QList<WsFile> &lista, const std::function<bool(con
     return r;
 }
 
-QString usuarioDelSistema()
-{
-    const QString usuario = qEnvironmentVariable("USER");
-    return usuario.isEmpty() ? qEnvironmentVariable("LOGNAME") : usuario;
-}
-
 } // namespace
 
 BusquedaDeArchivos::BusquedaDeArchivos(const WorkspaceService &carpeta, ProcessRunner &runner)
     : _carpeta(carpeta)
     , _runner(runner)
-{
-    _existeUnidad = [](const QString &unidad) { return QFileInfo(unidad).isDir(); };
-    const QString usuario = usuarioDelSistema();
-    if (!usuario.isEmpty())
-        _basesDeVolumenes = {u"/media/"_s + usuario, u"/run/media/"_s + usuario};
-}
+    , _usuario(carpeta)
+{}
 
 bool BusquedaDeArchivos::windows() const { return _carpeta.plataforma() == Plataforma::Windows; }
 
@@ -97,7 +85,7 @@ QCoro::Task<QList<WsFile>> BusquedaDeArchivos::buscarEnMaquina(QString texto)
 {
     QPointer<BusquedaDeArchivos> yo(this);
     QList<WsFile> hallados;
-    const QStringList raices = raicesDeBusqueda();
+    const QStringList raices = _usuario.raicesDeBusqueda();
     if (raices.isEmpty())
         co_return hallados;
     if (windows()) {
@@ -187,7 +175,7 @@ void BusquedaDeArchivos::sumarHallazgos(const QStringList &rutas, const QStringL
         const qsizetype corte =
             windows() ? std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\')) : ruta.lastIndexOf(u'/');
         const QString nombre = ruta.mid(corte + 1);
-        if (nombre.startsWith(u'.') || nombre == u"Icon" || nombre == u"Icon\r" || !esDelUsuario(ruta, raices))
+        if (nombre.startsWith(u'.') || nombre == u"Icon" || nombre == u"Icon\r" || !_usuario.esDelUsuario(ruta, raices))
             continue;
         const QFileInfo info(ruta);
         if (!info.exists())
@@ -214,89 +202,4 @@ QCoro::Task<ResultadoProceso> BusquedaDeArchivos::buscarEnIndiceWindows(ProcessR
                                                                         QString texto, bool soloCarpetas)
 {
     return runner.correr(u"powershell"_s, ws_indice::argumentos(raiz, texto, soloCarpetas), kPlazoIndice);
-}
-
-QStringList BusquedaDeArchivos::raicesDeBusqueda() const
-{
-    QStringList raices;
-    if (const QString home = WorkspaceService::carpetaPersonal(); !home.isEmpty())
-        raices << home;
-    if (windows()) {
-        // Drive C is reached through the home folder, never searched whole.
-        for (char letra = 'D'; letra <= 'Z'; ++letra) {
-            const QString unidad = QChar::fromLatin1(letra) + u":\\"_s;
-            if (_existeUnidad && _existeUnidad(unidad))
-                raices << unidad;
-        }
-        return raices;
-    }
-    // The Linux counterpart of data drives: volumes the desktop mounted for this user.
-    for (const QString &base : _basesDeVolumenes) {
-        const auto montados = QDir(base).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo &v : montados)
-            raices << v.filePath();
-    }
-    return raices;
-}
-
-QString BusquedaDeArchivos::raizQueContiene(const QString &ruta, const QStringList &raices) const
-{
-    QString mejor;
-    for (const QString &raiz : raices) {
-        if (raiz.size() > mejor.size() && ws_rutas::dentroDe(raiz, ruta, windows()))
-            mejor = raiz;
-    }
-    return mejor;
-}
-
-bool BusquedaDeArchivos::esArchivoDelUsuario(const QString &ruta) { return esDelUsuario(ruta, raicesDeBusqueda()); }
-
-// A search asks for the roots once, not once per hit: examining drives can be slow.
-bool BusquedaDeArchivos::esDelUsuario(const QString &ruta, const QStringList &raices)
-{
-    const QString raiz = raizQueContiene(ruta, raices);
-    if (raiz.isEmpty() || ws_usuario::enCacheDePaquetes(ruta))
-        return false;
-    const QString home = WorkspaceService::carpetaPersonal();
-    const bool enLaNube = !home.isEmpty() && ws_rutas::dentroDe(home + u"/Library/Mobile Documents"_s, ruta, windows());
-    for (const QString &componente : ws_rutas::relativa(raiz, ruta, windows())) {
-        if (ws_usuario::componenteExcluido(componente) && !(componente == u"Library" && enLaNube))
-            return false;
-    }
-    if (ws_usuario::extensionExcluida(ws::extensionDe(ruta)))
-        return false;
-    return !dentroDeUnProyecto(ruta, raiz);
-}
-
-bool BusquedaDeArchivos::dentroDeUnProyecto(const QString &ruta, const QString &raizDeBusqueda)
-{
-    const QString raiz = raizDeBusqueda.isEmpty() ? raizQueContiene(ruta, raicesDeBusqueda()) : raizDeBusqueda;
-    const auto partida = ws_rutas::partir(ruta, windows());
-    if (raiz.isEmpty() || !partida || partida->partes.isEmpty())
-        return false;
-    ws_rutas::RutaPartida carpeta = *partida;
-    // The search root itself is never examined: a home folder with a stray
-    // "package.json" must not hide every document.
-    for (carpeta.partes.removeLast(); ws_rutas::dentroDe(raiz, carpeta.texto(), windows());
-         carpeta.partes.removeLast()) {
-        if (tieneMarcador(carpeta.texto()))
-            return true;
-    }
-    return false;
-}
-
-bool BusquedaDeArchivos::tieneMarcador(const QString &carpeta)
-{
-    const auto visto = _proyectos.constFind(carpeta);
-    if (visto != _proyectos.cend())
-        return *visto;
-    bool hay = false;
-    for (const QString &marcador : ws_usuario::marcadoresDeProyecto()) {
-        if (QFileInfo::exists(carpeta + u'/' + marcador)) {
-            hay = true;
-            break;
-        }
-    }
-    _proyectos.insert(carpeta, hay);
-    return hay;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/process_runner.h"
+#include "workspace/documentos_usuario.h"
 #include "workspace/ws_file.h"
 
-#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -18,8 +18,7 @@ class WorkspaceService;
 
 // Finding files by name: in the workspace listing, or among the user's own documents
 // anywhere on the machine (the Windows Search index there; the desktop's index or a
-// bounded walk on Linux). Also holds the rule that tells the user's documents from
-// programs, caches and software projects.
+// bounded walk on Linux), keeping only what `usuario()` counts as the user's documents.
 class BusquedaDeArchivos : public QObject
 {
     Q_OBJECT
@@ -41,23 +40,14 @@ public:
     // The workspace scope of `buscar` over a listing.
     [[nodiscard]] static QList<WsFile> filtrar(const QList<WsFile> &lista, const QString &texto);
 
-    // Whether a file found anywhere on the machine is one of the user's own documents.
-    [[nodiscard]] bool esArchivoDelUsuario(const QString &ruta);
-    [[nodiscard]] bool dentroDeUnProyecto(const QString &ruta, const QString &raizDeBusqueda = QString());
-    [[nodiscard]] QStringList raicesDeBusqueda() const;
+    // The rule that tells the user's documents from the rest, and the roots searched.
+    [[nodiscard]] DocumentosDelUsuario &usuario() { return _usuario; }
 
-    // Windows: whether a drive's root ("D:\\") can be examined.
-    void setExisteUnidad(std::function<bool(const QString &)> existe) { _existeUnidad = std::move(existe); }
-    // Linux: the folders whose sub-folders are mounted volumes ("/media/<user>", ...).
-    void setBasesDeVolumenes(QStringList bases) { _basesDeVolumenes = std::move(bases); }
     // Linux: the full path of an installed program, or empty (default: a PATH lookup).
     void setBuscarPrograma(std::function<QString(const QString &)> buscar) { _buscarPrograma = std::move(buscar); }
 
 private:
     [[nodiscard]] bool windows() const;
-    [[nodiscard]] QString raizQueContiene(const QString &ruta, const QStringList &raices) const;
-    [[nodiscard]] bool esDelUsuario(const QString &ruta, const QStringList &raices);
-    [[nodiscard]] bool tieneMarcador(const QString &carpeta);
     void sumarHallazgos(const QStringList &rutas, const QStringList &raices, QList<WsFile> &hallados);
     QCoro::Task<QList<WsFile>> buscarEnMaquina(QString texto);
     QCoro::Task<std::optional<QStringList>> consultarIndiceLinux(QString texto);
@@ -65,9 +55,7 @@ private:
     // The folder supplies the listing, the platform and the guard that marks hits inside it.
     const WorkspaceService &_carpeta;
     ProcessRunner &_runner;
-    std::function<bool(const QString &)> _existeUnidad;
-    QStringList _basesDeVolumenes;
-    QHash<QString, bool> _proyectos;
+    DocumentosDelUsuario _usuario;
     QSet<QString> _indicesAusentes;
     QSet<QString> _indicesMirados;
     std::function<QString(const QString &)> _buscarPrograma;

@@ -1,7 +1,11 @@
-// The fixed lists behind the rule that tells the user's own documents from everything
-// else on the machine.
+// Which files found on the machine count as the user's own documents, and where the
+// machine-wide search looks.
 #include "workspace/documentos_usuario.h"
 
+#include "workspace/rutas.h"
+#include "workspace/workspace_service.h"
+
+#include <QDir>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,3 +51,107 @@ const QStringList &marcadoresDeProyecto()
 }
 
 } // namespace ws_usuario
+
+namespace {
+
+QString usuarioDelSistema()
+{
+    const QString usuario = qEnvironmentVariable("USER");
+    return usuario.isEmpty() ? qEnvironmentVariable("LOGNAME") : usuario;
+}
+
+} // namespace
+
+DocumentosDelUsuario::DocumentosDelUsuario(const WorkspaceService &carpeta) : _carpeta(carpeta)
+{
+    _existeUnidad = [](const QString &unidad) { return QFileInfo(unidad).isDir(); };
+    const QString usuario = usuarioDelSistema();
+    if (!usuario.isEmpty())
+        _basesDeVolumenes = {u"/media/"_s + usuario, u"/run/media/"_s + usuario};
+}
+
+bool DocumentosDelUsuario::windows() const { return _carpeta.plataforma() == Plataforma::Windows; }
+
+QStringList DocumentosDelUsuario::raicesDeBusqueda() const
+{
+    QStringList raices;
+    if (const QString home = WorkspaceService::carpetaPersonal(); !home.isEmpty())
+        raices << home;
+    if (windows()) {
+        // Drive C is reached through the home folder, never searched whole.
+        for (char letra = 'D'; letra <= 'Z'; ++letra) {
+            const QString unidad = QChar::fromLatin1(letra) + u":\\"_s;
+            if (_existeUnidad && _existeUnidad(unidad))
+                raices << unidad;
+        }
+        return raices;
+    }
+    // The Linux counterpart of data drives: volumes the desktop mounted for this user.
+    for (const QString &base : _basesDeVolumenes) {
+        const auto montados = QDir(base).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo &v : montados)
+            raices << v.filePath();
+    }
+    return raices;
+}
+
+QString DocumentosDelUsuario::raizQueContiene(const QString &ruta, const QStringList &raices) const
+{
+    QString mejor;
+    for (const QString &raiz : raices) {
+        if (raiz.size() > mejor.size() && ws_rutas::dentroDe(raiz, ruta, windows()))
+            mejor = raiz;
+    }
+    return mejor;
+}
+
+bool DocumentosDelUsuario::esArchivoDelUsuario(const QString &ruta) { return esDelUsuario(ruta, raicesDeBusqueda()); }
+
+bool DocumentosDelUsuario::esDelUsuario(const QString &ruta, const QStringList &raices)
+{
+    const QString raiz = raizQueContiene(ruta, raices);
+    if (raiz.isEmpty() || ws_usuario::enCacheDePaquetes(ruta))
+        return false;
+    const QString home = WorkspaceService::carpetaPersonal();
+    const bool enLaNube = !home.isEmpty() && ws_rutas::dentroDe(home + u"/Library/Mobile Documents"_s, ruta, windows());
+    for (const QString &componente : ws_rutas::relativa(raiz, ruta, windows())) {
+        if (ws_usuario::componenteExcluido(componente) && !(componente == u"Library" && enLaNube))
+            return false;
+    }
+    if (ws_usuario::extensionExcluida(ws::extensionDe(ruta)))
+        return false;
+    return !dentroDeUnProyecto(ruta, raiz);
+}
+
+bool DocumentosDelUsuario::dentroDeUnProyecto(const QString &ruta, const QString &raizDeBusqueda)
+{
+    const QString raiz = raizDeBusqueda.isEmpty() ? raizQueContiene(ruta, raicesDeBusqueda()) : raizDeBusqueda;
+    const auto partida = ws_rutas::partir(ruta, windows());
+    if (raiz.isEmpty() || !partida || partida->partes.isEmpty())
+        return false;
+    ws_rutas::RutaPartida carpeta = *partida;
+    // The search root itself is never examined: a home folder with a stray
+    // "package.json" must not hide every document.
+    for (carpeta.partes.removeLast(); ws_rutas::dentroDe(raiz, carpeta.texto(), windows());
+         carpeta.partes.removeLast()) {
+        if (tieneMarcador(carpeta.texto()))
+            return true;
+    }
+    return false;
+}
+
+bool DocumentosDelUsuario::tieneMarcador(const QString &carpeta)
+{
+    const auto visto = _proyectos.constFind(carpeta);
+    if (visto != _proyectos.cend())
+        return *visto;
+    bool hay = false;
+    for (const QString &marcador : ws_usuario::marcadoresDeProyecto()) {
+        if (QFileInfo::exists(carpeta + u'/' + marcador)) {
+            hay = true;
+            break;
+        }
+    }
+    _proyectos.insert(carpeta, hay);
+    return hay;
+}
