@@ -1,7 +1,7 @@
 // A whole process around the workspace listing (what `WorkspaceService::listar` runs), so
 // that `listado_vs_find.sh` can time it against a whole `find` process: both sides then
 // pay for start-up and output.
-#include "workspace/workspace_listado.h"
+#include "workspace/listado.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // A whole process around `ws_linux::recorrer`, the walk the machine search falls back
 // to without a desktop index, so that `busqueda_vs_find.sh` can time it against `find`.
 // RAIZ plays the home folder: its user folders go first, as in the app.
-#include "workspace/workspace_service_linux.h"
+#include "workspace/busqueda_linux.h"
 
 #include <QByteArray>
 

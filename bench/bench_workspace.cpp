@@ -55,12 +55,13 @@ void BM_buscarEnWorkspace2000(benchmark::State &state)
     CanalVacio canal;
     WorkspaceService ws(&prefs, canal);
     QCoro::waitFor(ws.init());
-    if (ws.archivos().size() < 2000 || QCoro::waitFor(ws.buscar(u"informe"_s, WsScope::Workspace)).size() != 400) {
+    if (ws.archivos().size() < 2000
+        || QCoro::waitFor(ws.busqueda().buscar(u"informe"_s, WsScope::Workspace)).size() != 400) {
         state.SkipWithError("the listing or the search is not what the benchmark expects");
         return;
     }
     for (auto _ : state) {
-        auto r = QCoro::waitFor(ws.buscar(u"informe"_s, WsScope::Workspace));
+        auto r = QCoro::waitFor(ws.busqueda().buscar(u"informe"_s, WsScope::Workspace));
         benchmark::DoNotOptimize(r);
     }
     ws.dispose();

@@ -1,6 +1,5 @@
 #include "agent/panel_resultados.h"
 
-#include "core/recientes_model.h"
 #include "utils/seguir.h"
 #include "utils/tarea.h"
 
@@ -122,7 +121,7 @@ bool PanelResultadosModel::fuera(const WsFile &f) const
 {
     const WorkspaceService *ws = _acciones.workspace;
     if (ws && !ws->root().isEmpty())
-        return !ws->dentroDelRoot(f.path);
+        return !ws->escritura().dentroDelRoot(f.path);
     return !f.inWorkspace;
 }
 
@@ -139,7 +138,7 @@ QVariant PanelResultadosModel::data(const QModelIndex &indice, int rol) const
     switch (rol) {
     case Nombre: return f.name();
     case Carpeta: return carpetaDe(f.path);
-    case Icono: return RecientesModel::icono(f.kind());
+    case Icono: return ws::icono(f.kind());
     case Abierto: return _abiertos.contains(indice.row());
     case FueraDeMoxel: return fuera(f);
     case Seleccionado: return indice.row() == _seleccion;

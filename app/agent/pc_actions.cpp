@@ -60,9 +60,9 @@ PuertosPc PcActions::puertosDe(WorkspaceService &ws, CorreoWeb &correo, MailServ
                                QSettings *ajustes)
 {
     PuertosPc p;
-    p.buscarEnWorkspace = [&ws](QString q) { return ws.buscar(q, WsScope::Workspace); };
+    p.buscarEnWorkspace = [&ws](QString q) { return ws.busqueda().buscar(q, WsScope::Workspace); };
     p.buscarTolerante = [&ws](QString q, std::function<bool(const WsFile &)> sirve) {
-        return ws.buscarTolerante(q, std::move(sirve));
+        return ws.busqueda().buscarTolerante(q, std::move(sirve));
     };
     p.abrirRuta = [&ws](QString ruta) { return ws.abrirRuta(std::move(ruta)); };
     p.canal = [&ws](QString metodo, QVariantMap args) {

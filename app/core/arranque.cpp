@@ -152,7 +152,7 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
     auto *organizador = new PcOrganizer(Reloj::real(), app);
     if (workspace->plataforma() == Plataforma::Windows)
         organizador->buscarCarpetas = [&runner](QString raiz, QString nombre) -> QCoro::Task<QStringList> {
-            const ResultadoProceso r = co_await WorkspaceService::buscarEnIndiceWindows(runner, raiz, nombre, true);
+            const ResultadoProceso r = co_await BusquedaDeArchivos::buscarEnIndiceWindows(runner, raiz, nombre, true);
             co_return r.ok() ? QString::fromUtf8(r.salida).split(u'\n', Qt::SkipEmptyParts) : QStringList();
         };
     auto *correo = new CorreoWeb(prefs, CorreoWeb::abrirUrlReal(), app);

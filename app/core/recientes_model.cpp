@@ -24,7 +24,7 @@ void RecientesModel::releer()
     if (_workspace) {
         const QDateTime ahora = _reloj->ahora();
         for (const WsFile &f : _workspace->recientes())
-            filas.append({f.name(), icono(f.kind()), cuando(f.modified, ahora), f.path});
+            filas.append({f.name(), ws::icono(f.kind()), cuando(f.modified, ahora), f.path});
     }
     if (filas != _filas) {
         const bool otroTamano = filas.size() != _filas.size();
@@ -53,24 +53,6 @@ QString RecientesModel::cuando(const QDateTime &modificado, const QDateTime &aho
     if (dias == 1)
         return u"Ayer "_s + hora;
     return modificado.date().toString(u"dd/MM/yyyy"_s);
-}
-
-QString RecientesModel::icono(WsKind kind)
-{
-    switch (kind) {
-    case WsKind::Carpeta: return u"folder"_s;
-    case WsKind::Documento: return u"description"_s;
-    case WsKind::Hoja: return u"table_chart"_s;
-    case WsKind::Presentacion: return u"slideshow"_s;
-    case WsKind::Pdf: return u"picture_as_pdf"_s;
-    case WsKind::Imagen: return u"image"_s;
-    case WsKind::Audio: return u"audiotrack"_s;
-    case WsKind::Video: return u"movie"_s;
-    case WsKind::Nota: return u"sticky_note_2"_s;
-    case WsKind::Codigo: return u"code"_s;
-    case WsKind::Otro: break;
-    }
-    return u"insert_drive_file"_s;
 }
 
 QString RecientesModel::vacio() const

@@ -32,7 +32,6 @@ public:
 
     // "Hoy 09:30", "Ayer 18:05", or "12/11/2026" for older changes.
     [[nodiscard]] static QString cuando(const QDateTime &modificado, const QDateTime &ahora);
-    [[nodiscard]] static QString icono(WsKind kind);
 
     [[nodiscard]] int rowCount(const QModelIndex &padre = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &indice, int rol) const override;

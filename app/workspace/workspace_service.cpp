@@ -1,14 +1,17 @@
 // The workspace folder itself: where it lies, its structure and read-me, the folder
-// icon, and the native channel.
+// icon, the listing and the watch that keeps it current, and the native channel.
 #include "workspace/workspace_service.h"
 
 #include "utils/registro.h"
 #include "utils/tarea.h"
+#include "workspace/en_hilo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QSaveFile>
+
+#include <qcorofuture.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,12 +21,6 @@ bool esVerdadero(const std::optional<QVariant> &v) { return v && v->typeId() == 
 
 QVariantMap conRuta(const QString &ruta) { return {{u"path"_s, ruta}}; }
 
-QString usuarioDelSistema()
-{
-    const QString usuario = qEnvironmentVariable("USER");
-    return usuario.isEmpty() ? qEnvironmentVariable("LOGNAME") : usuario;
-}
-
 } // namespace
 
 WorkspaceService::WorkspaceService(QSettings *prefs, WorkspaceChannel &canal, ProcessRunner &runner, Reloj &reloj,
@@ -31,13 +28,10 @@ WorkspaceService::WorkspaceService(QSettings *prefs, WorkspaceChannel &canal, Pr
     : QObject(parent)
     , _prefs(prefs)
     , _canal(canal)
-    , _runner(runner)
     , _reloj(reloj)
+    , _escritura(*this, reloj)
+    , _busqueda(*this, runner)
 {
-    _existeUnidad = [](const QString &unidad) { return QFileInfo(unidad).isDir(); };
-    const QString usuario = usuarioDelSistema();
-    if (!usuario.isEmpty())
-        _basesDeVolumenes = {u"/media/"_s + usuario, u"/run/media/"_s + usuario};
     _avisos.tomar();
 }
 
@@ -171,4 +165,65 @@ void WorkspaceService::anclarEnFinder()
         if (yo)
             Q_EMIT yo->anclado(r);
     }(this));
+}
+
+QList<WsFile> WorkspaceService::listar(const QString &raiz)
+{
+    return ws_listado::listar(raiz, kProfundidadMax, kMaxListado);
+}
+
+QCoro::Task<> WorkspaceService::refrescar()
+{
+    QPointer<WorkspaceService> yo(this);
+    const QString raiz = _root;
+    // Overlapping refreshes each build their own list; the last to finish wins.
+    // (The future is a named local: g++ 12 mishandles temporaries inside co_await.)
+    const QFuture<QList<WsFile>> futuro = ws_hilo::enHilo([raiz] { return listar(raiz); });
+    QList<WsFile> lista = co_await futuro;
+    if (!yo)
+        co_return;
+    _archivos = std::move(lista);
+    avisar();
+}
+
+void WorkspaceService::observar()
+{
+    delete _observador;
+    _observador = new QFileSystemWatcher(this);
+    // A watch that cannot start is not fatal: the listing then follows the app's own writes.
+    if (!_observador->addPath(_root))
+        return;
+    connect(_observador, &QFileSystemWatcher::directoryChanged, this, &WorkspaceService::alCambiar);
+}
+
+void WorkspaceService::alCambiar()
+{
+    _reloj.cancelar(_refresco);
+    _refresco = _reloj.despues(kEsperaRefresco, this, [this] {
+        _refresco = 0;
+        tarea::lanzar(refrescar());
+    });
+}
+
+QList<WsFile> WorkspaceService::recientes() const
+{
+    QList<WsFile> r;
+    for (const WsFile &f : _archivos) {
+        if (r.size() == 3)
+            break;
+        if (!f.isDir)
+            r << f;
+    }
+    return r;
+}
+
+QList<WsFile> WorkspaceService::contenidoDe(const QString &carpeta) const
+{
+    const QString padre = carpeta.isEmpty() ? _root : carpeta;
+    QList<WsFile> r;
+    for (const WsFile &f : _archivos) {
+        if (f.path.left(f.path.lastIndexOf(u'/')) == padre)
+            r << f;
+    }
+    return r;
 }

@@ -1,47 +1,31 @@
 #pragma once
 
 #include "platform/canal_seguro.h"
-#include "utils/avisos.h"
-
 #include "platform/comando.h"
 #include "platform/process_runner.h"
 #include "platform/workspace_channel.h"
+#include "utils/avisos.h"
 #include "utils/reloj.h"
-#include "workspace/workspace_listado.h"
+#include "workspace/busqueda_archivos.h"
+#include "workspace/escritura_guardada.h"
+#include "workspace/listado.h"
 #include "workspace/ws_file.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QSettings>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 class QFileSystemWatcher;
 
-// The outcome of a file operation a user can see: the value, or the sentence that
-// says why there is none.
-template<typename T>
-struct WsRes
-{
-    T valor{};
-    QString error; // empty when it worked
-
-    [[nodiscard]] bool ok() const { return error.isEmpty(); }
-    [[nodiscard]] static WsRes hecho(T v) { return {std::move(v), {}}; }
-    [[nodiscard]] static WsRes fallo(QString e) { return {T{}, std::move(e)}; }
-};
-
-// Owns the workspace folder: where it lies, its fixed sub-folders and read-me, an
-// up-to-date listing, the only way the app writes, renames or deletes files (always
-// strictly inside the folder), the search of the workspace and of the user's own
-// documents on the machine, and the calls to the native channel.
+// The workspace folder itself: where it lies, its fixed sub-folders and read-me, the
+// folder icon, an up-to-date listing and the calls to the native channel about it. It
+// owns the only way the app changes files (`escritura`) and the search (`busqueda`).
 class WorkspaceService : public QObject
 {
     Q_OBJECT
@@ -61,9 +45,7 @@ public:
 
     static constexpr int kMaxListado = ws_listado::kMaxEntradas;
     static constexpr int kProfundidadMax = ws_listado::kProfundidadMax;
-    static constexpr int kMaxResultados = 200;
     static constexpr std::chrono::milliseconds kEsperaRefresco{400};
-    static constexpr std::chrono::milliseconds kPlazoIndice{8000};
 
     [[nodiscard]] QString root() const { return _root; }
     [[nodiscard]] bool listo() const { return _listo; }
@@ -81,17 +63,11 @@ public:
     QCoro::Task<> refrescar();
     void dispose();
 
-    // The path guard: strictly below the root, in canonical form.
-    [[nodiscard]] bool dentroDelRoot(const QString &ruta) const;
-    [[nodiscard]] QString rutaPara(const QString &nombre, const QString &subcarpeta) const;
-    QCoro::Task<WsRes<QString>> escribirTexto(QString ruta, QString texto);
-    QCoro::Task<WsRes<QString>> escribirBytes(QString ruta, QByteArray bytes);
-    // Reading is allowed anywhere.
-    [[nodiscard]] WsRes<QString> leerTexto(const QString &ruta) const;
-    QCoro::Task<WsRes<QString>> renombrar(QString ruta, QString nuevoNombre);
-    QCoro::Task<WsRes<QString>> borrar(QString ruta);
-    // Asks the user for files and copies them into "Recibidos"; the new paths.
-    QCoro::Task<WsRes<QStringList>> importar();
+    // Writes, renames, deletes and imports, strictly inside the folder.
+    [[nodiscard]] EscrituraGuardada &escritura() { return _escritura; }
+    [[nodiscard]] const EscrituraGuardada &escritura() const { return _escritura; }
+    // The search of the listing and of the user's documents on the machine.
+    [[nodiscard]] BusquedaDeArchivos &busqueda() { return _busqueda; }
 
     // The native channel, through the wrapper that makes an error or a missing method an
     // absent answer; the link and the agent reach the channel through it too.
@@ -106,40 +82,18 @@ public:
     // The same for QML; the answer comes with `anclado`.
     Q_INVOKABLE void anclarEnFinder();
 
-    // Whether a file found anywhere on the machine is one of the user's own documents.
-    [[nodiscard]] bool esArchivoDelUsuario(const QString &ruta);
-    [[nodiscard]] bool dentroDeUnProyecto(const QString &ruta, const QString &raizDeBusqueda = QString());
-    [[nodiscard]] QStringList raicesDeBusqueda() const;
-
-    QCoro::Task<QList<WsFile>> buscar(QString texto, WsScope alcance);
-    // A search of the machine that retries with a shortened word when nothing is found.
-    QCoro::Task<QList<WsFile>> buscarTolerante(QString texto, std::function<bool(const WsFile &)> sirve = {});
-    // The first 70 per cent of a single long word; empty for short words and phrases.
-    [[nodiscard]] static QString raizDeLaPalabra(const QString &texto);
-    // The Windows Search index through PowerShell; times out after `kPlazoIndice`.
-    [[nodiscard]] static QCoro::Task<ResultadoProceso> buscarEnIndiceWindows(ProcessRunner &runner, QString raiz,
-                                                                             QString texto, bool soloCarpetas = false);
-
     // The bounded walk behind `refrescar`, newest first; safe on any thread.
     [[nodiscard]] static QList<WsFile> listar(const QString &raiz);
-    // The workspace scope of `buscar` over a listing.
-    [[nodiscard]] static QList<WsFile> filtrar(const QList<WsFile> &lista, const QString &texto);
 
     // "HOME", else "USERPROFILE", else empty.
     [[nodiscard]] static QString carpetaPersonal();
     [[nodiscard]] static const QStringList &subcarpetas();
     [[nodiscard]] static QString textoLeeme();
 
-    // Which machine's tools and path rules apply. Chosen at run time so that the
-    // Windows form is exercised on Linux too.
+    // Which machine's tools and path rules apply, to the guard and the search alike.
+    // Chosen at run time so that the Windows form is exercised on Linux too.
     [[nodiscard]] Plataforma plataforma() const { return _plataforma; }
     void setPlataforma(Plataforma p) { _plataforma = p; }
-    // Windows: whether a drive's root ("D:\\") can be examined.
-    void setExisteUnidad(std::function<bool(const QString &)> existe) { _existeUnidad = std::move(existe); }
-    // Linux: the folders whose sub-folders are mounted volumes ("/media/<user>", ...).
-    void setBasesDeVolumenes(QStringList bases) { _basesDeVolumenes = std::move(bases); }
-    // Linux: the full path of an installed program, or empty (default: a PATH lookup).
-    void setBuscarPrograma(std::function<QString(const QString &)> buscar) { _buscarPrograma = std::move(buscar); }
 
 Q_SIGNALS:
     void rootChanged();
@@ -155,27 +109,15 @@ private Q_SLOTS:
 private:
     // Notifies the properties whose value changed since the last notice.
     void avisar() { _avisos.revisar(); }
-    [[nodiscard]] bool windows() const { return _plataforma == Plataforma::Windows; }
     [[nodiscard]] QString elegirRoot() const;
     [[nodiscard]] QString crearEstructura() const;
     QCoro::Task<> aplicarIcono();
     void observar();
-    [[nodiscard]] std::optional<QString> rechazo(const QString &verbo, const QString &ruta) const;
-    QCoro::Task<WsRes<QString>> escribir(QString ruta, QByteArray contenido);
-    [[nodiscard]] QString raizQueContiene(const QString &ruta, const QStringList &raices) const;
-    [[nodiscard]] bool esDelUsuario(const QString &ruta, const QStringList &raices);
-    [[nodiscard]] bool tieneMarcador(const QString &carpeta);
-    void sumarHallazgos(const QStringList &rutas, const QStringList &raices, QList<WsFile> &hallados);
-    QCoro::Task<QList<WsFile>> buscarEnMaquina(QString texto);
-    QCoro::Task<std::optional<QStringList>> consultarIndiceLinux(QString texto);
 
     QPointer<QSettings> _prefs;
     CanalSeguro _canal;
-    ProcessRunner &_runner;
     Reloj &_reloj;
     Plataforma _plataforma = plataformaActual();
-    std::function<bool(const QString &)> _existeUnidad;
-    QStringList _basesDeVolumenes;
 
     QString _root;
     bool _listo = false;
@@ -183,9 +125,7 @@ private:
     QList<WsFile> _archivos;
     QFileSystemWatcher *_observador = nullptr;
     Reloj::Id _refresco = 0;
-    QHash<QString, bool> _proyectos;
-    QSet<QString> _indicesAusentes;
-    QSet<QString> _indicesMirados;
-    std::function<QString(const QString &)> _buscarPrograma;
+    EscrituraGuardada _escritura;
+    BusquedaDeArchivos _busqueda;
     Avisos _avisos{this};
 };

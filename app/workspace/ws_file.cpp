@@ -29,6 +29,24 @@ QString nombre(WsKind kind)
     return u"otro"_s;
 }
 
+QString icono(WsKind kind)
+{
+    switch (kind) {
+    case WsKind::Carpeta: return u"folder"_s;
+    case WsKind::Documento: return u"description"_s;
+    case WsKind::Hoja: return u"table_chart"_s;
+    case WsKind::Presentacion: return u"slideshow"_s;
+    case WsKind::Pdf: return u"picture_as_pdf"_s;
+    case WsKind::Imagen: return u"image"_s;
+    case WsKind::Audio: return u"audiotrack"_s;
+    case WsKind::Video: return u"movie"_s;
+    case WsKind::Nota: return u"sticky_note_2"_s;
+    case WsKind::Codigo: return u"code"_s;
+    case WsKind::Otro: break;
+    }
+    return u"insert_drive_file"_s;
+}
+
 QString nombreDe(const QString &ruta)
 {
     const qsizetype corte = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));

@@ -19,6 +19,8 @@ Q_ENUM_NS(WsScope)
 
 // "carpeta", "documento", ... as the product spells them.
 [[nodiscard]] QString nombre(WsKind kind);
+// The Material Symbols name every list of files shows for the kind.
+[[nodiscard]] QString icono(WsKind kind);
 
 // The last component of a path, whichever slash separates it.
 [[nodiscard]] QString nombreDe(const QString &ruta);

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, modificado);
         QFETCH(QString, texto);
         QCOMPARE(RecientesModel::cuando(modificado, QDateTime(QDate(2026, 12, 15), QTime(10, 0))), texto);
-        QCOMPARE(RecientesModel::icono(WsKind::Pdf), QStringLiteral("picture_as_pdf"));
+        QCOMPARE(ws::icono(WsKind::Pdf), QStringLiteral("picture_as_pdf"));
     }
 
     void fichasDelEstado()

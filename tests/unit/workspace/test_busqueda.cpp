@@ -1,6 +1,6 @@
+#include "workspace/busqueda_linux.h"
+#include "workspace/indice_windows.h"
 #include "workspace/workspace_service.h"
-#include "workspace/workspace_service_indice.h"
-#include "workspace/workspace_service_linux.h"
 
 #include "canal_falso.h"
 #include "entorno_prueba.h"
@@ -91,15 +91,15 @@ class TestBusqueda : public QObject
     {
         _ws = std::make_unique<WorkspaceService>(_prefs.get(), _canal, _runner, _reloj);
         _ws->setPlataforma(p);
-        _ws->setExisteUnidad([](const QString &u) { return u == u"D:\\" || u == u"E:\\"; });
-        _ws->setBasesDeVolumenes({});
-        _ws->setBuscarPrograma(
+        _ws->busqueda().usuario().setExisteUnidad([](const QString &u) { return u == u"D:\\" || u == u"E:\\"; });
+        _ws->busqueda().usuario().setBasesDeVolumenes({});
+        _ws->busqueda().setBuscarPrograma(
             [this](const QString &p) { return _instalados.contains(p) ? u"/usr/bin/"_s + p : QString(); });
         QCoro::waitFor(_ws->init());
     }
     QList<WsFile> buscar(const QString &texto, WsScope alcance = WsScope::Maquina)
     {
-        return QCoro::waitFor(_ws->buscar(texto, alcance));
+        return QCoro::waitFor(_ws->busqueda().buscar(texto, alcance));
     }
     QStringList scripts() const
     {
@@ -151,7 +151,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, texto);
         QFETCH(QString, raiz);
-        QCOMPARE(WorkspaceService::raizDeLaPalabra(texto), raiz);
+        QCOMPARE(BusquedaDeArchivos::raizDeLaPalabra(texto), raiz);
     }
 
     void guionExacto()
@@ -224,7 +224,7 @@ private Q_SLOTS:
     void raicesEnOrden()
     {
         iniciar(Plataforma::Windows);
-        QCOMPARE(_ws->raicesDeBusqueda(), (QStringList{home(), u"D:\\"_s, u"E:\\"_s}));
+        QCOMPARE(_ws->busqueda().usuario().raicesDeBusqueda(), (QStringList{home(), u"D:\\"_s, u"E:\\"_s}));
         buscar(u" informe "_s);
         QCOMPARE(_runner.llamadas.size(), 3);
         const QStringList raices = {home(), u"D:\\"_s, u"E:\\"_s};
@@ -313,14 +313,14 @@ private Q_SLOTS:
         QFETCH(QStringList, buscados);
         QFETCH(int, hallados);
         iniciar(Plataforma::Windows);
-        _ws->setExisteUnidad({});
+        _ws->busqueda().usuario().setExisteUnidad({});
         crear(home(u"Documentos/presupuesto.xlsx"_s));
         _runner.responder = [&](const RunnerFalso::Llamada &ll) {
             const bool conoce = ll.args.value(2).contains(u"''%"_s + conHallazgo + u"%''"_s);
             return salida(conoce ? QStringList{home(u"Documentos/presupuesto.xlsx"_s)} : QStringList());
         };
         const auto sirve = [soloCarpetas](const WsFile &f) { return !soloCarpetas || f.isDir; };
-        const QList<WsFile> r = QCoro::waitFor(_ws->buscarTolerante(texto, sirve));
+        const QList<WsFile> r = QCoro::waitFor(_ws->busqueda().buscarTolerante(texto, sirve));
         QCOMPARE(r.size(), hallados);
         QStringList esperados;
         for (const QString &b : buscados)
@@ -331,56 +331,13 @@ private Q_SLOTS:
     void espacioDeTrabajo()
     {
         iniciar(Plataforma::Linux);
-        QCoro::waitFor(_ws->escribirTexto(_ws->root() + u"/Notas/Reunión INFORME.md"_s, u"x"_s));
-        QCoro::waitFor(_ws->escribirTexto(_ws->root() + u"/Informes/a.txt"_s, u"x"_s));
+        QCoro::waitFor(_ws->escritura().escribirTexto(_ws->root() + u"/Notas/Reunión INFORME.md"_s, u"x"_s));
+        QCoro::waitFor(_ws->escritura().escribirTexto(_ws->root() + u"/Informes/a.txt"_s, u"x"_s));
         const QList<WsFile> r = buscar(u"  informe "_s, WsScope::Workspace);
         const QStringList n = nombres(r);
         QCOMPARE(QSet<QString>(n.begin(), n.end()), (QSet<QString>{u"Reunión INFORME.md"_s, u"Informes"_s}));
-        QCOMPARE(r, WorkspaceService::filtrar(_ws->archivos(), u"informe"_s));
+        QCOMPARE(r, BusquedaDeArchivos::filtrar(_ws->archivos(), u"informe"_s));
         QVERIFY(_runner.llamadas.isEmpty());
-    }
-
-    void archivoDelUsuario_data()
-    {
-        QTest::addColumn<QString>("relativa");
-        QTest::addColumn<bool>("esperado");
-        QTest::newRow("documento") << u"Documentos/informe.pdf"_s << true;
-        QTest::newRow("oculto") << u"Documentos/.informe.pdf"_s << false;
-        QTest::newRow("bajo carpeta oculta") << u".config/app/informe.pdf"_s << false;
-        QTest::newRow("node_modules") << u"web/node_modules/x/a.pdf"_s << false;
-        QTest::newRow("Library") << u"Library/a.pdf"_s << false;
-        QTest::newRow("nube de Library") << u"Library/Mobile Documents/com~apple/Library/a.pdf"_s << true;
-        QTest::newRow("caché de go") << u"go/pkg/mod/x/a.pdf"_s << false;
-        QTest::newRow("paquete de app") << u"Fotos.PhotosLibrary/a.jpg"_s << false;
-        QTest::newRow("base de datos") << u"Documentos/a.sqlite3"_s << false;
-        QTest::newRow("configuración") << u"Documentos/a.INI"_s << false;
-        QTest::newRow("en un proyecto") << u"proyecto/informe.md"_s << false;
-        QTest::newRow("bajo un proyecto") << u"proyecto/docs/sub/informe.md"_s << false;
-        QTest::newRow("el proyecto mismo") << u"proyecto"_s << true;
-        QTest::newRow("fuera de las raíces") << u"/srv/otro/a.pdf"_s << false;
-    }
-    void archivoDelUsuario()
-    {
-        QFETCH(QString, relativa);
-        QFETCH(bool, esperado);
-        iniciar(Plataforma::Linux);
-        crear(home(u"proyecto/package.json"_s));
-        // A stray marker in the search root itself does not make the home a project.
-        crear(home(u"requirements.txt"_s));
-        const QString ruta = relativa.startsWith(u'/') ? relativa : home(relativa);
-        QCOMPARE(_ws->esArchivoDelUsuario(ruta), esperado);
-    }
-
-    void cacheDeProyectos()
-    {
-        iniciar(Plataforma::Linux);
-        crear(home(u"proyecto/go.mod"_s));
-        QVERIFY(_ws->dentroDeUnProyecto(home(u"proyecto/a/b.txt"_s)));
-        QVERIFY(_ws->dentroDeUnProyecto(home(u"proyecto/a/b.txt"_s), home()));
-        QFile::remove(home(u"proyecto/go.mod"_s));
-        QVERIFY(_ws->dentroDeUnProyecto(home(u"proyecto/c.txt"_s))); // remembered per folder
-        QVERIFY(!_ws->dentroDeUnProyecto(home(u"otro/c.txt"_s)));
-        QVERIFY(!_ws->dentroDeUnProyecto(u"/srv/proyecto/c.txt"_s));
     }
 
     void indiceDeLinux_data()
@@ -526,15 +483,6 @@ private Q_SLOTS:
         QFETCH(QString, archivo);
         QFETCH(QStringList, carpetas);
         QCOMPARE(ws_linux::carpetasDeUsuario(u"/h"_s, archivo), carpetas);
-    }
-
-    void raicesDeLinux()
-    {
-        iniciar(Plataforma::Linux);
-        QDir().mkpath(home(u"media/ana/USB"_s));
-        QDir().mkpath(home(u"media/ana/Datos"_s));
-        _ws->setBasesDeVolumenes({home(u"media/ana"_s), home(u"run/media/ana"_s)});
-        QCOMPARE(_ws->raicesDeBusqueda(), (QStringList{home(), home(u"media/ana/Datos"_s), home(u"media/ana/USB"_s)}));
     }
 };
 

@@ -62,6 +62,24 @@ private Q_SLOTS:
         QCOMPARE(ws::nombre(WsKind::Otro), u"otro"_s);
     }
 
+    void iconos_data()
+    {
+        QTest::addColumn<WsKind>("kind");
+        QTest::addColumn<QString>("icono");
+        QTest::newRow("carpeta") << WsKind::Carpeta << u"folder"_s;
+        QTest::newRow("hoja") << WsKind::Hoja << u"table_chart"_s;
+        QTest::newRow("pdf") << WsKind::Pdf << u"picture_as_pdf"_s;
+        QTest::newRow("nota") << WsKind::Nota << u"sticky_note_2"_s;
+        QTest::newRow("otro") << WsKind::Otro << u"insert_drive_file"_s;
+    }
+
+    void iconos()
+    {
+        QFETCH(WsKind, kind);
+        QFETCH(QString, icono);
+        QCOMPARE(ws::icono(kind), icono);
+    }
+
     void recientesPrimero()
     {
         const QDateTime t(QDate(2026, 1, 1), QTime(9, 0));

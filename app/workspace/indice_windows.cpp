@@ -1,9 +1,8 @@
 // The machine-wide search on Windows: the Windows Search index through ADODB, run by
 // PowerShell.
-#include "workspace/workspace_service.h"
+#include "workspace/indice_windows.h"
 
 #include "platform/powershell.h"
-#include "workspace/workspace_service_indice.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,9 +53,3 @@ QStringList argumentos(const QString &raiz, const QString &texto, bool soloCarpe
 }
 
 } // namespace ws_indice
-
-QCoro::Task<ResultadoProceso> WorkspaceService::buscarEnIndiceWindows(ProcessRunner &runner, QString raiz,
-                                                                      QString texto, bool soloCarpetas)
-{
-    return runner.correr(u"powershell"_s, ws_indice::argumentos(raiz, texto, soloCarpetas), kPlazoIndice);
-}

@@ -1,9 +1,9 @@
 // Which files found on the machine count as the user's own documents, and where the
 // machine-wide search looks.
-#include "workspace/workspace_service.h"
+#include "workspace/documentos_usuario.h"
 
-#include "workspace/workspace_service_rutas.h"
-#include "workspace/workspace_service_usuario.h"
+#include "workspace/rutas.h"
+#include "workspace/workspace_service.h"
 
 #include <QDir>
 #include <QSet>
@@ -52,10 +52,30 @@ const QStringList &marcadoresDeProyecto()
 
 } // namespace ws_usuario
 
-QStringList WorkspaceService::raicesDeBusqueda() const
+namespace {
+
+QString usuarioDelSistema()
+{
+    const QString usuario = qEnvironmentVariable("USER");
+    return usuario.isEmpty() ? qEnvironmentVariable("LOGNAME") : usuario;
+}
+
+} // namespace
+
+DocumentosDelUsuario::DocumentosDelUsuario(const WorkspaceService &carpeta) : _carpeta(carpeta)
+{
+    _existeUnidad = [](const QString &unidad) { return QFileInfo(unidad).isDir(); };
+    const QString usuario = usuarioDelSistema();
+    if (!usuario.isEmpty())
+        _basesDeVolumenes = {u"/media/"_s + usuario, u"/run/media/"_s + usuario};
+}
+
+bool DocumentosDelUsuario::windows() const { return _carpeta.plataforma() == Plataforma::Windows; }
+
+QStringList DocumentosDelUsuario::raicesDeBusqueda() const
 {
     QStringList raices;
-    if (const QString home = carpetaPersonal(); !home.isEmpty())
+    if (const QString home = WorkspaceService::carpetaPersonal(); !home.isEmpty())
         raices << home;
     if (windows()) {
         // Drive C is reached through the home folder, never searched whole.
@@ -75,7 +95,7 @@ QStringList WorkspaceService::raicesDeBusqueda() const
     return raices;
 }
 
-QString WorkspaceService::raizQueContiene(const QString &ruta, const QStringList &raices) const
+QString DocumentosDelUsuario::raizQueContiene(const QString &ruta, const QStringList &raices) const
 {
     QString mejor;
     for (const QString &raiz : raices) {
@@ -85,15 +105,14 @@ QString WorkspaceService::raizQueContiene(const QString &ruta, const QStringList
     return mejor;
 }
 
-bool WorkspaceService::esArchivoDelUsuario(const QString &ruta) { return esDelUsuario(ruta, raicesDeBusqueda()); }
+bool DocumentosDelUsuario::esArchivoDelUsuario(const QString &ruta) { return esDelUsuario(ruta, raicesDeBusqueda()); }
 
-// A search asks for the roots once, not once per hit: examining drives can be slow.
-bool WorkspaceService::esDelUsuario(const QString &ruta, const QStringList &raices)
+bool DocumentosDelUsuario::esDelUsuario(const QString &ruta, const QStringList &raices)
 {
     const QString raiz = raizQueContiene(ruta, raices);
     if (raiz.isEmpty() || ws_usuario::enCacheDePaquetes(ruta))
         return false;
-    const QString home = carpetaPersonal();
+    const QString home = WorkspaceService::carpetaPersonal();
     const bool enLaNube = !home.isEmpty() && ws_rutas::dentroDe(home + u"/Library/Mobile Documents"_s, ruta, windows());
     for (const QString &componente : ws_rutas::relativa(raiz, ruta, windows())) {
         if (ws_usuario::componenteExcluido(componente) && !(componente == u"Library" && enLaNube))
@@ -104,7 +123,7 @@ bool WorkspaceService::esDelUsuario(const QString &ruta, const QStringList &raic
     return !dentroDeUnProyecto(ruta, raiz);
 }
 
-bool WorkspaceService::dentroDeUnProyecto(const QString &ruta, const QString &raizDeBusqueda)
+bool DocumentosDelUsuario::dentroDeUnProyecto(const QString &ruta, const QString &raizDeBusqueda)
 {
     const QString raiz = raizDeBusqueda.isEmpty() ? raizQueContiene(ruta, raicesDeBusqueda()) : raizDeBusqueda;
     const auto partida = ws_rutas::partir(ruta, windows());
@@ -121,7 +140,7 @@ bool WorkspaceService::dentroDeUnProyecto(const QString &ruta, const QString &ra
     return false;
 }
 
-bool WorkspaceService::tieneMarcador(const QString &carpeta)
+bool DocumentosDelUsuario::tieneMarcador(const QString &carpeta)
 {
     const auto visto = _proyectos.constFind(carpeta);
     if (visto != _proyectos.cend())

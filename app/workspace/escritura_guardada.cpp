@@ -1,8 +1,9 @@
 // The guard and every change the app makes on disk: nothing is written, renamed or
 // deleted outside the workspace.
-#include "workspace/workspace_service.h"
+#include "workspace/escritura_guardada.h"
 
-#include "workspace/workspace_service_rutas.h"
+#include "workspace/rutas.h"
+#include "workspace/workspace_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,43 +31,51 @@ QString carpetaDe(const QString &ruta)
 
 } // namespace
 
-bool WorkspaceService::dentroDelRoot(const QString &ruta) const
+EscrituraGuardada::EscrituraGuardada(WorkspaceService &carpeta, Reloj &reloj) : _carpeta(carpeta), _reloj(reloj) {}
+
+// Read at each call: the root is chosen by the folder's `init`, after construction.
+QString EscrituraGuardada::root() const { return _carpeta.root(); }
+
+bool EscrituraGuardada::windows() const { return _carpeta.plataforma() == Plataforma::Windows; }
+
+bool EscrituraGuardada::dentroDelRoot(const QString &ruta) const
 {
-    if (_root.isEmpty() || ruta.isEmpty())
+    const QString base = root();
+    if (base.isEmpty() || ruta.isEmpty())
         return false;
     // Paths of another system's form are judged as text; on this machine links count too.
-    if (_plataforma != plataformaActual())
-        return ws_rutas::dentroDe(_root, ruta, windows());
-    const QString raizReal = QFileInfo(_root).canonicalFilePath();
-    const QString raiz = raizReal.isEmpty() ? QDir::cleanPath(_root) : raizReal;
+    if (_carpeta.plataforma() != plataformaActual())
+        return ws_rutas::dentroDe(base, ruta, windows());
+    const QString raizReal = QFileInfo(base).canonicalFilePath();
+    const QString raiz = raizReal.isEmpty() ? QDir::cleanPath(base) : raizReal;
     const QString absoluta = QDir::fromNativeSeparators(QFileInfo(ruta).absoluteFilePath());
     return ws_rutas::dentroDe(raiz, ws_rutas::conCarpetasReales(absoluta), windows());
 }
 
-std::optional<QString> WorkspaceService::rechazo(const QString &verbo, const QString &ruta) const
+std::optional<QString> EscrituraGuardada::rechazo(const QString &verbo, const QString &ruta) const
 {
     if (dentroDelRoot(ruta))
         return std::nullopt;
-    return u"Moxel solo puede "_s + verbo + u" dentro de su workspace ("_s + _root + u")."_s;
+    return u"Moxel solo puede "_s + verbo + u" dentro de su workspace ("_s + root() + u")."_s;
 }
 
-QString WorkspaceService::rutaPara(const QString &nombre, const QString &subcarpeta) const
+QString EscrituraGuardada::rutaPara(const QString &nombre, const QString &subcarpeta) const
 {
-    const QString carpeta = subcarpeta.isEmpty() ? _root : _root + u'/' + subcarpeta;
+    const QString carpeta = subcarpeta.isEmpty() ? root() : root() + u'/' + subcarpeta;
     return ws_rutas::rutaLibre(carpeta + u'/' + nombre, _reloj.ahora().toMSecsSinceEpoch());
 }
 
-QCoro::Task<WsRes<QString>> WorkspaceService::escribirTexto(QString ruta, QString texto)
+QCoro::Task<WsRes<QString>> EscrituraGuardada::escribirTexto(QString ruta, QString texto)
 {
     return escribir(std::move(ruta), texto.toUtf8());
 }
 
-QCoro::Task<WsRes<QString>> WorkspaceService::escribirBytes(QString ruta, QByteArray bytes)
+QCoro::Task<WsRes<QString>> EscrituraGuardada::escribirBytes(QString ruta, QByteArray bytes)
 {
     return escribir(std::move(ruta), std::move(bytes));
 }
 
-QCoro::Task<WsRes<QString>> WorkspaceService::escribir(QString ruta, QByteArray contenido)
+QCoro::Task<WsRes<QString>> EscrituraGuardada::escribir(QString ruta, QByteArray contenido)
 {
     auto no = rechazo(u"escribir"_s, ruta);
     const QFileInfo info(ruta);
@@ -80,11 +89,11 @@ QCoro::Task<WsRes<QString>> WorkspaceService::escribir(QString ruta, QByteArray 
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() || !archivo.commit())
         co_return WsRes<QString>::fallo(archivo.errorString());
-    co_await refrescar();
+    co_await _carpeta.refrescar();
     co_return WsRes<QString>::hecho(ruta);
 }
 
-WsRes<QString> WorkspaceService::leerTexto(const QString &ruta) const
+WsRes<QString> EscrituraGuardada::leerTexto(const QString &ruta) const
 {
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
@@ -92,7 +101,7 @@ WsRes<QString> WorkspaceService::leerTexto(const QString &ruta) const
     return WsRes<QString>::hecho(QString::fromUtf8(archivo.readAll()));
 }
 
-QCoro::Task<WsRes<QString>> WorkspaceService::renombrar(QString ruta, QString nuevoNombre)
+QCoro::Task<WsRes<QString>> EscrituraGuardada::renombrar(QString ruta, QString nuevoNombre)
 {
     const QString nueva = carpetaDe(ruta) + u'/' + nuevoNombre;
     auto no = rechazo(u"renombrar"_s, ruta);
@@ -109,33 +118,33 @@ QCoro::Task<WsRes<QString>> WorkspaceService::renombrar(QString ruta, QString nu
     std::filesystem::rename(nativa(ruta), nativa(nueva), ec);
     if (ec)
         co_return WsRes<QString>::fallo(QString::fromStdString(ec.message()));
-    co_await refrescar();
+    co_await _carpeta.refrescar();
     co_return WsRes<QString>::hecho(nueva);
 }
 
-QCoro::Task<WsRes<QString>> WorkspaceService::borrar(QString ruta)
+QCoro::Task<WsRes<QString>> EscrituraGuardada::borrar(QString ruta)
 {
     if (const auto no = rechazo(u"borrar"_s, ruta))
         co_return WsRes<QString>::fallo(*no);
     // Never removed directly: the user can always get it back from the bin.
-    QPointer<WorkspaceService> yo(this);
-    const auto enPapelera = co_await _canal.invocar(u"trash"_s, argsTrash(ruta));
+    QPointer<EscrituraGuardada> yo(this);
+    const auto enPapelera = co_await _carpeta.canal().invocar(u"trash"_s, argsTrash(ruta));
     if (!esVerdadero(enPapelera))
         co_return WsRes<QString>::fallo(u"No se pudo mover a la Papelera: "_s + ruta);
     if (yo)
-        co_await refrescar();
+        co_await _carpeta.refrescar();
     co_return WsRes<QString>::hecho(ruta);
 }
 
-QCoro::Task<WsRes<QStringList>> WorkspaceService::importar()
+QCoro::Task<WsRes<QStringList>> EscrituraGuardada::importar()
 {
-    QPointer<WorkspaceService> yo(this);
-    const auto elegidos = co_await _canal.invocar(u"pickFiles"_s, argsElegir());
+    QPointer<EscrituraGuardada> yo(this);
+    const auto elegidos = co_await _carpeta.canal().invocar(u"pickFiles"_s, argsElegir());
     // The user may take long over the dialog; the service may be gone by then.
     if (!yo)
         co_return WsRes<QStringList>{};
     const QStringList fuentes = elegidos ? elegidos->toStringList() : QStringList();
-    const QString recibidos = _root + u"/Recibidos"_s;
+    const QString recibidos = root() + u"/Recibidos"_s;
     WsRes<QStringList> r;
     for (const QString &fuente : fuentes) {
         const QString destino =
@@ -154,6 +163,6 @@ QCoro::Task<WsRes<QStringList>> WorkspaceService::importar()
         r.valor << destino;
     }
     if (!r.valor.isEmpty())
-        co_await refrescar();
+        co_await _carpeta.refrescar();
     co_return r;
 }

@@ -1,9 +1,11 @@
 // Finding files by name: in the workspace listing, or among the user's own documents
 // anywhere on the machine.
-#include "workspace/workspace_service.h"
+#include "workspace/busqueda_archivos.h"
 
-#include "workspace/workspace_service_hilo.h"
-#include "workspace/workspace_service_linux.h"
+#include "workspace/busqueda_linux.h"
+#include "workspace/en_hilo.h"
+#include "workspace/indice_windows.h"
+#include "workspace/workspace_service.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -33,7 +35,15 @@ QList<WsFile> aceptados(const QList<WsFile> &lista, const std::function<bool(con
 
 } // namespace
 
-QString WorkspaceService::raizDeLaPalabra(const QString &texto)
+BusquedaDeArchivos::BusquedaDeArchivos(const WorkspaceService &carpeta, ProcessRunner &runner)
+    : _carpeta(carpeta)
+    , _runner(runner)
+    , _usuario(carpeta)
+{}
+
+bool BusquedaDeArchivos::windows() const { return _carpeta.plataforma() == Plataforma::Windows; }
+
+QString BusquedaDeArchivos::raizDeLaPalabra(const QString &texto)
 {
     const QString t = texto.trimmed();
     const qsizetype largo = t.size();
@@ -44,20 +54,20 @@ QString WorkspaceService::raizDeLaPalabra(const QString &texto)
     return n >= 4 && n < largo ? t.left(n) : QString();
 }
 
-QCoro::Task<QList<WsFile>> WorkspaceService::buscar(QString texto, WsScope alcance)
+QCoro::Task<QList<WsFile>> BusquedaDeArchivos::buscar(QString texto, WsScope alcance)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty())
         co_return QList<WsFile>();
     if (alcance == WsScope::Workspace)
-        co_return filtrar(_archivos, t);
+        co_return filtrar(_carpeta.archivos(), t);
     auto enMaquina = buscarEnMaquina(t);
     co_return co_await enMaquina;
 }
 
-QCoro::Task<QList<WsFile>> WorkspaceService::buscarTolerante(QString texto, std::function<bool(const WsFile &)> sirve)
+QCoro::Task<QList<WsFile>> BusquedaDeArchivos::buscarTolerante(QString texto, std::function<bool(const WsFile &)> sirve)
 {
-    QPointer<WorkspaceService> yo(this);
+    QPointer<BusquedaDeArchivos> yo(this);
     auto busqueda = buscar(texto, WsScope::Maquina);
     const QList<WsFile> todos = co_await busqueda;
     const QList<WsFile> primero = aceptados(todos, sirve);
@@ -71,11 +81,11 @@ QCoro::Task<QList<WsFile>> WorkspaceService::buscarTolerante(QString texto, std:
     co_return aceptados(segundos, sirve);
 }
 
-QCoro::Task<QList<WsFile>> WorkspaceService::buscarEnMaquina(QString texto)
+QCoro::Task<QList<WsFile>> BusquedaDeArchivos::buscarEnMaquina(QString texto)
 {
-    QPointer<WorkspaceService> yo(this);
+    QPointer<BusquedaDeArchivos> yo(this);
     QList<WsFile> hallados;
-    const QStringList raices = raicesDeBusqueda();
+    const QStringList raices = _usuario.raicesDeBusqueda();
     if (raices.isEmpty())
         co_return hallados;
     if (windows()) {
@@ -98,7 +108,7 @@ QCoro::Task<QList<WsFile>> WorkspaceService::buscarEnMaquina(QString texto)
     if (indice) {
         sumarHallazgos(*indice, raices, hallados);
     } else {
-        const QString home = carpetaPersonal();
+        const QString home = WorkspaceService::carpetaPersonal();
         for (const QString &raiz : raices) {
             if (!yo || hallados.size() >= kMaxResultados)
                 break;
@@ -115,9 +125,9 @@ QCoro::Task<QList<WsFile>> WorkspaceService::buscarEnMaquina(QString texto)
     co_return hallados;
 }
 
-QCoro::Task<std::optional<QStringList>> WorkspaceService::consultarIndiceLinux(QString texto)
+QCoro::Task<std::optional<QStringList>> BusquedaDeArchivos::consultarIndiceLinux(QString texto)
 {
-    QPointer<WorkspaceService> yo(this);
+    QPointer<BusquedaDeArchivos> yo(this);
     const ws_linux::PatronLike patron(texto);
     for (const QString &programa : ws_linux::programasDeIndice()) {
         if (_indicesAusentes.contains(programa))
@@ -154,7 +164,7 @@ QCoro::Task<std::optional<QStringList>> WorkspaceService::consultarIndiceLinux(Q
     co_return std::nullopt;
 }
 
-void WorkspaceService::sumarHallazgos(const QStringList &rutas, const QStringList &raices, QList<WsFile> &hallados)
+void BusquedaDeArchivos::sumarHallazgos(const QStringList &rutas, const QStringList &raices, QList<WsFile> &hallados)
 {
     for (const QString &linea : rutas) {
         if (hallados.size() >= kMaxResultados)
@@ -165,12 +175,31 @@ void WorkspaceService::sumarHallazgos(const QStringList &rutas, const QStringLis
         const qsizetype corte =
             windows() ? std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\')) : ruta.lastIndexOf(u'/');
         const QString nombre = ruta.mid(corte + 1);
-        if (nombre.startsWith(u'.') || nombre == u"Icon" || nombre == u"Icon\r" || !esDelUsuario(ruta, raices))
+        if (nombre.startsWith(u'.') || nombre == u"Icon" || nombre == u"Icon\r" || !_usuario.esDelUsuario(ruta, raices))
             continue;
         const QFileInfo info(ruta);
         if (!info.exists())
             continue;
         hallados << WsFile{QDir::fromNativeSeparators(ruta), info.isDir(), info.isDir() ? 0 : info.size(),
-                           info.lastModified(), dentroDelRoot(ruta)};
+                           info.lastModified(), _carpeta.escritura().dentroDelRoot(ruta)};
     }
+}
+
+QList<WsFile> BusquedaDeArchivos::filtrar(const QList<WsFile> &lista, const QString &texto)
+{
+    const QString buscado = texto.trimmed().toLower();
+    QList<WsFile> r;
+    if (buscado.isEmpty())
+        return r;
+    for (const WsFile &f : lista) {
+        if (f.name().toLower().contains(buscado))
+            r << f;
+    }
+    return r;
+}
+
+QCoro::Task<ResultadoProceso> BusquedaDeArchivos::buscarEnIndiceWindows(ProcessRunner &runner, QString raiz,
+                                                                        QString texto, bool soloCarpetas)
+{
+    return runner.correr(u"powershell"_s, ws_indice::argumentos(raiz, texto, soloCarpetas), kPlazoIndice);
 }

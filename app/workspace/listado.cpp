@@ -1,4 +1,4 @@
-#include "workspace/workspace_listado.h"
+#include "workspace/listado.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "workspace/workspace_service_rutas.h"
+#include "workspace/rutas.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "workspace/workspace_service_linux.h"
+#include "workspace/busqueda_linux.h"
 
 #include "utils/carpetas_usuario.h"
-#include "workspace/workspace_service_rutas.h"
-#include "workspace/workspace_service_usuario.h"
+#include "workspace/documentos_usuario.h"
+#include "workspace/rutas.h"
 #include "workspace/ws_file.h"
 
 #include <QDeadlineTimer>
