@@ -2,6 +2,7 @@
 #include "workspace/indice_windows.h"
 #include "workspace/workspace_service.h"
 
+#include "archivos_prueba.h"
 #include "canal_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
@@ -12,6 +13,9 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+using archivos_prueba::escribirArchivo;
+using archivos_prueba::leer;
+using archivos_prueba::nombres;
 
 namespace {
 
@@ -22,14 +26,6 @@ void crear(const QString &ruta, const QDateTime &cuando = QDateTime())
     QVERIFY(f.open(QIODevice::WriteOnly));
     if (cuando.isValid())
         QVERIFY(f.setFileTime(cuando, QFileDevice::FileModificationTime));
-}
-
-QStringList nombres(const QList<WsFile> &lista)
-{
-    QStringList r;
-    for (const WsFile &f : lista)
-        r << f.name();
-    return r;
 }
 
 bool esComilla(QChar c) { return c == u'\'' || (c.unicode() >= 0x2018 && c.unicode() <= 0x201B); }

@@ -2,6 +2,7 @@
 #include "workspace/rutas.h"
 #include "workspace/workspace_service.h"
 
+#include "archivos_prueba.h"
 #include "canal_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
@@ -12,35 +13,9 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-void escribirArchivo(const QString &ruta, const QByteArray &contenido = "x", const QDateTime &cuando = QDateTime())
-{
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contenido);
-    f.flush(); // a later flush would set the time again
-    if (cuando.isValid())
-        QVERIFY(f.setFileTime(cuando, QFileDevice::FileModificationTime));
-}
-
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-QStringList nombres(const QList<WsFile> &lista)
-{
-    QStringList r;
-    for (const WsFile &f : lista)
-        r << f.name();
-    return r;
-}
-
-} // namespace
+using archivos_prueba::escribirArchivo;
+using archivos_prueba::leer;
+using archivos_prueba::nombres;
 
 // The path guard and every change the app makes on disk, through a workspace that
 // has been initialised in a temporary home.

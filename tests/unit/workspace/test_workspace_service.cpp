@@ -1,5 +1,6 @@
 #include "workspace/workspace_service.h"
 
+#include "archivos_prueba.h"
 #include "canal_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
@@ -14,34 +15,12 @@
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
+using archivos_prueba::escribirArchivo;
+using archivos_prueba::leer;
+using archivos_prueba::nombres;
 using namespace std::chrono_literals;
 
 namespace {
-
-void escribirArchivo(const QString &ruta, const QByteArray &contenido = "x", const QDateTime &cuando = QDateTime())
-{
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(contenido);
-    f.flush(); // a later flush would set the time again
-    if (cuando.isValid())
-        QVERIFY(f.setFileTime(cuando, QFileDevice::FileModificationTime));
-}
-
-QByteArray leer(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-QStringList nombres(const QList<WsFile> &lista)
-{
-    QStringList r;
-    for (const WsFile &f : lista)
-        r << f.name();
-    return r;
-}
 
 // A channel whose host fails the way a broken native side would.
 class CanalRoto final : public WorkspaceChannel
