@@ -10,8 +10,8 @@
 #include <sodium.h>
 
 #ifdef Q_OS_WIN
-#include <dpapi.h>
 #include <windows.h>
+#include <dpapi.h>
 #else
 #include <cstdio>
 #include <fcntl.h>

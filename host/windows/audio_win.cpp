@@ -4,9 +4,9 @@
 #include "procesos_win.h"
 #include "texto_win.h"
 
+#include <windows.h>
 #include <audiopolicy.h>
 #include <mmdeviceapi.h>
-#include <windows.h>
 
 #include <algorithm>
 

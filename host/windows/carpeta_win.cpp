@@ -4,9 +4,9 @@
 #include "procesos_win.h"
 #include "texto_win.h"
 
+#include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 namespace win {
 

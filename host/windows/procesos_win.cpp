@@ -3,8 +3,8 @@
 #include "nombres_proceso.h"
 #include "texto_win.h"
 
-#include <tlhelp32.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 namespace win {
 

@@ -3,10 +3,10 @@
 #include "com_win.h"
 #include "texto_win.h"
 
+#include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <windows.h>
 
 namespace win {
 

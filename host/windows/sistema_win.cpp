@@ -1,7 +1,7 @@
 #include "sistema_win.h"
 
-#include <powrprof.h>
 #include <windows.h>
+#include <powrprof.h>
 
 namespace win {
 

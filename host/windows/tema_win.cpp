@@ -1,7 +1,7 @@
 #include "tema_win.h"
 
-#include <dwmapi.h>
 #include <windows.h>
+#include <dwmapi.h>
 
 namespace win {
 

@@ -12,7 +12,8 @@
 namespace archivos_prueba {
 
 // Writes `contenido` to `ruta` (its folders made first), dated `cuando` when it is valid.
-inline void escribirArchivo(const QString &ruta, const QByteArray &contenido = "x", const QDateTime &cuando = QDateTime())
+inline void escribirArchivo(const QString &ruta, const QByteArray &contenido = "x",
+                            const QDateTime &cuando = QDateTime())
 {
     QDir().mkpath(QFileInfo(ruta).absolutePath());
     QFile f(ruta);

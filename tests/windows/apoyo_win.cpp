@@ -2,8 +2,8 @@
 
 #include "texto_win.h"
 
-#include <shellapi.h>
 #include <windows.h>
+#include <shellapi.h>
 
 namespace apoyo {
 
