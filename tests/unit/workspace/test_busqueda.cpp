@@ -1,12 +1,8 @@
 #include "workspace/busqueda_linux.h"
 #include "workspace/indice_windows.h"
-#include "workspace/workspace_service.h"
+#include "workspace_prueba.h"
 
 #include "archivos_prueba.h"
-#include "canal_falso.h"
-#include "entorno_prueba.h"
-#include "reloj_falso.h"
-#include "runner_falso.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,24 +65,17 @@ ResultadoProceso noArranca() { return {false, false, -1, {}, {}}; }
 
 } // namespace
 
-class TestBusqueda : public QObject
+class TestBusqueda : public WorkspacePrueba
 {
     Q_OBJECT
 
-    std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<QSettings> _prefs;
-    CanalFalso _canal;
-    RunnerFalso _runner;
-    RelojFalso _reloj;
-    std::unique_ptr<WorkspaceService> _ws;
     QMap<QString, ResultadoProceso> _porRaiz; // answers of the index, by root
     QStringList _instalados; // the index programs found on PATH
 
     QString home(const QString &rel = {}) const { return _entorno->ruta(rel); }
     void iniciar(Plataforma p)
     {
-        _ws = std::make_unique<WorkspaceService>(_prefs.get(), _canal, _runner, _reloj);
-        _ws->setPlataforma(p);
+        _ws = nuevo(p);
         _ws->busqueda().usuario().setExisteUnidad([](const QString &u) { return u == u"D:\\" || u == u"E:\\"; });
         _ws->busqueda().usuario().setBasesDeVolumenes({});
         _ws->busqueda().setBuscarPrograma(
@@ -108,10 +97,7 @@ class TestBusqueda : public QObject
 private Q_SLOTS:
     void init()
     {
-        _entorno = std::make_unique<EntornoPrueba>();
-        qunsetenv("USERPROFILE");
-        _prefs = std::make_unique<QSettings>(home(u"p.ini"_s), QSettings::IniFormat);
-        _runner.llamadas.clear();
+        preparar();
         _porRaiz.clear();
         _instalados = {u"localsearch"_s, u"tracker3"_s};
         _runner.responder = [this](const RunnerFalso::Llamada &ll) {
@@ -122,12 +108,7 @@ private Q_SLOTS:
             return salida({});
         };
     }
-    void cleanup()
-    {
-        _ws.reset();
-        _prefs.reset();
-        _entorno.reset();
-    }
+    void cleanup() { limpiar(); }
 
     void raizDeLaPalabra_data()
     {

@@ -1,10 +1,5 @@
 #include "workspace/documentos_usuario.h"
-#include "workspace/workspace_service.h"
-
-#include "canal_falso.h"
-#include "entorno_prueba.h"
-#include "reloj_falso.h"
-#include "runner_falso.h"
+#include "workspace_prueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,41 +20,23 @@ void crear(const QString &ruta)
 
 // The rule that tells the user's own documents from programs, caches and projects, and
 // the roots the machine search covers, with a temporary folder as the home.
-class TestDocumentosUsuario : public QObject
+class TestDocumentosUsuario : public WorkspacePrueba
 {
     Q_OBJECT
-
-    std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<QSettings> _prefs;
-    CanalFalso _canal;
-    RunnerFalso _runner;
-    RelojFalso _reloj;
-    std::unique_ptr<WorkspaceService> _ws;
 
     QString home(const QString &rel = {}) const { return _entorno->ruta(rel); }
     DocumentosDelUsuario &usuario() { return _ws->busqueda().usuario(); }
     void iniciar(Plataforma p)
     {
-        _ws = std::make_unique<WorkspaceService>(_prefs.get(), _canal, _runner, _reloj);
-        _ws->setPlataforma(p);
+        _ws = nuevo(p);
         usuario().setExisteUnidad([](const QString &u) { return u == u"D:\\" || u == u"E:\\"; });
         usuario().setBasesDeVolumenes({});
         QCoro::waitFor(_ws->init());
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        _entorno = std::make_unique<EntornoPrueba>();
-        qunsetenv("USERPROFILE");
-        _prefs = std::make_unique<QSettings>(home(u"p.ini"_s), QSettings::IniFormat);
-    }
-    void cleanup()
-    {
-        _ws.reset();
-        _prefs.reset();
-        _entorno.reset();
-    }
+    void init() { preparar(); }
+    void cleanup() { limpiar(); }
 
     void archivoDelUsuario_data()
     {

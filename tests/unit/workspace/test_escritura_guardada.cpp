@@ -1,12 +1,8 @@
 #include "workspace/escritura_guardada.h"
 #include "workspace/rutas.h"
-#include "workspace/workspace_service.h"
+#include "workspace_prueba.h"
 
 #include "archivos_prueba.h"
-#include "canal_falso.h"
-#include "entorno_prueba.h"
-#include "reloj_falso.h"
-#include "runner_falso.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,42 +15,21 @@ using archivos_prueba::nombres;
 
 // The path guard and every change the app makes on disk, through a workspace that
 // has been initialised in a temporary home.
-class TestEscrituraGuardada : public QObject
+class TestEscrituraGuardada : public WorkspacePrueba
 {
     Q_OBJECT
 
-    std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<QSettings> _prefs;
-    CanalFalso _canal;
-    RunnerFalso _runner;
-    RelojFalso _reloj;
-    std::unique_ptr<WorkspaceService> _ws;
-
-    QString root() const { return _ws->root(); }
     EscrituraGuardada &escritura() { return _ws->escritura(); }
     void iniciar()
     {
-        _ws = std::make_unique<WorkspaceService>(_prefs.get(), _canal, _runner, _reloj);
-        _ws->setPlataforma(Plataforma::Linux);
+        _ws = nuevo();
         QCoro::waitFor(_ws->init());
         QVERIFY(_ws->disponible());
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        _entorno = std::make_unique<EntornoPrueba>();
-        qunsetenv("USERPROFILE");
-        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
-        _canal = CanalFalso();
-        _runner.llamadas.clear();
-    }
-    void cleanup()
-    {
-        _ws.reset();
-        _prefs.reset();
-        _entorno.reset();
-    }
+    void init() { preparar(); }
+    void cleanup() { limpiar(); }
 
     void dentroDe_data()
     {

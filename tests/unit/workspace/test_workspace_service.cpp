@@ -1,10 +1,6 @@
-#include "workspace/workspace_service.h"
+#include "workspace_prueba.h"
 
 #include "archivos_prueba.h"
-#include "canal_falso.h"
-#include "entorno_prueba.h"
-#include "reloj_falso.h"
-#include "runner_falso.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,24 +27,10 @@ public:
 
 } // namespace
 
-class TestWorkspaceService : public QObject
+class TestWorkspaceService : public WorkspacePrueba
 {
     Q_OBJECT
 
-    std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<QSettings> _prefs;
-    CanalFalso _canal;
-    RunnerFalso _runner;
-    RelojFalso _reloj;
-    std::unique_ptr<WorkspaceService> _ws;
-
-    std::unique_ptr<WorkspaceService> nuevo()
-    {
-        auto ws = std::make_unique<WorkspaceService>(_prefs.get(), _canal, _runner, _reloj);
-        ws->setPlataforma(Plataforma::Linux);
-        return ws;
-    }
-    QString root() const { return _ws->root(); }
     void iniciar()
     {
         _ws = nuevo();
@@ -57,20 +39,8 @@ class TestWorkspaceService : public QObject
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        _entorno = std::make_unique<EntornoPrueba>();
-        qunsetenv("USERPROFILE");
-        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
-        _canal = CanalFalso();
-        _runner.llamadas.clear();
-    }
-    void cleanup()
-    {
-        _ws.reset();
-        _prefs.reset();
-        _entorno.reset();
-    }
+    void init() { preparar(); }
+    void cleanup() { limpiar(); }
 
     void primerInicio_data()
     {
