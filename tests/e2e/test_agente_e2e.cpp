@@ -7,6 +7,7 @@
 #include "mail/mail_service.h"
 #include "workspace/workspace_service.h"
 
+#include "archivos_prueba.h"
 #include "canal_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
@@ -24,16 +25,10 @@ class TestAgenteE2e : public QObject
 {
     Q_OBJECT
 
-    static void crear(const QString &ruta, qint64 horasAtras = 2)
+    // Two hours old: the organizer leaves files younger than a minute where they are.
+    static void crear(const QString &ruta)
     {
-        QDir().mkpath(QFileInfo(ruta).absolutePath());
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("x");
-        // Only an open file takes a new time, and only once nothing is left to write.
-        f.flush();
-        QVERIFY(
-            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * horasAtras), QFileDevice::FileModificationTime));
+        archivos_prueba::escribirArchivo(ruta, "x", QDateTime::currentDateTime().addSecs(-7200));
     }
 
 private Q_SLOTS:

@@ -15,14 +15,8 @@ using archivos_prueba::nombres;
 
 namespace {
 
-void crear(const QString &ruta, const QDateTime &cuando = QDateTime())
-{
-    QDir().mkpath(QFileInfo(ruta).absolutePath());
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    if (cuando.isValid())
-        QVERIFY(f.setFileTime(cuando, QFileDevice::FileModificationTime));
-}
+// An empty file, dated `cuando` when it is valid.
+void crear(const QString &ruta, const QDateTime &cuando = QDateTime()) { escribirArchivo(ruta, QByteArray(), cuando); }
 
 bool esComilla(QChar c) { return c == u'\'' || (c.unicode() >= 0x2018 && c.unicode() <= 0x201B); }
 
