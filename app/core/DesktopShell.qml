@@ -34,11 +34,17 @@ Rectangle {
             Layout.fillHeight: true
             // By file, not by inline Component: this view is itself built by another
             // file's Loader, and a bound inline Component would refuse to load here.
+            // Section name → its screen; a section without one shows the placeholder.
+            readonly property var pantallas: ({
+                "Resumen": "Dashboard.qml"
+            })
             function mostrar() {
-                if (modelo.seleccion === 0)
-                    setSource("Dashboard.qml", { controller: shell.controller })
+                const nombre = modelo.secciones[modelo.seleccion]
+                const archivo = pantallas[nombre]
+                if (archivo)
+                    setSource(archivo, { controller: shell.controller })
                 else
-                    setSource("Proximamente.qml", { titulo: modelo.secciones[modelo.seleccion] })
+                    setSource("Proximamente.qml", { titulo: nombre })
             }
             Component.onCompleted: mostrar()
             Connections {
