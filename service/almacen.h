@@ -115,6 +115,9 @@ public:
     // How many of `ids` were there and are gone now; none when the store failed.
     [[nodiscard]] std::optional<int> borrarElegidos(const QString &robot, const QStringList &ids);
 
+    // The connection, for the stores of each area that keep their own tables here.
+    [[nodiscard]] QSqlDatabase db() const { return QSqlDatabase::database(m_conexion); }
+
     bool empezar();
     bool confirmar();
     void deshacer();

@@ -35,11 +35,12 @@ public:
     // (dispositivo_borrar.cpp). {"ok": false, "error"} when none of them was there.
     [[nodiscard]] Respuesta borrarElegido(const QJsonObject &cuerpo, const Cabeceras &cabeceras);
 
-private:
-    // A usable device field, a stored robot and a live token for it, in that order.
+    // A usable device field, a stored robot and a live token for it, in that order; the
+    // other areas' endpoints start with it too.
     [[nodiscard]] std::optional<Respuesta> admitir(const QString &device, const Cabeceras &cabeceras,
                                                    QString &id) const;
 
+private:
     Almacen &m_almacen;
     const Vinculacion &m_vinculacion;
 };

@@ -1,6 +1,7 @@
 #include "dispositivo.h"
 
 #include "almacen.h"
+#include "almacen_agenda.h"
 
 #include <QJsonArray>
 
@@ -34,6 +35,10 @@ Respuesta Dispositivo::borrarElegido(const QJsonObject &cuerpo, const Cabeceras 
     const auto borrados = m_almacen.borrarElegidos(id, *ids);
     if (!borrados)
         return fallo(500, "interno");
+    // A reminder offered for deletion is a real reminder: it goes from the agenda too.
+    AlmacenAgenda agenda(m_almacen);
+    for (const QString &elegido : *ids)
+        (void)agenda.borrar(id, elegido);
     if (*borrados == 0)
         return {
             200,

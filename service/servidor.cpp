@@ -97,6 +97,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     , m_ordenes(m_enlace, opciones.esperaOrden)
     , m_simulacion(almacen, m_enlace, inicioDe(opciones.inicio), opciones.intervaloEstado)
     , m_admin(std::move(opciones.secretoAdmin), m_vinculacion, m_enlace, m_ordenes)
+    , m_agenda(almacen, m_dispositivo, [this] { return m_vinculacion.ahora(); })
     , m_limites(std::move(opciones.limites))
 {
     rutaPost("/vinculo/estado",
@@ -122,6 +123,15 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutaGet("/reminders/aviso", [&d](const QString &id, const Cabeceras &c) { return d.leerAviso(id, c); });
     rutaPost("/reminders/aviso", [&d](const QJsonObject &o, const Cabeceras &c) { return d.guardarAviso(o, c); });
     rutaPost("/borrar/elegido", [&d](const QJsonObject &o, const Cabeceras &c) { return d.borrarElegido(o, c); });
+    Agenda &a = m_agenda;
+    rutaGet("/reminders", [&a](const QString &id, const Cabeceras &c) { return a.listar(id, c); });
+    rutaPost("/reminders", [&a](const QJsonObject &o, const Cabeceras &c) { return a.crear(o, c); });
+    rutaPost("/reminders/delete", [&a](const QJsonObject &o, const Cabeceras &c) { return a.borrar(o, c); });
+    rutaPost("/reminders/toggle", [&a](const QJsonObject &o, const Cabeceras &c) { return a.alternar(o, c); });
+    rutaGet("/agenda/recomendaciones",
+            [&a](const QString &id, const Cabeceras &c) { return a.recomendaciones(id, c); });
+    rutaGet("/gcal/agenda", [&a](const QString &id, const Cabeceras &c) { return a.calendario(id, c); });
+    rutaGet("/clima", [&a](const QString &id, const Cabeceras &c) { return a.clima(id, c); });
 
     m_admin.opcionesParaBorrar = [&almacen](const QString &robot) {
         QJsonArray opciones;
@@ -193,6 +203,14 @@ void Servidor::rutasAdmin()
                              escribir(*pendiente, r);
                      });
                  });
+    m_http.route("/admin/calendario", QHttpServerRequest::Method::Post, [this](const QHttpServerRequest &req) {
+        if (!m_admin.permitido(req.remoteAddress(), req.headers()))
+            return aHttp(fallo(403, "admin"));
+        const auto cuerpo = objetoJson(req.body());
+        if (!cuerpo)
+            return aHttp(fallo(400, "json"));
+        return aHttp(m_agenda.guardarEvento(*cuerpo, m_vinculacion.buscarRobot(texto(*cuerpo, "robot"))));
+    });
     m_http.route("/admin/media", QHttpServerRequest::Method::Get, [this](const QHttpServerRequest &req) {
         if (!m_admin.permitido(req.remoteAddress(), req.headers()))
             return aHttp(fallo(403, "admin"));

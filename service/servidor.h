@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin.h"
+#include "agenda.h"
 #include "dispositivo.h"
 #include "enlace_pc.h"
 #include "lector_http.h"
@@ -65,6 +66,7 @@ private:
     Ordenes m_ordenes;
     Simulacion m_simulacion;
     Admin m_admin;
+    Agenda m_agenda;
     LimitesHttp m_limites;
     QPointer<QTcpSocket> m_leyendo; // see ServidorTcp
     QHttpServer m_http;

@@ -1,5 +1,6 @@
 #include "vinculacion.h"
 
+#include "agenda.h"
 #include "almacen.h"
 #include "reglas.h"
 #include "secretos.h"
@@ -313,5 +314,6 @@ bool Vinculacion::sembrarDemo()
     }
     // Something for the PC's delete panel to delete.
     ok = m_almacen.sembrarPorBorrar(QStringLiteral("moxel-00d9b4")) && m_almacen.sembrarPorBorrar(ana) && ok;
+    ok = Agenda::sembrarDemo(m_almacen, ana, ahora()) && ok;
     return ok;
 }

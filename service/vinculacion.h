@@ -62,13 +62,14 @@ public:
 
     // The two robots a fresh local install shows; leaves existing ones untouched.
     bool sembrarDemo();
+    // The service's clock (the one in Opciones, else the wall clock), in seconds.
+    [[nodiscard]] qint64 ahora() const;
 
 private:
     // Shared start of every call: a usable device field that names a stored robot.
     [[nodiscard]] std::optional<Respuesta> resolver(const QString &device, QString &id) const;
     [[nodiscard]] QString emitirToken(const QString &robot, const QString &telefono);
     [[nodiscard]] Respuesta interno() const;
-    [[nodiscard]] qint64 ahora() const;
     // Seconds until `robot` may spend one more `tipo` (0: now), at most `maximo` a window.
     [[nodiscard]] qint64 esperaLimite(const QString &robot, const QString &tipo, int maximo, qint64 t) const;
     void anotar(const QString &robot, const QString &tipo, qint64 t);

@@ -14,8 +14,9 @@ namespace {
 const QList<QString> kDias{u"lun"_s, u"mar"_s, u"mié"_s, u"jue"_s, u"vie"_s, u"sáb"_s, u"dom"_s};
 const QList<QString> kMesesCortos{u"ene"_s, u"feb"_s, u"mar"_s, u"abr"_s, u"may"_s, u"jun"_s,
                                   u"jul"_s, u"ago"_s, u"sep"_s, u"oct"_s, u"nov"_s, u"dic"_s};
-const QList<QString> kMesesLargos{u"Enero"_s, u"Febrero"_s, u"Marzo"_s,     u"Abril"_s,   u"Mayo"_s,      u"Junio"_s,
-                                  u"Julio"_s, u"Agosto"_s,  u"Septiembre"_s, u"Octubre"_s, u"Noviembre"_s, u"Diciembre"_s};
+const QList<QString> kMesesLargos{u"Enero"_s,      u"Febrero"_s, u"Marzo"_s,     u"Abril"_s,
+                                  u"Mayo"_s,       u"Junio"_s,   u"Julio"_s,     u"Agosto"_s,
+                                  u"Septiembre"_s, u"Octubre"_s, u"Noviembre"_s, u"Diciembre"_s};
 
 int offsetEn(const QTimeZone &zona, qint64 s)
 {
@@ -99,8 +100,7 @@ QString reloj(QTime hora)
 QString titulo(Vista vista, QDate dia)
 {
     switch (vista) {
-    case Vista::Dia:
-        return fechaCorta(dia);
+    case Vista::Dia: return fechaCorta(dia);
     case Vista::Semana: {
         const QDate a = lunes(dia);
         const QDate b = a.addDays(6);
@@ -108,8 +108,7 @@ QString titulo(Vista vista, QDate dia)
             return u"%1 – %2 de %3"_s.arg(a.day()).arg(b.day()).arg(mesCorto(a.month()));
         return u"%1 %2 – %3 %4"_s.arg(a.day()).arg(mesCorto(a.month())).arg(b.day()).arg(mesCorto(b.month()));
     }
-    case Vista::Mes:
-        return mesLargo(dia.month()) + u' ' + QString::number(dia.year());
+    case Vista::Mes: return mesLargo(dia.month()) + u' ' + QString::number(dia.year());
     }
     return {};
 }

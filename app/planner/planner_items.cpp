@@ -46,15 +46,11 @@ bool antes(const PItem &a, const PItem &b)
 quint32 colorDeTipo(Tipo tipo)
 {
     switch (tipo) {
-    case Tipo::evento:
-        return 0xFF5B9BF0;
-    case Tipo::tarea:
-        return 0xFF9B7FE8;
-    case Tipo::rutina:
-        return 0xFF3DB87A;
+    case Tipo::evento: return 0xFF5B9BF0;
+    case Tipo::tarea: return 0xFF9B7FE8;
+    case Tipo::rutina: return 0xFF3DB87A;
     case Tipo::recordatorio:
-    case Tipo::calendario:
-        break;
+    case Tipo::calendario: break;
     }
     return 0xFFC6A15B;
 }
@@ -62,16 +58,11 @@ quint32 colorDeTipo(Tipo tipo)
 QString etiquetaDeTipo(Tipo tipo)
 {
     switch (tipo) {
-    case Tipo::calendario:
-        return u"Calendario"_s;
-    case Tipo::evento:
-        return u"Evento"_s;
-    case Tipo::tarea:
-        return u"Tarea"_s;
-    case Tipo::rutina:
-        return u"Rutina"_s;
-    case Tipo::recordatorio:
-        break;
+    case Tipo::calendario: return u"Calendario"_s;
+    case Tipo::evento: return u"Evento"_s;
+    case Tipo::tarea: return u"Tarea"_s;
+    case Tipo::rutina: return u"Rutina"_s;
+    case Tipo::recordatorio: break;
     }
     return u"Recordatorio"_s;
 }
@@ -79,16 +70,11 @@ QString etiquetaDeTipo(Tipo tipo)
 QString etiquetaDeFuente(CalSource fuente)
 {
     switch (fuente) {
-    case CalSource::google:
-        return u"Google"_s;
-    case CalSource::apple:
-        return u"Apple"_s;
-    case CalSource::phone:
-        return u"Teléfono"_s;
-    case CalSource::outlook:
-        return u"Outlook"_s;
-    case CalSource::local:
-        break;
+    case CalSource::google: return u"Google"_s;
+    case CalSource::apple: return u"Apple"_s;
+    case CalSource::phone: return u"Teléfono"_s;
+    case CalSource::outlook: return u"Outlook"_s;
+    case CalSource::local: break;
     }
     return u"Moxel"_s;
 }
@@ -96,16 +82,11 @@ QString etiquetaDeFuente(CalSource fuente)
 quint32 colorDeFuente(CalSource fuente)
 {
     switch (fuente) {
-    case CalSource::google:
-        return 0xFFF28B82;
-    case CalSource::apple:
-        return 0xB8FFFFFF;
-    case CalSource::phone:
-        return 0xFF4FC3F7;
-    case CalSource::outlook:
-        return 0xFF0078D4;
-    case CalSource::local:
-        break;
+    case CalSource::google: return 0xFFF28B82;
+    case CalSource::apple: return 0xB8FFFFFF;
+    case CalSource::phone: return 0xFF4FC3F7;
+    case CalSource::outlook: return 0xFF0078D4;
+    case CalSource::local: break;
     }
     return 0xFFC6A15B;
 }
@@ -135,8 +116,7 @@ PItem itemDe(const Reminder &r, QDate dia, int minuto)
     return p;
 }
 
-Planificador::Planificador(const QList<CalendarEvent> &eventos, const QList<Reminder> &reminders,
-                           const QTimeZone &zona)
+Planificador::Planificador(const QList<CalendarEvent> &eventos, const QList<Reminder> &reminders, const QTimeZone &zona)
 {
     for (const CalendarEvent &e : eventos) {
         PItem p = itemDeEvento(e, zona);

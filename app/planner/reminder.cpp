@@ -4,15 +4,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString textoDe(const QJsonValue &v, const QString &defecto = {})
-{
-    return v.isString() ? v.toString() : defecto;
-}
+QString textoDe(const QJsonValue &v, const QString &defecto = {}) { return v.isString() ? v.toString() : defecto; }
 
-qint64 segundosDe(const QJsonValue &v)
-{
-    return v.isDouble() ? fechas::segundos(v.toDouble()).value_or(0) : 0;
-}
+qint64 segundosDe(const QJsonValue &v) { return v.isDouble() ? fechas::segundos(v.toDouble()).value_or(0) : 0; }
 
 // Ids may arrive as numbers: their text form keeps every digit.
 QString idDe(const QJsonValue &v)

@@ -35,17 +35,18 @@ void TestFechas::segundosEn_data()
     QTest::addColumn<QDate>("dia");
     QTest::addColumn<QTime>("hora");
     QTest::addColumn<QString>("utc");
-    QTest::newRow("madrid invierno") << "Europe/Madrid"_ba << QDate(2025, 1, 10) << QTime(8, 0) << u"2025-01-10T07:00:00Z"_s;
+    QTest::newRow("madrid invierno") << "Europe/Madrid"_ba << QDate(2025, 1, 10) << QTime(8, 0)
+                                     << u"2025-01-10T07:00:00Z"_s;
     QTest::newRow("madrid hora saltada") << "Europe/Madrid"_ba << QDate(2025, 3, 30) << QTime(2, 30)
                                          << u"2025-03-30T01:30:00Z"_s;
-    QTest::newRow("madrid tras el salto") << "Europe/Madrid"_ba << QDate(2025, 3, 30) << QTime(3, 0)
-                                          << u"2025-03-30T01:00:00Z"_s;
-    QTest::newRow("madrid hora repetida") << "Europe/Madrid"_ba << QDate(2025, 10, 26) << QTime(2, 30)
-                                          << u"2025-10-26T00:30:00Z"_s;
-    QTest::newRow("santiago medianoche saltada") << "America/Santiago"_ba << QDate(2025, 9, 7) << QTime(0, 0)
-                                                 << u"2025-09-07T04:00:00Z"_s;
-    QTest::newRow("santiago hora repetida") << "America/Santiago"_ba << QDate(2025, 4, 5) << QTime(23, 30)
-                                            << u"2025-04-06T02:30:00Z"_s;
+    QTest::newRow("madrid tras el salto")
+        << "Europe/Madrid"_ba << QDate(2025, 3, 30) << QTime(3, 0) << u"2025-03-30T01:00:00Z"_s;
+    QTest::newRow("madrid hora repetida")
+        << "Europe/Madrid"_ba << QDate(2025, 10, 26) << QTime(2, 30) << u"2025-10-26T00:30:00Z"_s;
+    QTest::newRow("santiago medianoche saltada")
+        << "America/Santiago"_ba << QDate(2025, 9, 7) << QTime(0, 0) << u"2025-09-07T04:00:00Z"_s;
+    QTest::newRow("santiago hora repetida")
+        << "America/Santiago"_ba << QDate(2025, 4, 5) << QTime(23, 30) << u"2025-04-06T02:30:00Z"_s;
     QTest::newRow("santiago verano") << "America/Santiago"_ba << QDate(2025, 1, 1) << QTime(12, 0)
                                      << u"2025-01-01T15:00:00Z"_s;
 }

@@ -73,7 +73,8 @@ void TestPlannerItems::unaVez_data()
     QTest::addColumn<int>("esperado");
     QTest::addColumn<bool>("todoElDia");
     QTest::addColumn<QString>("fuente");
-    QTest::newRow("recordatorio") << u"recordatorio"_s << false << int(Tipo::recordatorio) << false << u"Recordatorio"_s;
+    QTest::newRow("recordatorio") << u"recordatorio"_s << false << int(Tipo::recordatorio) << false
+                                  << u"Recordatorio"_s;
     QTest::newRow("tarea") << u"recordatorio"_s << true << int(Tipo::tarea) << true << u"Tarea"_s;
     QTest::newRow("suceso todo el día") << u"suceso"_s << true << int(Tipo::evento) << true << u"Evento"_s;
     QTest::newRow("suceso") << u"suceso"_s << false << int(Tipo::evento) << false << u"Evento"_s;
@@ -136,13 +137,14 @@ void TestPlannerItems::horarioDeVerano_data()
     QTest::addColumn<QDate>("dia");
     QTest::addColumn<QString>("eventoUtc");
     QTest::addColumn<int>("minutoEvento");
-    QTest::newRow("madrid 23 h") << "Europe/Madrid"_ba << QDate(2025, 3, 30) << u"2025-03-30T01:30:00Z"_s << 3 * 60 + 30;
-    QTest::newRow("madrid 25 h, segunda 02:30") << "Europe/Madrid"_ba << QDate(2025, 10, 26)
-                                                << u"2025-10-26T01:30:00Z"_s << 2 * 60 + 30;
-    QTest::newRow("santiago sin medianoche") << "America/Santiago"_ba << QDate(2025, 9, 7)
-                                             << u"2025-09-07T04:10:00Z"_s << 60 + 10;
-    QTest::newRow("santiago 23:30 repetida") << "America/Santiago"_ba << QDate(2025, 4, 5)
-                                             << u"2025-04-06T03:30:00Z"_s << 23 * 60 + 30;
+    QTest::newRow("madrid 23 h") << "Europe/Madrid"_ba << QDate(2025, 3, 30) << u"2025-03-30T01:30:00Z"_s
+                                 << 3 * 60 + 30;
+    QTest::newRow("madrid 25 h, segunda 02:30")
+        << "Europe/Madrid"_ba << QDate(2025, 10, 26) << u"2025-10-26T01:30:00Z"_s << 2 * 60 + 30;
+    QTest::newRow("santiago sin medianoche")
+        << "America/Santiago"_ba << QDate(2025, 9, 7) << u"2025-09-07T04:10:00Z"_s << 60 + 10;
+    QTest::newRow("santiago 23:30 repetida")
+        << "America/Santiago"_ba << QDate(2025, 4, 5) << u"2025-04-06T03:30:00Z"_s << 23 * 60 + 30;
 }
 
 void TestPlannerItems::horarioDeVerano()

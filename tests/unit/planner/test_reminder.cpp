@@ -45,8 +45,8 @@ void TestReminder::fromJson_data()
     QTest::newRow("at_s texto") << json(R"({"at_s": "1700000000"})") << u"at_s"_s << QVariant(qint64(0));
     QTest::newRow("at_s nulo") << json(R"({"at_s": null})") << u"at_s"_s << QVariant(qint64(0));
     QTest::newRow("at_s enorme") << json(R"({"at_s": 1e300})") << u"at_s"_s << QVariant(fechas::kSegundosMax);
-    QTest::newRow("next_s negativo enorme") << json(R"({"next_s": -1e300})") << u"next_s"_s
-                                            << QVariant(-fechas::kSegundosMax);
+    QTest::newRow("next_s negativo enorme")
+        << json(R"({"next_s": -1e300})") << u"next_s"_s << QVariant(-fechas::kSegundosMax);
     QTest::newRow("titulo marcado") << json(R"({"titulo": "<b>x</b>"})") << u"titulo"_s << QVariant(u"<b>x</b>"_s);
 }
 
@@ -56,14 +56,9 @@ void TestReminder::fromJson()
     QFETCH(QString, campo);
     QFETCH(QVariant, valor);
     const Reminder r = Reminder::fromJson(entrada);
-    const QVariantMap campos{{u"id"_s, r.id},
-                             {u"tipo"_s, r.tipo},
-                             {u"titulo"_s, r.titulo},
-                             {u"cat"_s, r.cat},
-                             {u"enabled"_s, r.enabled},
-                             {u"dia_completo"_s, r.dia_completo},
-                             {u"at_s"_s, r.at_s},
-                             {u"next_s"_s, r.next_s}};
+    const QVariantMap campos{{u"id"_s, r.id},     {u"tipo"_s, r.tipo},       {u"titulo"_s, r.titulo},
+                             {u"cat"_s, r.cat},   {u"enabled"_s, r.enabled}, {u"dia_completo"_s, r.dia_completo},
+                             {u"at_s"_s, r.at_s}, {u"next_s"_s, r.next_s}};
     QCOMPARE(campos.value(campo), valor);
 }
 
@@ -108,8 +103,8 @@ void TestReminder::calendarEvent_data()
     QTest::newRow("fuente negativa") << json(R"({"source": -5})") << 0 << false << true;
     QTest::newRow("fuente texto") << json(R"({"source": "1"})") << 3 << false << true;
     QTest::newRow("fin nulo") << json(R"({"end": null, "start": "basura"})") << 3 << false << true;
-    QTest::newRow("con fin") << json(R"({"start": "2025-01-10T10:00:00", "end": "2025-01-10T11:00:00"})") << 3
-                             << true << false;
+    QTest::newRow("con fin") << json(R"({"start": "2025-01-10T10:00:00", "end": "2025-01-10T11:00:00"})") << 3 << true
+                             << false;
 }
 
 void TestReminder::calendarEvent()
