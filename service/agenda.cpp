@@ -121,11 +121,13 @@ std::variant<AlmacenAgenda::Recordatorio, const char *> Agenda::leer(const QJson
         return "recurrencia";
     r.recurrencia = *recurrencia;
     const auto dias = textoOpcional(cuerpo, "dias");
-    if (!dias || dias->size() > 40 || !diasValidos(*dias) || (r.recurrencia == u"semanal"_s && dias->trimmed().isEmpty()))
+    if (!dias || dias->size() > 40 || !diasValidos(*dias)
+        || (r.recurrencia == u"semanal"_s && dias->trimmed().isEmpty()))
         return "dias";
     r.dias = dias->trimmed();
     const auto horas = textoOpcional(cuerpo, "horas");
-    if (!horas || horas->size() > 200 || !horasValidas(*horas) || (!r.recurrencia.isEmpty() && horas->trimmed().isEmpty()))
+    if (!horas || horas->size() > 200 || !horasValidas(*horas)
+        || (!r.recurrencia.isEmpty() && horas->trimmed().isEmpty()))
         return "horas";
     r.horas = horas->trimmed();
     const auto leads = textoOpcional(cuerpo, "leads");
@@ -322,10 +324,11 @@ Respuesta Agenda::guardarEvento(const QJsonObject &cuerpo, const std::optional<Q
     const auto id = m_agenda.crearEvento(*robot, evento);
     if (!id)
         return fallo(500, "interno");
-    return {200, QJsonObject{{u"id"_s, *id},
-                             {u"title"_s, evento.title},
-                             {u"startMs"_s, evento.startMs},
-                             {u"endMs"_s, evento.endMs ? QJsonValue(*evento.endMs) : QJsonValue(QJsonValue::Null)},
-                             {u"allDay"_s, evento.allDay},
-                             {u"prov"_s, evento.prov}}};
+    return {200,
+            QJsonObject{{u"id"_s, *id},
+                        {u"title"_s, evento.title},
+                        {u"startMs"_s, evento.startMs},
+                        {u"endMs"_s, evento.endMs ? QJsonValue(*evento.endMs) : QJsonValue(QJsonValue::Null)},
+                        {u"allDay"_s, evento.allDay},
+                        {u"prov"_s, evento.prov}}};
 }

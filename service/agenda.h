@@ -22,8 +22,7 @@ public:
     static constexpr int kMaxTitulo = 200;
     static constexpr int kMaxLead = 7 * 24 * 60;
 
-    Agenda(Almacen &almacen, const Dispositivo &dispositivo, Reloj reloj,
-           QTimeZone zona = QTimeZone::systemTimeZone());
+    Agenda(Almacen &almacen, const Dispositivo &dispositivo, Reloj reloj, QTimeZone zona = QTimeZone::systemTimeZone());
 
     [[nodiscard]] Respuesta listar(const QString &device, const Cabeceras &cabeceras) const;
     [[nodiscard]] Respuesta crear(const QJsonObject &cuerpo, const Cabeceras &cabeceras);

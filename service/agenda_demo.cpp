@@ -34,7 +34,9 @@ bool Agenda::sembrarDemo(Almacen &almacen, const QString &robot, qint64 ahora, c
     if (!recs->isEmpty() || !evs->isEmpty())
         return true;
     const QDate hoy = fechas::diaDe(ahora, zona);
-    const auto en = [&](int dias, int h, int m = 0) { return fechas::segundosEn(hoy.addDays(dias), QTime(h, m), zona); };
+    const auto en = [&](int dias, int h, int m = 0) {
+        return fechas::segundosEn(hoy.addDays(dias), QTime(h, m), zona);
+    };
     const auto ms = [&](int dias, int h, int m = 0) { return en(dias, h, m) * 1000; };
 
     QList<Recordatorio> lista{

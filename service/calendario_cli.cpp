@@ -45,7 +45,8 @@ int ejecutarCalendario(const QStringList &argumentos)
 
     const QStringList posicionales = opciones.positionalArguments();
     if (posicionales.size() != 1 || !opciones.isSet(robot))
-        return fallar(QStringLiteral("uso: moxel_service calendario [--puerto N] [--datos DIR] --robot ID EVENTO-JSON"));
+        return fallar(
+            QStringLiteral("uso: moxel_service calendario [--puerto N] [--datos DIR] --robot ID EVENTO-JSON"));
     QJsonParseError e{};
     const QJsonDocument evento = QJsonDocument::fromJson(posicionales.first().toUtf8(), &e);
     if (e.error != QJsonParseError::NoError || !evento.isObject())

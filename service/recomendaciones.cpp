@@ -101,7 +101,7 @@ QJsonArray construir(const QList<AlmacenAgenda::Recordatorio> &recordatorios,
             const QDate dia = fechas::diaDe(b.inicio, zona);
             r.append(reco(u"choque-%1-%2-%3"_s.arg(a.id, b.id).arg(b.inicio), u"choque"_s, u"Choque de horario"_s,
                           u"«%1» y «%2» se cruzan el %3 a las %4."_s.arg(a.titulo, b.titulo, fechas::fechaCorta(dia),
-                                                                           hora(b.inicio, zona)),
+                                                                         hora(b.inicio, zona)),
                           b.inicio));
             break;
         }
@@ -114,8 +114,8 @@ QJsonArray construir(const QList<AlmacenAgenda::Recordatorio> &recordatorios,
     }
     std::sort(pendientes.begin(), pendientes.end(), [](const auto &a, const auto &b) { return a.atS < b.atS; });
     if (!pendientes.isEmpty()) {
-        const QString cuantos = pendientes.size() == 1 ? u"un recordatorio"_s
-                                                       : u"%1 recordatorios"_s.arg(pendientes.size());
+        const QString cuantos =
+            pendientes.size() == 1 ? u"un recordatorio"_s : u"%1 recordatorios"_s.arg(pendientes.size());
         r.append(reco(u"pendiente-"_s + hoy.toString(Qt::ISODate), u"pendiente"_s, u"Pendiente"_s,
                       u"Te queda %1 hoy; el próximo, «%2» a las %3."_s.arg(cuantos, pendientes.first().titulo,
                                                                            hora(pendientes.first().atS, zona)),
@@ -126,10 +126,10 @@ QJsonArray construir(const QList<AlmacenAgenda::Recordatorio> &recordatorios,
         return o.inicio >= manana && fechas::diaDe(o.inicio, zona) == hoy.addDays(1);
     });
     if (primeroManana != todas.end())
-        r.append(reco(u"manana-"_s + hoy.toString(Qt::ISODate), u"manana"_s, u"Mañana"_s,
-                      u"Mañana empiezas con «%1» a las %2."_s.arg(primeroManana->titulo,
-                                                                   hora(primeroManana->inicio, zona)),
-                      manana));
+        r.append(
+            reco(u"manana-"_s + hoy.toString(Qt::ISODate), u"manana"_s, u"Mañana"_s,
+                 u"Mañana empiezas con «%1» a las %2."_s.arg(primeroManana->titulo, hora(primeroManana->inicio, zona)),
+                 manana));
 
     const auto siguienteHoy = std::find_if(todas.begin(), todas.end(),
                                            [&](const Ocurrencia &o) { return o.inicio > ahora && o.inicio < manana; });
@@ -139,7 +139,7 @@ QJsonArray construir(const QList<AlmacenAgenda::Recordatorio> &recordatorios,
     else
         r.append(reco(u"libre-%1"_s.arg(siguienteHoy->inicio), u"libre"_s, u"Tiempo libre"_s,
                       u"Tienes libre hasta las %1, cuando toca «%2»."_s.arg(hora(siguienteHoy->inicio, zona),
-                                                                           siguienteHoy->titulo),
+                                                                            siguienteHoy->titulo),
                       siguienteHoy->inicio));
     return r;
 }

@@ -18,10 +18,12 @@ QJsonObject comando(const QString &cmd) { return QJsonObject{{u"cmd"_s, cmd}}; }
 
 MoxelController::MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &reloj, QObject *parent)
     : QObject(parent)
+    , _reloj(reloj)
     , _device(device)
     , _ajustes{.prefs = prefs}
     , _servicio(new ServicioRobot(device, reloj, this))
 {
+    QObject::connect(this, &MoxelController::refrescarListas, this, &MoxelController::_refrescarAgenda);
     if (_device)
         QObject::connect(_device, &MoxelDevice::status, this, &MoxelController::reaccionar);
     _avisos.tomar();
@@ -197,6 +199,7 @@ void MoxelController::_loadPrefs()
         return;
     }
     // Set up by an earlier companion app on this PC: adopt what it learnt.
+    _cargarEventosLocales();
     avisar();
     Q_EMIT refrescarListas();
     const QString conocido = _ajustes.deviceIdConocido();
@@ -204,7 +207,11 @@ void MoxelController::_loadPrefs()
         tarea::lanzar(_device->connectKnown(conocido));
 }
 
-void MoxelController::_persist() { _ajustes.guardar(_device ? _device->remoteId() : std::nullopt); }
+void MoxelController::_persist()
+{
+    _ajustes.guardar(_device ? _device->remoteId() : std::nullopt);
+    _guardarEventosLocales();
+}
 
 void MoxelController::recordar(const QString &id, const QString &nombre, const std::optional<QString> &remoteId)
 {
@@ -305,7 +312,9 @@ QCoro::Task<QString> MoxelController::borrarElegidos(QStringList ids)
 {
     QPointer<MoxelController> yo(this);
     const QString respuesta = co_await pedirBorrado(deviceId(), std::move(ids));
-    // No finance or reminder lists are kept here yet; the robot hears of the change.
+    // A deleted reminder leaves the list before the robot is told to sync.
+    if (respuesta.isEmpty() && yo)
+        co_await fetchReminders();
     if (respuesta.isEmpty() && yo)
         tarea::lanzar(_syncAhora());
     co_return respuesta;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planner/estado_agenda.h"
 #include "robot/ajustes_robot.h"
 #include "robot/device_status.h"
 #include "robot/moxel_device.h"
@@ -74,6 +75,45 @@ public:
     // "^moxel-[0-9a-f]{6}$", letter case ignored.
     [[nodiscard]] static bool _idValido(const QString &id) { return AjustesRobot::idValido(id); }
 
+    // The robot's agenda: reminders, recommendations, calendar events, weather, and the
+    // one-time upload of reminders older versions kept on the PC (planner/controlador_agenda.cpp).
+    Q_PROPERTY(bool loadingReminders READ loadingReminders NOTIFY loadingRemindersChanged)
+    Q_PROPERTY(bool loadingEventos READ loadingEventos NOTIFY loadingEventosChanged)
+    Q_PROPERTY(bool migrandoAgenda READ migrandoAgenda NOTIFY migrandoAgendaChanged)
+    Q_PROPERTY(QString clima READ clima NOTIFY climaChanged)
+    [[nodiscard]] const QList<Reminder> &reminders() const { return _agenda.reminders; }
+    [[nodiscard]] bool loadingReminders() const { return _agenda.turnosReminders.enVuelo > 0; }
+    [[nodiscard]] const QList<QJsonObject> &recos() const { return _agenda.recos; }
+    [[nodiscard]] const QList<CalendarEvent> &eventos() const { return _agenda.eventos; }
+    [[nodiscard]] bool loadingEventos() const { return _agenda.turnosEventos.enVuelo > 0; }
+    [[nodiscard]] const QList<CalendarEvent> &localEvents() const { return _agenda.localEvents; }
+    [[nodiscard]] bool migrandoAgenda() const { return _agenda.migrandoAgenda; }
+    [[nodiscard]] QString clima() const; // "23° · Soleado", empty without weather
+    QCoro::Task<> fetchReminders();
+    QCoro::Task<bool> createReminder(NuevoRecordatorio r);
+    QCoro::Task<bool> deleteReminder(QString id);
+    QCoro::Task<> toggleReminder(QString id, bool enabled);
+    QCoro::Task<> fetchRecos();
+    QCoro::Task<> fetchGCalEvents();
+    QCoro::Task<> fetchClima();
+    QCoro::Task<> _migrarEventosLocales();
+Q_SIGNALS:
+    void remindersChanged();
+    void recosChanged();
+    void eventosChanged();
+    void loadingRemindersChanged();
+    void loadingEventosChanged();
+    void migrandoAgendaChanged();
+    void climaChanged();
+
+private:
+    void _cargarEventosLocales();
+    void _guardarEventosLocales();
+    void _refrescarAgenda();
+    EstadoAgenda _agenda;
+    Reloj &_reloj;
+
+public:
 Q_SIGNALS:
     void robotIdChanged();
     void deviceIdChanged();

@@ -28,11 +28,20 @@ private:
         return m_s->enviar("POST", ruta, QJsonDocument(conDevice).toJson(QJsonDocument::Compact),
                            ServicioPrueba::bearer(token));
     }
-    QJsonArray recordatorios() { return get(QStringLiteral("reminders"), m_s->tokenAna).cuerpo.value("reminders").toArray(); }
+    QJsonArray recordatorios()
+    {
+        return get(QStringLiteral("reminders"), m_s->tokenAna).cuerpo.value("reminders").toArray();
+    }
     static QJsonObject valido()
     {
-        return {{"tipo", "alarma"},      {"titulo", " Medicina "}, {"at_s", 0},     {"recurrencia", "diaria"},
-                {"dias", ""},            {"leads", ""},            {"cat", "medicina"}, {"horas", "08:00,14:00"},
+        return {{"tipo", "alarma"},
+                {"titulo", " Medicina "},
+                {"at_s", 0},
+                {"recurrencia", "diaria"},
+                {"dias", ""},
+                {"leads", ""},
+                {"cat", "medicina"},
+                {"horas", "08:00,14:00"},
                 {"dia_completo", false}};
     }
 
@@ -66,7 +75,8 @@ private slots:
         for (const QJsonValue v : eventos)
             provs << v.toObject().value("prov").toString();
         QVERIFY(provs.contains("google") && provs.contains("ms") && provs.contains("moxel"));
-        const QJsonArray recos = get(QStringLiteral("agenda/recomendaciones"), m_s->tokenAna).cuerpo.value("recos").toArray();
+        const QJsonArray recos =
+            get(QStringLiteral("agenda/recomendaciones"), m_s->tokenAna).cuerpo.value("recos").toArray();
         QVERIFY(!recos.isEmpty());
         QStringList tipos;
         for (const QJsonValue v : recos) {
@@ -118,9 +128,9 @@ private slots:
 
     void borrarElegidoQuitaElRecordatorio()
     {
-        const Recibido r = m_s->enviar("POST", QStringLiteral("borrar/elegido"),
-                                       R"({"device":"c0de","ids":["rec-dentista"]})",
-                                       ServicioPrueba::bearer(m_s->tokenAna));
+        const Recibido r =
+            m_s->enviar("POST", QStringLiteral("borrar/elegido"), R"({"device":"c0de","ids":["rec-dentista"]})",
+                        ServicioPrueba::bearer(m_s->tokenAna));
         QCOMPARE(r.estado, 200);
         QCOMPARE(recordatorios().size(), 9);
         QCOMPARE(post(QStringLiteral("reminders/delete"), {{"id", "rec-dentista"}}, m_s->tokenAna).estado, 404);
@@ -197,15 +207,16 @@ private slots:
     void eventoDeAdmin()
     {
         const QJsonObject evento{{"title", "Dentista"}, {"startMs", 1773230400000.0}, {"prov", "google"}};
-        const Recibido r = m_s->terminar(
-            m_s->empezar(QStringLiteral("admin/calendario"), {{"robot", "c0de"}, {"evento", evento}}));
+        const Recibido r =
+            m_s->terminar(m_s->empezar(QStringLiteral("admin/calendario"), {{"robot", "c0de"}, {"evento", evento}}));
         QCOMPARE(r.estado, 200);
         QVERIFY(!r.cuerpo.value("id").toString().isEmpty());
         QCOMPARE(r.cuerpo.value("endMs"), QJsonValue(QJsonValue::Null));
         QCOMPARE(get(QStringLiteral("gcal/agenda"), m_s->tokenAna).cuerpo.value("events").toArray().size(), 7);
-        QCOMPARE(m_s->terminar(m_s->empezar(QStringLiteral("admin/calendario"), {{"robot", "beef"}, {"evento", evento}}))
-                     .estado,
-                 404);
+        QCOMPARE(
+            m_s->terminar(m_s->empezar(QStringLiteral("admin/calendario"), {{"robot", "beef"}, {"evento", evento}}))
+                .estado,
+            404);
         QCOMPARE(m_s->terminar(m_s->empezar(QStringLiteral("admin/calendario"),
                                             {{"robot", "c0de"}, {"evento", QJsonObject{{"title", "x"}}}}))
                      .cuerpo.value("error"),
@@ -226,18 +237,36 @@ private slots:
         QTest::addColumn<QString>("ahora");
         QTest::addColumn<QString>("esperado"); // UTC, or "0"
         const qint64 futuro = QDateTime::fromString("2025-03-30T09:00:00Z", Qt::ISODate).toSecsSinceEpoch();
-        QTest::newRow("una vez adelante") << "Europe/Madrid"_ba << "" << "" << "" << futuro << "2025-03-30T08:00:00Z"
+        QTest::newRow("una vez adelante") << "Europe/Madrid"_ba
+                                          << ""
+                                          << ""
+                                          << "" << futuro << "2025-03-30T08:00:00Z"
                                           << "2025-03-30T09:00:00Z";
-        QTest::newRow("una vez pasada") << "Europe/Madrid"_ba << "" << "" << "" << futuro << "2025-03-30T09:00:00Z"
+        QTest::newRow("una vez pasada") << "Europe/Madrid"_ba
+                                        << ""
+                                        << ""
+                                        << "" << futuro << "2025-03-30T09:00:00Z"
                                         << "0";
-        QTest::newRow("diaria en la hora saltada") << "Europe/Madrid"_ba << "diaria" << "" << "02:30" << qint64(0)
-                                                   << "2025-03-29T12:00:00Z" << "2025-03-30T01:30:00Z";
-        QTest::newRow("diaria hora repetida") << "Europe/Madrid"_ba << "diaria" << "" << "02:30" << qint64(0)
-                                              << "2025-10-25T12:00:00Z" << "2025-10-26T00:30:00Z";
-        QTest::newRow("semanal sábado santiago") << "America/Santiago"_ba << "semanal" << "0" << "00:00" << qint64(0)
-                                                 << "2025-09-06T12:00:00Z" << "2025-09-07T04:00:00Z";
-        QTest::newRow("rutina sin horas usa at_s") << "Europe/Madrid"_ba << "diaria" << "" << "" << futuro
-                                                   << "2025-03-31T12:00:00Z" << "2025-04-01T09:00:00Z";
+        QTest::newRow("diaria en la hora saltada") << "Europe/Madrid"_ba
+                                                   << "diaria"
+                                                   << ""
+                                                   << "02:30" << qint64(0) << "2025-03-29T12:00:00Z"
+                                                   << "2025-03-30T01:30:00Z";
+        QTest::newRow("diaria hora repetida") << "Europe/Madrid"_ba
+                                              << "diaria"
+                                              << ""
+                                              << "02:30" << qint64(0) << "2025-10-25T12:00:00Z"
+                                              << "2025-10-26T00:30:00Z";
+        QTest::newRow("semanal sábado santiago") << "America/Santiago"_ba
+                                                 << "semanal"
+                                                 << "0"
+                                                 << "00:00" << qint64(0) << "2025-09-06T12:00:00Z"
+                                                 << "2025-09-07T04:00:00Z";
+        QTest::newRow("rutina sin horas usa at_s") << "Europe/Madrid"_ba
+                                                   << "diaria"
+                                                   << ""
+                                                   << "" << futuro << "2025-03-31T12:00:00Z"
+                                                   << "2025-04-01T09:00:00Z";
     }
     void nextS()
     {
@@ -253,8 +282,8 @@ private slots:
         r.dias = dias;
         r.horas = horas;
         r.atS = at;
-        const qint64 n = recomendaciones::nextS(r, QDateTime::fromString(ahora, Qt::ISODate).toSecsSinceEpoch(),
-                                                QTimeZone(zona));
+        const qint64 n =
+            recomendaciones::nextS(r, QDateTime::fromString(ahora, Qt::ISODate).toSecsSinceEpoch(), QTimeZone(zona));
         QCOMPARE(n == 0 ? QStringLiteral("0") : QDateTime::fromSecsSinceEpoch(n, Qt::UTC).toString(Qt::ISODate),
                  esperado);
     }

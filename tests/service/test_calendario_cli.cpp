@@ -59,8 +59,7 @@ private slots:
     {
         QVERIFY(m_datos.isValid());
         m_red.setProxy(QNetworkProxy::NoProxy);
-        m_servicio.start(QStringLiteral(MOXEL_SERVICE_BIN),
-                         {"--puerto", "0", "--demo", "--datos", m_datos.path()});
+        m_servicio.start(QStringLiteral(MOXEL_SERVICE_BIN), {"--puerto", "0", "--demo", "--datos", m_datos.path()});
         static const QRegularExpression listo(QStringLiteral("escuchando en http://127\\.0\\.0\\.1:(\\d+)"));
         QByteArray salida;
         while (m_puerto == 0 && m_servicio.waitForReadyRead(10000)) {
@@ -88,8 +87,10 @@ private slots:
         QVERIFY(!id.isEmpty());
         QCOMPARE(impreso.value("prov").toString(), QStringLiteral("moxel"));
 
-        const QByteArray token =
-            pedir("POST", "vinculo/entrar", R"({"device":"moxel-00c0de","pin":"481516"})", {}).value("token").toString().toLatin1();
+        const QByteArray token = pedir("POST", "vinculo/entrar", R"({"device":"moxel-00c0de","pin":"481516"})", {})
+                                     .value("token")
+                                     .toString()
+                                     .toLatin1();
         QVERIFY(!token.isEmpty());
         const QJsonArray eventos = pedir("GET", "gcal/agenda?device=moxel-00c0de", {}, token).value("events").toArray();
         bool visto = false;
@@ -103,8 +104,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("sin robot") << QStringList{R"({"title":"x","startMs":1})"} << "uso";
-        QTest::newRow("robot desconocido") << QStringList{"--robot", "beef", R"({"title":"x","startMs":1})"}
-                                           << "no existe";
+        QTest::newRow("robot desconocido")
+            << QStringList{"--robot", "beef", R"({"title":"x","startMs":1})"} << "no existe";
         QTest::newRow("json roto") << QStringList{"--robot", "c0de", "{roto"} << "EVENTO-JSON";
         QTest::newRow("sin inicio") << QStringList{"--robot", "c0de", R"({"title":"x"})"} << "startMs";
         QTest::newRow("fin antes") << QStringList{"--robot", "c0de", R"({"title":"x","startMs":10,"endMs":5})"}
