@@ -80,10 +80,11 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(c->createReminder(r)));
         const auto posts = pedidosA("POST", "/reminders");
         QCOMPARE(posts.size(), 1);
-        QCOMPARE(posts[0].cuerpo,
-                 QByteArray("{\"device\":\"moxel-00c0de\",\"tipo\":\"alarma\",\"titulo\":\"Medicina \\\"ya\\\"\",\"at_s\":0,"
-                            R"("recurrencia":"diaria","dias":"","leads":"","cat":"general","horas":"08:00,14:00",)"
-                            R"("dia_completo":false})"));
+        QCOMPARE(
+            posts[0].cuerpo,
+            QByteArray("{\"device\":\"moxel-00c0de\",\"tipo\":\"alarma\",\"titulo\":\"Medicina \\\"ya\\\"\",\"at_s\":0,"
+                       R"("recurrencia":"diaria","dias":"","leads":"","cat":"general","horas":"08:00,14:00",)"
+                       R"("dia_completo":false})"));
         QCOMPARE(posts[0].cabeceras.value("content-type"), QByteArray("application/json"));
         QVERIFY(lista.count() >= 1);
         QCOMPARE(c->reminders().size(), 1);
@@ -155,10 +156,11 @@ private Q_SLOTS:
     void recosCalendarioYClima()
     {
         _guion["GET /agenda/recomendaciones"] = {200, R"({"recos":[{"id":1,"tipo":"libre","vence_s":5},"x"]})"};
-        _guion["GET /gcal/agenda"] = {200, R"({"events":[{"id":"g","title":"B","startMs":2000000000000,"prov":"google"},)"
-                                           R"({"id":"m","title":"Propio","startMs":1000,"prov":"moxel"},)"
-                                           R"({"id":"o","title":"A","startMs":1900000000000,"endMs":1,"prov":"ms"},)"
-                                           R"({"id":"n","startMs":null}, 5]})"};
+        _guion["GET /gcal/agenda"] = {200,
+                                      R"({"events":[{"id":"g","title":"B","startMs":2000000000000,"prov":"google"},)"
+                                      R"({"id":"m","title":"Propio","startMs":1000,"prov":"moxel"},)"
+                                      R"({"id":"o","title":"A","startMs":1900000000000,"endMs":1,"prov":"ms"},)"
+                                      R"({"id":"n","startMs":null}, 5]})"};
         _guion["GET /clima"] = {200, R"({"ok":true,"temp":21.7,"cond":"Soleado"})"};
         auto c = nuevo();
         QCoro::waitFor(c->fetchRecos());
@@ -200,8 +202,7 @@ private Q_SLOTS:
         const QJsonArray locales{evento(u"x1"_s, u"Futuro 1"_s, ahora.addDays(2)),
                                  evento(u"x0"_s, u"Pasado"_s, ahora.addDays(-1)),
                                  evento(u"e1"_s, u"Semilla"_s, ahora.addDays(3)),
-                                 evento(u"x2"_s, u"Futuro 2"_s, ahora.addDays(1)),
-                                 QJsonValue(7)};
+                                 evento(u"x2"_s, u"Futuro 2"_s, ahora.addDays(1)), QJsonValue(7)};
         _prefs->setValue(u"provisioned"_s, true);
         _prefs->setValue(u"agenda.events"_s, QString::fromUtf8(QJsonDocument(locales).toJson()));
         _guion["POST /reminders"] = {estadoCrear, R"({"ok":true})"};

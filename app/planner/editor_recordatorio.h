@@ -1,0 +1,130 @@
+#pragma once
+
+#include "planner/fechas.h"
+#include "ui/filas_model.h"
+#include "utils/avisos.h"
+#include "utils/reloj.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class MoxelController;
+
+// The new-reminder sheet: a one-off reminder, a routine or a dated event, turned into
+// the fields of `createReminder`. Everything the user entered stays when a save fails.
+class EditorRecordatorio : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(int modo READ modo WRITE setModo NOTIFY modoChanged)
+    Q_PROPERTY(QString titulo READ titulo WRITE setTitulo NOTIFY tituloChanged)
+    Q_PROPERTY(QString cat READ cat WRITE setCat NOTIFY catChanged)
+    Q_PROPERTY(QDate fecha READ fecha WRITE setFecha NOTIFY fechaChanged)
+    Q_PROPERTY(int hora READ hora WRITE setHora NOTIFY horaChanged)
+    Q_PROPERTY(bool todosLosDias READ todosLosDias WRITE setTodosLosDias NOTIFY todosLosDiasChanged)
+    Q_PROPERTY(QString leadTexto READ leadTexto WRITE setLeadTexto NOTIFY leadTextoChanged)
+    Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
+    Q_PROPERTY(QString explicacion READ explicacion NOTIFY explicacionChanged)
+    Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
+    Q_PROPERTY(QString fechaTexto READ fechaTexto NOTIFY fechaTextoChanged)
+    Q_PROPERTY(QString horaTexto READ horaTexto NOTIFY horaTextoChanged)
+    Q_PROPERTY(QDate fechaMinima READ fechaMinima NOTIFY fechaMinimaChanged)
+    Q_PROPERTY(QDate fechaMaxima READ fechaMaxima NOTIFY fechaMaximaChanged)
+    Q_PROPERTY(FilasModel *modos READ modos CONSTANT)
+    Q_PROPERTY(FilasModel *categorias READ categorias CONSTANT)
+    Q_PROPERTY(FilasModel *moldes READ moldes CONSTANT)
+    Q_PROPERTY(FilasModel *horas READ horas CONSTANT)
+    Q_PROPERTY(FilasModel *dias READ dias CONSTANT)
+
+public:
+    enum Modo { UnaVez, Rutina, Evento };
+    Q_ENUM(Modo)
+
+    explicit EditorRecordatorio(QObject *parent = nullptr);
+    EditorRecordatorio(Reloj &reloj, const QTimeZone &zona, QObject *parent = nullptr);
+
+    [[nodiscard]] MoxelController *controller() const { return _controller; }
+    void setController(MoxelController *c);
+    [[nodiscard]] int modo() const { return _modo; }
+    void setModo(int m);
+    [[nodiscard]] QString titulo() const { return _titulo; }
+    void setTitulo(const QString &t);
+    [[nodiscard]] QString cat() const { return _cat; }
+    void setCat(const QString &c);
+    [[nodiscard]] QDate fecha() const { return _fecha; }
+    void setFecha(QDate f);
+    [[nodiscard]] int hora() const { return _hora; }
+    void setHora(int minutoDelDia);
+    [[nodiscard]] bool todosLosDias() const { return _todosLosDias; }
+    void setTodosLosDias(bool t);
+    [[nodiscard]] QString leadTexto() const { return _lead; }
+    // Digits only: the lead is a whole number of minutes.
+    void setLeadTexto(const QString &t);
+    [[nodiscard]] bool guardando() const { return _guardando; }
+    [[nodiscard]] QString explicacion() const;
+    [[nodiscard]] bool puedeGuardar() const { return !_titulo.trimmed().isEmpty() && !_guardando; }
+    [[nodiscard]] QString fechaTexto() const;
+    [[nodiscard]] QString horaTexto() const { return fechas::reloj(_hora); }
+    [[nodiscard]] QDate fechaMinima() const;
+    [[nodiscard]] QDate fechaMaxima() const { return fechaMinima().addDays(731); }
+    [[nodiscard]] QList<int> listaHoras() const { return _horas; }
+    [[nodiscard]] QList<int> listaDias() const { return _dias; }
+    FilasModel *modos() { return &_modos; }
+    FilasModel *categorias() { return &_categorias; }
+    FilasModel *moldes() { return &_moldes; }
+    FilasModel *horas() { return &_horasModelo; }
+    FilasModel *dias() { return &_diasModelo; }
+
+    Q_INVOKABLE void aplicarMolde(int indice);
+    Q_INVOKABLE void agregarHora(int hora, int minuto);
+    // Only while two or more remain: a routine always keeps one time.
+    Q_INVOKABLE void quitarHora(int minutoDelDia);
+    Q_INVOKABLE void alternarDia(int dia0);
+    Q_INVOKABLE void guardar();
+
+Q_SIGNALS:
+    void controllerChanged();
+    void modoChanged();
+    void tituloChanged();
+    void catChanged();
+    void fechaChanged();
+    void horaChanged();
+    void todosLosDiasChanged();
+    void leadTextoChanged();
+    void guardandoChanged();
+    void explicacionChanged();
+    void puedeGuardarChanged();
+    void fechaTextoChanged();
+    void horaTextoChanged();
+    void fechaMinimaChanged();
+    void fechaMaximaChanged();
+    // The service accepted the reminder: the sheet closes.
+    void guardado();
+    void aviso(const QString &texto, bool error);
+
+private:
+    void rehacer();
+
+    Reloj &_reloj;
+    QTimeZone _zona;
+    QPointer<MoxelController> _controller;
+    int _modo = UnaVez;
+    QString _titulo;
+    QString _cat = QStringLiteral("general");
+    QDate _fecha;
+    int _hora = 0;
+    QList<int> _horas{7 * 60};
+    bool _todosLosDias = true;
+    QList<int> _dias;
+    QString _lead;
+    bool _leadEditado = false;
+    bool _guardando = false;
+    Avisos _avisos{this};
+    FilasModel _modos{{"nombre", "icono", "elegido"}, this};
+    FilasModel _categorias{{"clave", "nombre", "icono", "color", "elegida"}, this};
+    FilasModel _moldes{{"nombre", "icono", "color"}, this};
+    FilasModel _horasModelo{{"texto", "minuto", "quitable"}, this};
+    FilasModel _diasModelo{{"letra", "numero", "elegido"}, this};
+};
