@@ -13,14 +13,10 @@ QString claveDe(Tipo tipo)
 {
     switch (tipo) {
     case Tipo::calendario:
-    case Tipo::evento:
-        return u"evento"_s;
-    case Tipo::recordatorio:
-        return u"recordatorio"_s;
-    case Tipo::tarea:
-        return u"tarea"_s;
-    case Tipo::rutina:
-        break;
+    case Tipo::evento: return u"evento"_s;
+    case Tipo::recordatorio: return u"recordatorio"_s;
+    case Tipo::tarea: return u"tarea"_s;
+    case Tipo::rutina: break;
     }
     return u"rutina"_s;
 }

@@ -53,11 +53,31 @@ EditorRecordatorio::EditorRecordatorio(Reloj &reloj, const QTimeZone &zona, QObj
     , _reloj(reloj)
     , _zona(zona)
 {
+    _avisos.tomar();
+    reiniciar();
+}
+
+void EditorRecordatorio::reiniciar()
+{
     const QDateTime ahora = _reloj.ahora().toTimeZone(_zona);
+    _modo = UnaVez;
+    _titulo.clear();
+    _cat = u"general"_s;
     _fecha = ahora.addSecs(3600).date();
     _hora = ((ahora.time().hour() + 1) % 24) * 60;
-    _lead = QString::number(10);
-    _avisos.tomar();
+    _horas = {7 * 60};
+    _todosLosDias = true;
+    _dias.clear();
+    _leadEditado = false;
+    _lead = QString::number(_controller ? _controller->avisoMin() : 10);
+    _guardando = false;
+    for (auto senal :
+         {&EditorRecordatorio::modoChanged, &EditorRecordatorio::tituloChanged, &EditorRecordatorio::catChanged,
+          &EditorRecordatorio::fechaChanged, &EditorRecordatorio::horaChanged, &EditorRecordatorio::todosLosDiasChanged,
+          &EditorRecordatorio::leadTextoChanged})
+        Q_EMIT(this->*senal)();
+    if (_controller)
+        tarea::lanzar(_controller->fetchAviso());
     rehacer();
 }
 
@@ -165,12 +185,9 @@ void EditorRecordatorio::setLeadTexto(const QString &t)
 QString EditorRecordatorio::explicacion() const
 {
     switch (_modo) {
-    case Rutina:
-        return u"Se repite: despertarse, la medicina, el gimnasio."_s;
-    case Evento:
-        return u"Algo con fecha; Moxel avisa ANTES."_s;
-    default:
-        return u"Suena una vez, a la hora exacta."_s;
+    case Rutina: return u"Se repite: despertarse, la medicina, el gimnasio."_s;
+    case Evento: return u"Algo con fecha; Moxel avisa ANTES."_s;
+    default: return u"Suena una vez, a la hora exacta."_s;
     }
 }
 
@@ -259,19 +276,19 @@ void EditorRecordatorio::guardar()
     _guardando = true;
     rehacer();
     QPointer<EditorRecordatorio> yo(this);
-    tarea::lanzar([](QPointer<EditorRecordatorio> yo, QPointer<MoxelController> c,
-                     NuevoRecordatorio r) -> QCoro::Task<> {
-        const bool ok = c && co_await c->createReminder(r);
-        if (!yo)
-            co_return;
-        if (ok) {
-            Q_EMIT yo->guardado();
-            co_return;
-        }
-        yo->_guardando = false;
-        yo->rehacer();
-        Q_EMIT yo->aviso(u"No se pudo guardar. ¿Moxel conectado al server?"_s, true);
-    }(yo, _controller, r));
+    tarea::lanzar(
+        [](QPointer<EditorRecordatorio> yo, QPointer<MoxelController> c, NuevoRecordatorio r) -> QCoro::Task<> {
+            const bool ok = c && co_await c->createReminder(r);
+            if (!yo)
+                co_return;
+            if (ok) {
+                Q_EMIT yo->guardado();
+                co_return;
+            }
+            yo->_guardando = false;
+            yo->rehacer();
+            Q_EMIT yo->aviso(u"No se pudo guardar. ¿Moxel conectado al server?"_s, true);
+        }(yo, _controller, r));
 }
 
 void EditorRecordatorio::rehacer()

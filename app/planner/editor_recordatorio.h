@@ -28,6 +28,8 @@ class EditorRecordatorio : public QObject
     Q_PROPERTY(bool guardando READ guardando NOTIFY guardandoChanged)
     Q_PROPERTY(QString explicacion READ explicacion NOTIFY explicacionChanged)
     Q_PROPERTY(bool puedeGuardar READ puedeGuardar NOTIFY puedeGuardarChanged)
+    Q_PROPERTY(int anioFecha READ anioFecha NOTIFY anioFechaChanged)
+    Q_PROPERTY(int mesFecha READ mesFecha NOTIFY mesFechaChanged)
     Q_PROPERTY(QString fechaTexto READ fechaTexto NOTIFY fechaTextoChanged)
     Q_PROPERTY(QString horaTexto READ horaTexto NOTIFY horaTextoChanged)
     Q_PROPERTY(QDate fechaMinima READ fechaMinima NOTIFY fechaMinimaChanged)
@@ -65,6 +67,9 @@ public:
     [[nodiscard]] bool guardando() const { return _guardando; }
     [[nodiscard]] QString explicacion() const;
     [[nodiscard]] bool puedeGuardar() const { return !_titulo.trimmed().isEmpty() && !_guardando; }
+    [[nodiscard]] int anioFecha() const { return _fecha.year(); }
+    // 0 = January, as the date picker counts.
+    [[nodiscard]] int mesFecha() const { return _fecha.month() - 1; }
     [[nodiscard]] QString fechaTexto() const;
     [[nodiscard]] QString horaTexto() const { return fechas::reloj(_hora); }
     [[nodiscard]] QDate fechaMinima() const;
@@ -77,6 +82,8 @@ public:
     FilasModel *horas() { return &_horasModelo; }
     FilasModel *dias() { return &_diasModelo; }
 
+    // Back to the start values, for a new reminder; the lead follows the controller's.
+    Q_INVOKABLE void reiniciar();
     Q_INVOKABLE void aplicarMolde(int indice);
     Q_INVOKABLE void agregarHora(int hora, int minuto);
     // Only while two or more remain: a routine always keeps one time.
@@ -96,6 +103,8 @@ Q_SIGNALS:
     void guardandoChanged();
     void explicacionChanged();
     void puedeGuardarChanged();
+    void anioFechaChanged();
+    void mesFechaChanged();
     void fechaTextoChanged();
     void horaTextoChanged();
     void fechaMinimaChanged();
@@ -123,8 +132,8 @@ private:
     bool _guardando = false;
     Avisos _avisos{this};
     FilasModel _modos{{"nombre", "icono", "elegido"}, this};
-    FilasModel _categorias{{"clave", "nombre", "icono", "color", "elegida"}, this};
-    FilasModel _moldes{{"nombre", "icono", "color"}, this};
+    FilasModel _categorias{{"clave", "nombre", "icono", "tinte", "elegida"}, this};
+    FilasModel _moldes{{"nombre", "icono", "tinte"}, this};
     FilasModel _horasModelo{{"texto", "minuto", "quitable"}, this};
     FilasModel _diasModelo{{"letra", "numero", "elegido"}, this};
 };

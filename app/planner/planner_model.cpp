@@ -6,6 +6,9 @@
 #include "utils/tarea.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -47,6 +50,12 @@ PlannerModel::PlannerModel(Reloj &reloj, const QTimeZone &zona, QObject *parent)
     , _zona(zona)
 {
     _fecha = hoy();
+    // Coming back to the app shows fresh data.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+            if (s == Qt::ApplicationActive)
+                refrescar();
+        });
     _avisos.tomar();
     redibujar();
     armarTemporizador();
@@ -66,8 +75,8 @@ void PlannerModel::setController(MoxelController *c)
         QObject::disconnect(_controller, nullptr, this, nullptr);
     _controller = c;
     if (c) {
-        for (auto senal : {&MoxelController::remindersChanged, &MoxelController::eventosChanged,
-                           &MoxelController::recosChanged})
+        for (auto senal :
+             {&MoxelController::remindersChanged, &MoxelController::eventosChanged, &MoxelController::recosChanged})
             connect(c, senal, this, &PlannerModel::redibujar);
     }
     Q_EMIT controllerChanged();
@@ -195,6 +204,22 @@ void PlannerModel::irAlPedido()
     redibujar();
 }
 
+QVariantMap PlannerModel::pedidoDelEntorno()
+{
+    static bool tomado = false;
+    if (tomado || qEnvironmentVariable("MOXEL_ABRIR") != u"Planner"_s)
+        return {};
+    tomado = true;
+    const QJsonObject o = QJsonDocument::fromJson(qgetenv("MOXEL_ABRIR_ARGS")).object();
+    QVariantMap r;
+    if (o.value("pestana"_L1) == QJsonValue(u"agenda"_s))
+        r.insert(u"pestana"_s, u"agenda"_s);
+    const QString editor = o.value("editor"_L1).toString();
+    if (editor == u"unaVez"_s || editor == u"rutina"_s || editor == u"evento"_s)
+        r.insert(u"editor"_s, editor);
+    return r;
+}
+
 void PlannerModel::alternarProxima(const QString &id, bool enabled)
 {
     if (_controller)
@@ -273,9 +298,17 @@ void PlannerModel::rehacerCalendario(const planner::Planificador &p)
             const PItem &i = items[b.indice];
             const QString inicio = fechas::reloj(i.inicio);
             const QString fin = fechas::reloj(i.fin % planner::kMinutosDia);
-            const QString segunda = _vista == fechas::Vista::Dia ? inicio + u" – "_s + fin + u" · "_s + i.fuente : inicio;
-            bloques << QVariantList{col,          b.carril, b.carriles, b.top,   b.alto,
-                                    i.titulo,     color(i.color), i.icono, segunda,
+            const QString segunda =
+                _vista == fechas::Vista::Dia ? inicio + u" – "_s + fin + u" · "_s + i.fuente : inicio;
+            bloques << QVariantList{col,
+                                    b.carril,
+                                    b.carriles,
+                                    b.top,
+                                    b.alto,
+                                    i.titulo,
+                                    color(i.color),
+                                    i.icono,
+                                    segunda,
                                     i.titulo + u"\n"_s + inicio + u" – "_s + fin + u" · "_s + i.fuente};
         }
     }
@@ -299,8 +332,8 @@ void PlannerModel::rehacerCalendario(const planner::Planificador &p)
             QVariantList lineas;
             for (int i = 0; i < l.items; ++i)
                 lineas << QVariantMap{{u"titulo"_s, items[i].titulo}, {u"color"_s, color(items[i].color)}};
-            celdas << QVariantList{dia, dia.day(), dia.month() == _fecha.month(), dia == hoyDia, lineas,
-                                   l.ocultos > 0 ? planner::masTexto(l.ocultos) : QString()};
+            celdas << QVariantList{dia,           dia.day(), dia.month() == _fecha.month(),
+                                   dia == hoyDia, lineas,    l.ocultos > 0 ? planner::masTexto(l.ocultos) : QString()};
         }
     }
     _celdas.poner(celdas);
@@ -314,11 +347,12 @@ void PlannerModel::rehacerAgenda(const planner::Planificador &p)
     for (const planner::FilaAgenda &f : a.filas) {
         if (f.seccion != seccion) {
             seccion = f.seccion;
-            filas << QVariantList{true, a.titulos[seccion], a.porSeccion[seccion], QString(), QColor(), QString(),
-                                  false, false, QString()};
+            filas << QVariantList{
+                true,  a.titulos[seccion], a.porSeccion[seccion], QString(), QColor(), QString(), false,
+                false, QString()};
         }
-        filas << QVariantList{false,       f.item.titulo, 0,         f.linea, color(f.item.color),
-                              f.item.icono, f.pasado,     f.proximo, f.fuente};
+        filas << QVariantList{false,        f.item.titulo, 0,         f.linea, color(f.item.color),
+                              f.item.icono, f.pasado,      f.proximo, f.fuente};
     }
     _filasAgenda.poner(filas);
     _agendaVacia = a.filas.isEmpty();
@@ -326,14 +360,17 @@ void PlannerModel::rehacerAgenda(const planner::Planificador &p)
     QList<QVariantList> filtros;
     for (const Kind &k : kFiltros) {
         const QString clave = QString::fromUtf16(k.clave);
-        filtros << QVariantList{clave, QString::fromUtf16(k.nombre), QString::fromUtf16(k.icono),
-                                a.cuentas.value(clave), clave == _filtro, color(k.color)};
+        filtros << QVariantList{clave,
+                                QString::fromUtf16(k.nombre),
+                                QString::fromUtf16(k.icono),
+                                a.cuentas.value(clave),
+                                clave == _filtro,
+                                color(k.color)};
     }
     _filtros.poner(filtros);
 
     QList<QVariantList> fuentes;
-    for (const auto &[nombre, argb] :
-         planner::fuentes(_controller ? _controller->eventos() : QList<CalendarEvent>{}))
+    for (const auto &[nombre, argb] : planner::fuentes(_controller ? _controller->eventos() : QList<CalendarEvent>{}))
         fuentes << QVariantList{nombre, color(argb), !_fuentesOcultas.contains(nombre)};
     _fuentes.poner(fuentes);
 }
@@ -359,6 +396,7 @@ void PlannerModel::rehacerResumen(const planner::Planificador &p)
     const QList<QJsonObject> todas = _controller ? _controller->recos() : QList<QJsonObject>{};
     for (const QJsonObject &o : planner::recosVigentes(todas, _reloj.ahora().toMSecsSinceEpoch()))
         recos << QVariantList{o.value("id"_L1).toVariant().toString(), o.value("etiqueta"_L1).toString(),
-                              o.value("texto"_L1).toString(), color(planner::colorDeReco(o.value("tipo"_L1).toString()))};
+                              o.value("texto"_L1).toString(),
+                              color(planner::colorDeReco(o.value("tipo"_L1).toString()))};
     _recos.poner(recos);
 }

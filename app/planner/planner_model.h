@@ -101,6 +101,10 @@ public:
     Q_INVOKABLE void refrescar();
     // Takes a date (and view) another part of the app asked for, if one is pending.
     Q_INVOKABLE void irAlPedido();
+    // What MOXEL_ABRIR_ARGS asks of a planner opened at start ("pestana": "agenda",
+    // "editor": "unaVez" | "rutina" | "evento"); only the environment can ask this, and
+    // only once per process.
+    Q_INVOKABLE QVariantMap pedidoDelEntorno();
     Q_INVOKABLE void alternarProxima(const QString &id, bool enabled);
     Q_INVOKABLE void eliminarProxima(const QString &id);
     // After the editor saved.
@@ -161,17 +165,15 @@ private:
     Reloj::Id _temporizador = 0;
     Avisos _avisos{this};
     FilasModel _cabeceras{{"etiqueta", "numero", "esHoy"}, this};
-    FilasModel _chips{{"columna", "titulo", "color"}, this};
-    FilasModel _bloques{{"columna", "carril", "carriles", "top", "alto", "titulo", "color", "icono", "segunda",
-                         "tooltip"},
-                        this};
+    FilasModel _chips{{"columna", "titulo", "tinte"}, this};
+    FilasModel _bloques{
+        {"columna", "carril", "carriles", "arriba", "alto", "titulo", "tinte", "icono", "segunda", "tooltip"}, this};
     FilasModel _celdas{{"fecha", "numero", "delMes", "esHoy", "lineas", "mas"}, this};
-    FilasModel _leyenda{{"nombre", "color", "cuenta"}, this};
-    FilasModel _filasAgenda{{"esSeccion", "titulo", "cuenta", "linea", "color", "icono", "pasado", "proximo",
-                             "fuente"},
+    FilasModel _leyenda{{"nombre", "tinte", "cuenta"}, this};
+    FilasModel _filasAgenda{{"esSeccion", "titulo", "cuenta", "linea", "tinte", "icono", "pasado", "proximo", "fuente"},
                             this};
-    FilasModel _filtros{{"clave", "nombre", "icono", "cuenta", "elegido", "color"}, this};
-    FilasModel _fuentes{{"nombre", "color", "visible"}, this};
-    FilasModel _proximas{{"id", "titulo", "linea", "color", "icono", "enabled"}, this};
-    FilasModel _recos{{"id", "etiqueta", "texto", "color"}, this};
+    FilasModel _filtros{{"clave", "nombre", "icono", "cuenta", "elegido", "tinte"}, this};
+    FilasModel _fuentes{{"nombre", "tinte", "mostrada"}, this};
+    FilasModel _proximas{{"clave", "titulo", "linea", "tinte", "icono", "activo"}, this};
+    FilasModel _recos{{"clave", "etiqueta", "texto", "tinte"}, this};
 };

@@ -68,8 +68,8 @@ void TestAgendaDias::agenda_data()
     QTest::newRow("por defecto") << u"todos"_s << false << nada
                                  << QStringList{u"tarea"_s, u"Medicina"_s, u"Google 10"_s, u"r3"_s} << 4;
     QTest::newRow("ver completados") << u"todos"_s << true << nada
-                                     << QStringList{u"Medicina"_s, u"tarea"_s, u"pasado"_s, u"Medicina"_s,
-                                                    u"Google 10"_s, u"r3"_s}
+                                     << QStringList{u"Medicina"_s, u"tarea"_s,     u"pasado"_s,
+                                                    u"Medicina"_s, u"Google 10"_s, u"r3"_s}
                                      << 6;
     QTest::newRow("rutinas todos los días") << u"rutina"_s << false << nada << QStringList(27, u"Medicina"_s) << 30;
     QTest::newRow("eventos") << u"evento"_s << false << nada << QStringList{u"Google 10"_s} << 4;
@@ -102,8 +102,8 @@ void TestAgendaDias::agenda()
 
 void TestAgendaDias::secciones()
 {
-    const Planificador p({google(kHoy.addDays(1), 10)}, {unaVez(u"r3"_s, kHoy.addDays(3), 9), unaVez(u"t"_s, kHoy, 9, true)},
-                         kMadrid);
+    const Planificador p({google(kHoy.addDays(1), 10)},
+                         {unaVez(u"r3"_s, kHoy.addDays(3), 9), unaVez(u"t"_s, kHoy, 9, true)}, kMadrid);
     auto a = planner::agenda(p, kHoy, kAhora, u"todos"_s, false, {});
     QCOMPARE(a.titulos[0], u"Hoy"_s);
     QCOMPARE(a.titulos[1], u"Mañana · Mar, 11 de mar"_s);
@@ -117,8 +117,8 @@ void TestAgendaDias::secciones()
     QVERIFY(a.filas.isEmpty());
     QCOMPARE(a.titulos[0], u"Sáb, 15 de mar"_s);
     QVERIFY(a.titulos[1].startsWith(u"Siguiente · "_s));
-    const auto pasado = planner::agenda(Planificador({}, {unaVez(u"x"_s, kHoy, 8)}, kMadrid), kHoy, kAhora,
-                                        u"todos"_s, true, {});
+    const auto pasado =
+        planner::agenda(Planificador({}, {unaVez(u"x"_s, kHoy, 8)}, kMadrid), kHoy, kAhora, u"todos"_s, true, {});
     QCOMPARE(pasado.filas[0].linea, u"Ya pasó · 08:00"_s);
     QVERIFY(pasado.filas[0].pasado);
 }

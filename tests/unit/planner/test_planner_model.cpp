@@ -64,23 +64,28 @@ private Q_SLOTS:
         _c = std::make_unique<MoxelController>(&_device, _prefs.get(), *_reloj);
         const QDate hoy(2025, 3, 10);
         _guion["GET /reminders"] = {
-            200, QStringLiteral(R"({"reminders":[{"id":"d","titulo":"Medicina","recurrencia":"diaria","horas":"08:00,20:00"},)"
-                                R"({"id":"a","titulo":"Dentista","at_s":%1,"next_s":%1},)"
-                                R"({"id":"b","titulo":"Luz","at_s":%2,"next_s":%2},)"
-                                R"({"id":"c","titulo":"Agua","at_s":%3,"next_s":%3}]})")
-                     .arg(en(hoy, 11))
-                     .arg(en(hoy.addDays(1), 9))
-                     .arg(en(hoy.addDays(2), 9))
-                     .toUtf8()};
+            200,
+            QStringLiteral(
+                R"({"reminders":[{"id":"d","titulo":"Medicina","recurrencia":"diaria","horas":"08:00,20:00"},)"
+                R"({"id":"a","titulo":"Dentista","at_s":%1,"next_s":%1},)"
+                R"({"id":"b","titulo":"Luz","at_s":%2,"next_s":%2},)"
+                R"({"id":"c","titulo":"Agua","at_s":%3,"next_s":%3}]})")
+                .arg(en(hoy, 11))
+                .arg(en(hoy.addDays(1), 9))
+                .arg(en(hoy.addDays(2), 9))
+                .toUtf8()};
         _guion["GET /gcal/agenda"] = {
-            200, QStringLiteral(R"({"events":[{"id":"g","title":"Reunión","startMs":%1,"endMs":%2,"prov":"google"}]})")
-                     .arg(en(hoy, 10, 30) * 1000)
-                     .arg(en(hoy, 11, 30) * 1000)
-                     .toUtf8()};
+            200,
+            QStringLiteral(R"({"events":[{"id":"g","title":"Reunión","startMs":%1,"endMs":%2,"prov":"google"}]})")
+                .arg(en(hoy, 10, 30) * 1000)
+                .arg(en(hoy, 11, 30) * 1000)
+                .toUtf8()};
         _guion["GET /agenda/recomendaciones"] = {
-            200, QStringLiteral(R"({"recos":[{"id":1,"tipo":"choque","etiqueta":"Choque","texto":"<b>x</b>","vence_s":%1}]})")
-                     .arg(en(hoy, 11))
-                     .toUtf8()};
+            200,
+            QStringLiteral(
+                R"({"recos":[{"id":1,"tipo":"choque","etiqueta":"Choque","texto":"<b>x</b>","vence_s":%1}]})")
+                .arg(en(hoy, 11))
+                .toUtf8()};
         _guion["GET /reminders/aviso"] = {200, R"({"aviso_min":25})"};
     }
     void cleanup() { _c.reset(); }
@@ -196,7 +201,8 @@ private Q_SLOTS:
         QVERIFY(e.guardando());
         QTRY_COMPARE(guardado.count(), 1);
         const QByteArray cuerpo = ultimoCuerpo("/reminders");
-        QVERIFY(cuerpo.contains(R"("tipo":"alarma","titulo":"Clase","at_s":0,"recurrencia":"semanal","dias":"1,3","leads":"")"));
+        QVERIFY(cuerpo.contains(
+            R"("tipo":"alarma","titulo":"Clase","at_s":0,"recurrencia":"semanal","dias":"1,3","leads":"")"));
         QVERIFY(cuerpo.contains(R"("cat":"despertar","horas":"07:00")"));
     }
 
@@ -225,7 +231,8 @@ private Q_SLOTS:
         QCOMPARE(e.titulo(), u"  Examen  "_s);
         const QByteArray cuerpo = ultimoCuerpo("/reminders");
         QVERIFY(cuerpo.contains(QByteArray(R"("tipo":"suceso","titulo":"Examen","at_s":)")
-                                + QByteArray::number(en(QDate(2025, 3, 10), 18)) + R"(,"recurrencia":"","dias":"","leads":"30")"));
+                                + QByteArray::number(en(QDate(2025, 3, 10), 18))
+                                + R"(,"recurrencia":"","dias":"","leads":"30")"));
         QCOMPARE(e.fechaTexto(), u"10/3/2025"_s);
         QCOMPARE(e.fechaMinima(), QDate(2025, 3, 9));
     }

@@ -1,0 +1,55 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Moxel
+
+// A small rounded choice: gold when chosen, optionally with an icon and a dot of colour.
+Rectangle {
+    id: chip
+    property string texto: ""
+    property string icono: ""
+    property bool elegido: false
+    property color tinte: MoxelTheme.primary
+    property bool conPunto: false
+    signal clicked()
+
+    implicitWidth: fila.implicitWidth + 24
+    implicitHeight: 34
+    radius: 17
+    color: elegido ? MoxelTheme.primary : (area.containsMouse ? "#22FFFFFF" : MoxelTheme.field)
+    border.color: elegido ? "transparent" : "#26FFFFFF"
+    Accessible.role: Accessible.Button
+    Accessible.name: texto
+
+    RowLayout {
+        id: fila
+        anchors.centerIn: parent
+        spacing: 6
+        Rectangle {
+            visible: chip.conPunto
+            width: 8; height: 8; radius: 4
+            color: chip.tinte
+        }
+        Icono {
+            visible: chip.icono !== ""
+            nombre: chip.icono
+            tamano: 16
+            color: chip.elegido ? MoxelTheme.textoSobreOro : chip.tinte
+        }
+        Text {
+            text: chip.texto
+            textFormat: Text.PlainText
+            font.family: MoxelTheme.body
+            font.pixelSize: 13
+            font.weight: chip.elegido ? Font.DemiBold : Font.Normal
+            color: chip.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.text
+        }
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: chip.clicked()
+    }
+}

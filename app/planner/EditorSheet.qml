@@ -1,0 +1,301 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// _EditorSheet: the new-reminder sheet rising from the bottom, at most 560 px wide.
+Popup {
+    id: hoja
+    objectName: "editorRecordatorio"
+    required property MoxelController controller
+    signal guardadoOk()
+    signal mensaje(string texto, bool error)
+
+    readonly property EditorRecordatorio editor: modeloEditor
+
+    function abrir(modo: int) {
+        modeloEditor.reiniciar()
+        modeloEditor.modo = modo
+        open()
+    }
+
+    EditorRecordatorio {
+        id: modeloEditor
+        controller: hoja.controller
+        onGuardado: {
+            hoja.close()
+            hoja.guardadoOk()
+        }
+        onAviso: (texto, error) => hoja.mensaje(texto, error)
+    }
+
+    modal: true
+    dim: false
+    width: Math.min(560, parent ? parent.width : 560)
+    height: Math.min(contenido.implicitHeight + 48, parent ? parent.height - 40 : 700)
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? parent.height - height : 0
+    padding: 20
+    background: Rectangle {
+        color: MoxelTheme.card
+        radius: 20
+        border.color: MoxelTheme.cardBorder
+        Rectangle { width: parent.width; height: 20; anchors.bottom: parent.bottom; color: MoxelTheme.card }
+        Rectangle { width: 40; height: 4; radius: 2; color: "#40FFFFFF"; anchors.horizontalCenter: parent.horizontalCenter; y: 8 }
+    }
+    enter: Transition { NumberAnimation { property: "y"; from: hoja.parent ? hoja.parent.height : 0; duration: 200; easing.type: Easing.OutCubic } }
+
+    contentItem: ScrollView {
+        id: desplazable
+        contentWidth: availableWidth
+        clip: true
+        ColumnLayout {
+            id: contenido
+            width: desplazable.availableWidth
+            spacing: 12
+            visible: hoja.editor !== null
+
+            Text { text: "Nuevo"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 20; font.weight: Font.DemiBold }
+            RowLayout {
+                spacing: 8
+                Repeater {
+                    model: hoja.editor ? hoja.editor.modos : null
+                    delegate: ChipPlanner {
+                        required property var model
+                        objectName: "modo" + model.index
+                        texto: model.nombre
+                        icono: model.icono
+                        elegido: model.elegido
+                        onClicked: hoja.editor.modo = model.index
+                    }
+                }
+            }
+            Text {
+                text: hoja.editor ? hoja.editor.explicacion : ""
+                color: MoxelTheme.textSecondary
+                font.family: MoxelTheme.body
+                font.pixelSize: 13
+            }
+            Text {
+                visible: hoja.editor && hoja.editor.modo === 1
+                text: "Empezar con"
+                color: MoxelTheme.text
+                font.family: MoxelTheme.body
+                font.pixelSize: 13
+            }
+            Flow {
+                visible: hoja.editor && hoja.editor.modo === 1
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: hoja.editor ? hoja.editor.moldes : null
+                    delegate: ChipPlanner {
+                        required property var model
+                        texto: model.nombre
+                        icono: model.icono
+                        tinte: model.tinte
+                        onClicked: hoja.editor.aplicarMolde(model.index)
+                    }
+                }
+            }
+            TextField {
+                id: campoTitulo
+                objectName: "campoTitulo"
+                Layout.fillWidth: true
+                placeholderText: "Título (ej: tomar la pastilla)"
+                text: hoja.editor ? hoja.editor.titulo : ""
+                onTextEdited: hoja.editor.titulo = text
+                color: MoxelTheme.text
+                leftPadding: 36
+                background: Rectangle { radius: 10; color: MoxelTheme.field; border.color: "#26FFFFFF" }
+                Icono { nombre: "edit_note"; tamano: 18; color: MoxelTheme.textSecondary; x: 10; anchors.verticalCenter: parent.verticalCenter }
+            }
+            Text { text: "Categoría"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: hoja.editor ? hoja.editor.categorias : null
+                    delegate: ChipPlanner {
+                        required property var model
+                        texto: model.nombre
+                        icono: model.icono
+                        tinte: model.tinte
+                        elegido: model.elegida
+                        onClicked: hoja.editor.cat = model.clave
+                    }
+                }
+            }
+            // Routine: times of day and days.
+            ColumnLayout {
+                visible: hoja.editor && hoja.editor.modo === 1
+                Layout.fillWidth: true
+                spacing: 8
+                Text { text: "Horas del día"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Repeater {
+                        model: hoja.editor ? hoja.editor.horas : null
+                        delegate: ChipPlanner {
+                            required property var model
+                            texto: model.quitable ? model.texto + "  ×" : model.texto
+                            onClicked: if (model.quitable) hoja.editor.quitarHora(model.minuto)
+                        }
+                    }
+                    ChipPlanner {
+                        texto: "Hora"
+                        icono: "add"
+                        onClicked: selectorHora.abrir(8 * 60, true)
+                    }
+                }
+                Text { text: "Días"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                RowLayout {
+                    spacing: 8
+                    ChipPlanner { texto: "Todos los días"; icono: "repeat"; elegido: hoja.editor && hoja.editor.todosLosDias; onClicked: hoja.editor.todosLosDias = true }
+                    ChipPlanner { objectName: "escoger"; texto: "Escoger"; icono: "event_repeat"; elegido: hoja.editor && !hoja.editor.todosLosDias; onClicked: hoja.editor.todosLosDias = false }
+                }
+                RowLayout {
+                    visible: hoja.editor && !hoja.editor.todosLosDias
+                    spacing: 6
+                    Repeater {
+                        model: hoja.editor ? hoja.editor.dias : null
+                        delegate: Rectangle {
+                            id: dia
+                            required property string letra
+                            required property int numero
+                            required property bool elegido
+                            width: 34; height: 34; radius: 17
+                            color: elegido ? MoxelTheme.primary : MoxelTheme.field
+                            Text { anchors.centerIn: parent; text: dia.letra; color: dia.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.text; font.family: MoxelTheme.body }
+                            MouseArea { anchors.fill: parent; onClicked: hoja.editor.alternarDia(dia.numero) }
+                        }
+                    }
+                }
+            }
+            // One-off reminder or event: date and time.
+            RowLayout {
+                visible: hoja.editor && hoja.editor.modo !== 1
+                Layout.fillWidth: true
+                spacing: 10
+                ChipPlanner {
+                    Layout.fillWidth: true
+                    texto: hoja.editor ? hoja.editor.fechaTexto : ""
+                    icono: "calendar_today"
+                    onClicked: {
+                        selectorFecha.mes = new Date(hoja.editor.anioFecha, hoja.editor.mesFecha, 1)
+                        selectorFecha.open()
+                    }
+                }
+                ChipPlanner {
+                    Layout.fillWidth: true
+                    texto: hoja.editor ? hoja.editor.horaTexto : ""
+                    icono: "schedule"
+                    onClicked: selectorHora.abrir(hoja.editor.hora, false)
+                }
+            }
+            TextField {
+                objectName: "campoAviso"
+                visible: hoja.editor && hoja.editor.modo === 2
+                Layout.fillWidth: true
+                placeholderText: "Avisar antes (minutos)"
+                text: hoja.editor ? hoja.editor.leadTexto : ""
+                inputMethodHints: Qt.ImhDigitsOnly
+                validator: RegularExpressionValidator { regularExpression: /[0-9]{0,5}/ }
+                onTextEdited: hoja.editor.leadTexto = text
+                color: MoxelTheme.text
+                leftPadding: 36
+                background: Rectangle { radius: 10; color: MoxelTheme.field; border.color: "#26FFFFFF" }
+                Icono { nombre: "notifications"; tamano: 18; color: MoxelTheme.textSecondary; x: 10; anchors.verticalCenter: parent.verticalCenter }
+            }
+            GoldButton {
+                objectName: "botonGuardar"
+                Layout.fillWidth: true
+                text: "Guardar"
+                icono: "check"
+                enabled: hoja.editor !== null && hoja.editor.puedeGuardar
+                cargando: hoja.editor !== null && hoja.editor.guardando
+                onClicked: hoja.editor.guardar()
+            }
+        }
+    }
+
+    // Date picker: the toolkit's month grid, from yesterday to two years ahead.
+    Popup {
+        id: selectorFecha
+        anchors.centerIn: parent
+        modal: true
+        property date mes: new Date()
+        background: Rectangle { color: MoxelTheme.card; radius: 14; border.color: MoxelTheme.cardBorder }
+        contentItem: ColumnLayout {
+            RowLayout {
+                ChipPlanner { icono: "chevron_left"; onClicked: selectorFecha.mes = new Date(selectorFecha.mes.getFullYear(), selectorFecha.mes.getMonth() - 1, 1) }
+                Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Qt.formatDate(selectorFecha.mes, "MM/yyyy"); color: MoxelTheme.text }
+                ChipPlanner { icono: "chevron_right"; onClicked: selectorFecha.mes = new Date(selectorFecha.mes.getFullYear(), selectorFecha.mes.getMonth() + 1, 1) }
+            }
+            DayOfWeekRow {
+                Layout.fillWidth: true
+                // Spanish initials whatever the system's language: day 0 is Sunday.
+                delegate: Text {
+                    required property var model
+                    horizontalAlignment: Text.AlignHCenter
+                    text: ["D", "L", "M", "X", "J", "V", "S"][model.day % 7]
+                    color: MoxelTheme.textSecondary
+                }
+            }
+            MonthGrid {
+                id: grilla
+                Layout.fillWidth: true
+                month: selectorFecha.mes.getMonth()
+                year: selectorFecha.mes.getFullYear()
+                delegate: Text {
+                    required property var model
+                    readonly property bool permitido: hoja.editor && model.date >= hoja.editor.fechaMinima && model.date <= hoja.editor.fechaMaxima
+                    horizontalAlignment: Text.AlignHCenter
+                    text: model.day
+                    color: !permitido ? MoxelTheme.textFaint : model.month === grilla.month ? MoxelTheme.text : MoxelTheme.textSecondary
+                }
+                onClicked: fecha => {
+                    if (fecha >= hoja.editor.fechaMinima && fecha <= hoja.editor.fechaMaxima) {
+                        hoja.editor.fecha = fecha
+                        selectorFecha.close()
+                    }
+                }
+            }
+        }
+    }
+
+    // Time picker: two tumblers.
+    Popup {
+        id: selectorHora
+        anchors.centerIn: parent
+        modal: true
+        property bool agregar: false
+        function abrir(minuto: int, agregando: bool) {
+            agregar = agregando
+            horas.currentIndex = Math.floor(minuto / 60)
+            minutos.currentIndex = minuto % 60
+            open()
+        }
+        background: Rectangle { color: MoxelTheme.card; radius: 14; border.color: MoxelTheme.cardBorder }
+        contentItem: ColumnLayout {
+            RowLayout {
+                Tumbler { id: horas; model: 24; delegate: Text { required property int index; text: (index < 10 ? "0" : "") + index; color: MoxelTheme.text; horizontalAlignment: Text.AlignHCenter } }
+                Text { text: ":"; color: MoxelTheme.text }
+                Tumbler { id: minutos; model: 60; delegate: Text { required property int index; text: (index < 10 ? "0" : "") + index; color: MoxelTheme.text; horizontalAlignment: Text.AlignHCenter } }
+            }
+            GoldButton {
+                Layout.fillWidth: true
+                text: "Listo"
+                onClicked: {
+                    if (selectorHora.agregar)
+                        hoja.editor.agregarHora(horas.currentIndex, minutos.currentIndex)
+                    else
+                        hoja.editor.hora = horas.currentIndex * 60 + minutos.currentIndex
+                    selectorHora.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,129 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// "Planner": reminders, routines and calendars by day, week and month, the fourteen-day
+// agenda, and the summary column beside both.
+Item {
+    id: vista
+    objectName: "plannerView"
+    required property MoxelController controller
+    readonly property bool ancho: width >= (modelo.agenda ? 1100 : 980)
+
+    PlannerModel {
+        id: modelo
+        controller: vista.controller
+        onAviso: (texto, error) => aviso.mostrar(texto, 4000, error)
+    }
+
+    function abrirEditorRecordatorio(modo: int) {
+        editor.abrir(modo)
+    }
+
+    Component.onCompleted: {
+        modelo.irAlPedido()
+        const pedido = modelo.pedidoDelEntorno()
+        if (pedido.pestana === "agenda")
+            modelo.agenda = true
+        Qt.callLater(modelo.refrescar)
+        if (pedido.editor)
+            abrirEditorRecordatorio({ "unaVez": 0, "rutina": 1, "evento": 2 }[pedido.editor])
+    }
+    Connections {
+        target: DesktopNav
+        function onPedidosChanged() { modelo.irAlPedido() }
+    }
+
+    ScrollView {
+        id: desplazable
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: desplazable.availableWidth
+            spacing: 16
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 28
+                Layout.bottomMargin: 0
+                spacing: 12
+                PageHeader {
+                    Layout.fillWidth: true
+                    title: "Planner"
+                    subtitle: "Organiza tu tiempo, tareas y rutinas con Moxel."
+                }
+                Repeater {
+                    model: [{ "t": "Planner", "i": "calendar_month", "a": false }, { "t": "Agenda", "i": "list", "a": true }]
+                    delegate: ChipPlanner {
+                        required property var modelData
+                        objectName: "pestana" + modelData.t
+                        texto: modelData.t
+                        icono: modelData.i
+                        elegido: modelo.agenda === modelData.a
+                        onClicked: modelo.agenda = modelData.a
+                    }
+                }
+                GoldButton {
+                    objectName: "botonCrear"
+                    text: "Crear"
+                    icono: "add"
+                    onClicked: vista.abrirEditorRecordatorio(0)
+                }
+            }
+
+            GridLayout {
+                Layout.fillWidth: true
+                Layout.margins: 28
+                Layout.topMargin: 0
+                columns: vista.ancho ? 2 : 1
+                columnSpacing: 16
+                rowSpacing: 16
+
+                // Both exist; only the shown tab is visible (no inline components: this
+                // view is itself built by the shell's Loader).
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: vista.ancho
+                    Layout.preferredHeight: vista.ancho ? Math.max(640, vista.height - 140) : 640
+                    CalendarioPanel {
+                        anchors.fill: parent
+                        visible: !modelo.agenda
+                        modelo: modelo
+                    }
+                    AgendaPanel {
+                        anchors.fill: parent
+                        visible: modelo.agenda
+                        modelo: modelo
+                    }
+                }
+                ResumenPlanner {
+                    Layout.preferredWidth: vista.ancho ? 400 : -1
+                    Layout.fillWidth: !vista.ancho
+                    Layout.preferredHeight: vista.ancho ? Math.max(640, vista.height - 140) : 820
+                    modelo: modelo
+                    onVerTodo: modelo.agenda = true
+                }
+            }
+        }
+    }
+
+    EditorSheet {
+        id: editor
+        controller: vista.controller
+        onGuardadoOk: {
+            modelo.guardado()
+            aviso.mostrar("Recordatorio guardado.", 3000, false)
+        }
+        onMensaje: (texto, error) => aviso.mostrar(texto, 4000, error)
+    }
+
+    AvisoFlotante {
+        id: aviso
+        z: 10
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+    }
+}

@@ -1,0 +1,174 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// The summary column: counters, the next reminders (_Proximas) and Moxel's suggestions.
+ColumnLayout {
+    id: resumen
+    required property PlannerModel modelo
+    signal verTodo()
+    spacing: 14
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 10
+        Repeater {
+            model: [
+                { "n": resumen.modelo.eventosHoy, "t": "Eventos hoy", "i": "event", "c": "#5B9BF0" },
+                { "n": resumen.modelo.pendientes, "t": "Pendientes", "i": "notifications", "c": "#C6A15B" },
+                { "n": resumen.modelo.rutinas, "t": "Rutinas", "i": "repeat", "c": "#3DB87A" }
+            ]
+            delegate: MoxelCard {
+                id: contador
+                required property var modelData
+                readonly property color tinte: modelData.c
+                Layout.fillWidth: true
+                padding: 12
+                ColumnLayout {
+                    spacing: 4
+                    Rectangle {
+                        width: 30; height: 30; radius: 15
+                        color: Qt.rgba(contador.tinte.r, contador.tinte.g, contador.tinte.b, 0.18)
+                        Icono { anchors.centerIn: parent; nombre: contador.modelData.i; tamano: 16; color: contador.tinte }
+                    }
+                    Text { text: contador.modelData.n; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 22; font.weight: Font.DemiBold }
+                    Text { text: contador.modelData.t; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                }
+            }
+        }
+    }
+
+    MoxelCard {
+        objectName: "proximas"
+        Layout.fillWidth: true
+        padding: 14
+        ColumnLayout {
+            width: parent.width
+            spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                Text { Layout.fillWidth: true; text: "Próximas actividades"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 15; font.weight: Font.DemiBold }
+                TextLink { visible: resumen.modelo.verTodo; text: "Ver todo"; onClicked: resumen.verTodo() }
+            }
+            Text {
+                visible: resumen.modelo.proximas.cuantos === 0
+                text: "Nada pendiente."
+                color: MoxelTheme.textSecondary
+                font.family: MoxelTheme.body
+                font.pixelSize: 13
+            }
+            Repeater {
+                model: resumen.modelo.proximas
+                delegate: RowLayout {
+                    id: fila
+                    required property string clave
+                    required property string titulo
+                    required property string linea
+                    required property color tinte
+                    required property string icono
+                    required property bool activo
+                    Layout.fillWidth: true
+                    opacity: fila.activo ? 1 : 0.5
+                    spacing: 10
+                    Rectangle {
+                        width: 34; height: 34; radius: 17
+                        color: Qt.rgba(fila.tinte.r, fila.tinte.g, fila.tinte.b, 0.18)
+                        Icono { anchors.centerIn: parent; nombre: fila.icono; tamano: 16; color: fila.tinte }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        Text { Layout.fillWidth: true; text: fila.titulo; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                        Text { text: fila.linea; textFormat: Text.PlainText; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                    }
+                    Switch {
+                        checked: fila.activo
+                        onToggled: resumen.modelo.alternarProxima(fila.clave, checked)
+                    }
+                    ToolButton {
+                        text: "⋮"
+                        onClicked: menu.open()
+                        Menu {
+                            id: menu
+                            MenuItem { text: "Eliminar"; onTriggered: resumen.modelo.eliminarProxima(fila.clave) }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The recommendations; nothing at all when none is current.
+    Item {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        visible: resumen.modelo.recos.cuantos > 0
+        ListView {
+            id: lista
+            objectName: "recomendaciones"
+            anchors.fill: parent
+            clip: true
+            spacing: 14
+            model: resumen.modelo.recos
+            readonly property int ocultas: {
+                contentY; count; height
+                let n = 0
+                for (let i = 0; i < count; ++i) {
+                    const item = itemAtIndex(i)
+                    if (item && item.y - contentY > height - 30)
+                        ++n
+                }
+                return n
+            }
+            delegate: MoxelCard {
+                id: tarjeta
+                required property string etiqueta
+                required property string texto
+                required property color tinte
+                width: lista.width
+                padding: 14
+                borderColor: Qt.rgba(tinte.r, tinte.g, tinte.b, 0.5)
+                RowLayout {
+                    width: parent.width
+                    spacing: 10
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        RowLayout {
+                            Icono { nombre: "auto_awesome"; tamano: 16; color: tarjeta.tinte }
+                            Text { text: "Moxel te recomienda"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                        }
+                        Pill { label: tarjeta.etiqueta; tint: tarjeta.tinte }
+                        Text { Layout.fillWidth: true; text: tarjeta.texto; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                    }
+                    RobotFigure { size: 72; Layout.preferredWidth: 72; Layout.preferredHeight: 72 }
+                }
+            }
+        }
+        Text {
+            objectName: "masAbajo"
+            visible: lista.ocultas > 0
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: lista.ocultas === 1 ? "y 1 más ↓" : "y " + lista.ocultas + " más ↓"
+            color: MoxelTheme.primary
+            font.family: MoxelTheme.body
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            MouseArea {
+                anchors.fill: parent
+                onClicked: desliza.start()
+            }
+        }
+        NumberAnimation {
+            id: desliza
+            target: lista
+            property: "contentY"
+            to: Math.min(lista.contentY + lista.height * 0.8, Math.max(0, lista.contentHeight - lista.height))
+            duration: 350
+            easing.type: Easing.OutCubic
+        }
+    }
+}
