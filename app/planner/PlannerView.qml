@@ -100,6 +100,7 @@ Item {
                 }
                 ResumenPlanner {
                     Layout.preferredWidth: vista.ancho ? 400 : -1
+                    Layout.minimumWidth: vista.ancho ? 400 : 0
                     Layout.fillWidth: !vista.ancho
                     Layout.preferredHeight: vista.ancho ? Math.max(640, vista.height - 140) : 820
                     modelo: modelo

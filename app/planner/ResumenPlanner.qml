@@ -5,94 +5,109 @@ import QtQuick.Layouts
 import Moxel
 
 // The summary column: counters, the next reminders (_Proximas) and Moxel's suggestions.
-ColumnLayout {
+Item {
     id: resumen
     required property PlannerModel modelo
     signal verTodo()
-    spacing: 14
 
-    RowLayout {
-        Layout.fillWidth: true
-        spacing: 10
-        Repeater {
-            model: [
-                { "n": resumen.modelo.eventosHoy, "t": "Eventos hoy", "i": "event", "c": "#5B9BF0" },
-                { "n": resumen.modelo.pendientes, "t": "Pendientes", "i": "notifications", "c": "#C6A15B" },
-                { "n": resumen.modelo.rutinas, "t": "Rutinas", "i": "repeat", "c": "#3DB87A" }
-            ]
-            delegate: MoxelCard {
-                id: contador
-                required property var modelData
-                readonly property color tinte: modelData.c
-                Layout.fillWidth: true
-                padding: 12
-                ColumnLayout {
-                    spacing: 4
-                    Rectangle {
-                        width: 30; height: 30; radius: 15
-                        color: Qt.rgba(contador.tinte.r, contador.tinte.g, contador.tinte.b, 0.18)
-                        Icono { anchors.centerIn: parent; nombre: contador.modelData.i; tamano: 16; color: contador.tinte }
+    Column {
+        id: arriba
+        width: resumen.width
+        spacing: 14
+
+        Row {
+            id: contadores
+            width: parent.width
+            spacing: 10
+            Repeater {
+                model: [
+                    { "n": resumen.modelo.eventosHoy, "t": "Eventos hoy", "i": "event", "c": "#5B9BF0" },
+                    { "n": resumen.modelo.pendientes, "t": "Pendientes", "i": "notifications", "c": "#C6A15B" },
+                    { "n": resumen.modelo.rutinas, "t": "Rutinas", "i": "repeat", "c": "#3DB87A" }
+                ]
+                delegate: Rectangle {
+                    id: contador
+                    required property var modelData
+                    readonly property color tinte: modelData.c
+                    width: (contadores.width - 20) / 3
+                    height: 104
+                    radius: MoxelTheme.radius
+                    color: MoxelTheme.card
+                    border.color: MoxelTheme.cardBorder
+                    Column {
+                        x: 12; y: 12
+                        spacing: 4
+                        Rectangle {
+                            width: 30; height: 30; radius: 15
+                            color: Qt.rgba(contador.tinte.r, contador.tinte.g, contador.tinte.b, 0.18)
+                            Icono { anchors.centerIn: parent; nombre: contador.modelData.i; tamano: 16; color: contador.tinte }
+                        }
+                        Text { text: contador.modelData.n; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 22; font.weight: Font.DemiBold }
+                        Text { text: contador.modelData.t; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
                     }
-                    Text { text: contador.modelData.n; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 22; font.weight: Font.DemiBold }
-                    Text { text: contador.modelData.t; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
                 }
             }
         }
-    }
 
-    MoxelCard {
-        objectName: "proximas"
-        Layout.fillWidth: true
-        padding: 14
-        ColumnLayout {
+        Rectangle {
+            objectName: "proximas"
             width: parent.width
-            spacing: 8
-            RowLayout {
-                Layout.fillWidth: true
-                Text { Layout.fillWidth: true; text: "Próximas actividades"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 15; font.weight: Font.DemiBold }
-                TextLink { visible: resumen.modelo.verTodo; text: "Ver todo"; onClicked: resumen.verTodo() }
-            }
-            Text {
-                visible: resumen.modelo.proximas.cuantos === 0
-                text: "Nada pendiente."
-                color: MoxelTheme.textSecondary
-                font.family: MoxelTheme.body
-                font.pixelSize: 13
-            }
-            Repeater {
-                model: resumen.modelo.proximas
-                delegate: RowLayout {
-                    id: fila
-                    required property string clave
-                    required property string titulo
-                    required property string linea
-                    required property color tinte
-                    required property string icono
-                    required property bool activo
+            height: listaProximas.implicitHeight + 28
+            radius: MoxelTheme.radius
+            color: MoxelTheme.card
+            border.color: MoxelTheme.cardBorder
+            ColumnLayout {
+                id: listaProximas
+                x: 14; y: 14
+                width: parent.width - 28
+                spacing: 8
+                RowLayout {
                     Layout.fillWidth: true
-                    opacity: fila.activo ? 1 : 0.5
-                    spacing: 10
-                    Rectangle {
-                        width: 34; height: 34; radius: 17
-                        color: Qt.rgba(fila.tinte.r, fila.tinte.g, fila.tinte.b, 0.18)
-                        Icono { anchors.centerIn: parent; nombre: fila.icono; tamano: 16; color: fila.tinte }
-                    }
-                    ColumnLayout {
+                    Text { Layout.fillWidth: true; text: "Próximas actividades"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 15; font.weight: Font.DemiBold }
+                    TextLink { visible: resumen.modelo.verTodo; text: "Ver todo"; onClicked: resumen.verTodo() }
+                }
+                Text {
+                    visible: resumen.modelo.proximas.cuantos === 0
+                    text: "Nada pendiente."
+                    color: MoxelTheme.textSecondary
+                    font.family: MoxelTheme.body
+                    font.pixelSize: 13
+                }
+                Repeater {
+                    model: resumen.modelo.proximas
+                    delegate: RowLayout {
+                        id: fila
+                        required property string clave
+                        required property string titulo
+                        required property string linea
+                        required property color tinte
+                        required property string icono
+                        required property bool activo
                         Layout.fillWidth: true
-                        spacing: 0
-                        Text { Layout.fillWidth: true; text: fila.titulo; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
-                        Text { text: fila.linea; textFormat: Text.PlainText; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
-                    }
-                    Switch {
-                        checked: fila.activo
-                        onToggled: resumen.modelo.alternarProxima(fila.clave, checked)
-                    }
-                    ToolButton {
-                        text: "⋮"
-                        onClicked: menu.open()
-                        Menu {
-                            id: menu
-                            MenuItem { text: "Eliminar"; onTriggered: resumen.modelo.eliminarProxima(fila.clave) }
+                        opacity: fila.activo ? 1 : 0.5
+                        spacing: 10
+                        Rectangle {
+                            width: 34; height: 34; radius: 17
+                            color: Qt.rgba(fila.tinte.r, fila.tinte.g, fila.tinte.b, 0.18)
+                            Icono { anchors.centerIn: parent; nombre: fila.icono; tamano: 16; color: fila.tinte }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 0
+                            Text { Layout.fillWidth: true; text: fila.titulo; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                            Text { text: fila.linea; textFormat: Text.PlainText; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                        }
+                        Switch {
+                            checked: fila.activo
+                            onToggled: resumen.modelo.alternarProxima(fila.clave, checked)
+                        }
+                        ChipPlanner {
+                            icono: "more_vert"
+                            onClicked: menu.open()
+                            Menu {
+                                id: menu
+                                MenuItem { text: "Eliminar"; onTriggered: resumen.modelo.eliminarProxima(fila.clave) }
+                            }
                         }
                     }
                 }
@@ -102,8 +117,10 @@ ColumnLayout {
 
     // The recommendations; nothing at all when none is current.
     Item {
-        Layout.fillWidth: true
-        Layout.fillHeight: true
+        anchors.top: arriba.bottom
+        anchors.topMargin: 14
+        anchors.bottom: parent.bottom
+        width: resumen.width
         visible: resumen.modelo.recos.cuantos > 0
         ListView {
             id: lista

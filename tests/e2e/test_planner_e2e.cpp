@@ -41,8 +41,7 @@ private Q_SLOTS:
         };
         const QJsonArray locales{evento("x1", "Cita antigua 1", ahora.addDays(2)),
                                  evento("x2", "Cita antigua 2", ahora.addDays(3)),
-                                 evento("x0", "Ya pasó", ahora.addDays(-2)),
-                                 evento("e1", "Semilla", ahora.addDays(4))};
+                                 evento("x0", "Ya pasó", ahora.addDays(-2)), evento("e1", "Semilla", ahora.addDays(4))};
         prefs.setValue("agenda.events", QString::fromUtf8(QJsonDocument(locales).toJson()));
 
         auto contar = [](const MoxelController &c) {
