@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -125,63 +127,85 @@ Planificador::Planificador(const QList<CalendarEvent> &eventos, const QList<Remi
     for (const Reminder &r : reminders) {
         if (!r.enabled)
             continue;
-        if (r.esRutina()) {
-            _rutinas.append({r.titulo, RemCat::de(r.cat).icono, r.id,
-                             fechas::Rutina{r.recurrencia, r.listaDias(), r.listaHoras(zona)}});
+        if (!r.esRutina()) {
+            const QDateTime cuando = r.proximo(zona);
+            PItem p = itemDe(r, cuando.date(), minutoDe(cuando));
+            _fijos[p.dia].append(std::move(p));
             continue;
         }
-        const QDateTime cuando = r.proximo(zona);
-        PItem p = itemDe(r, cuando.date(), minutoDe(cuando));
-        _fijos[p.dia].append(std::move(p));
+        const fechas::Rutina rutina{r.recurrencia, r.listaDias(), r.listaHoras(zona)};
+        PItem p;
+        p.titulo = r.titulo;
+        p.tipo = Tipo::rutina;
+        p.color = colorDeTipo(Tipo::rutina);
+        p.icono = RemCat::de(r.cat).icono;
+        p.fuente = etiquetaDeTipo(Tipo::rutina);
+        p.reminderId = r.id;
+        // Any Sunday … Saturday week tells on which weekdays it fires.
+        const QDate domingo(2025, 3, 9);
+        for (int d = 0; d < 7; ++d) {
+            if (!rutina.tocaEl(domingo.addDays(d)))
+                continue;
+            for (const int minuto : rutina.horas) {
+                p.inicio = minuto;
+                p.fin = minuto + kDuracion;
+                _rutinasPorDia[d].append(p);
+            }
+        }
     }
+    for (auto &lista : _rutinasPorDia)
+        std::stable_sort(lista.begin(), lista.end(), antes);
+    for (auto &lista : _fijos)
+        std::stable_sort(lista.begin(), lista.end(), antes);
 }
 
 QList<PItem> Planificador::itemsDelDia(QDate dia) const
 {
-    QList<PItem> r = _fijos.value(dia);
-    for (const Repeticion &rep : _rutinas) {
-        if (!rep.rutina.tocaEl(dia))
-            continue;
-        for (const int minuto : rep.rutina.horas) {
-            PItem p;
-            p.titulo = rep.titulo;
-            p.dia = dia;
-            p.inicio = minuto;
-            p.fin = minuto + kDuracion;
-            p.tipo = Tipo::rutina;
-            p.color = colorDeTipo(Tipo::rutina);
-            p.icono = rep.icono;
-            p.fuente = etiquetaDeTipo(Tipo::rutina);
-            p.reminderId = rep.id;
-            r.append(std::move(p));
-        }
+    const QList<PItem> &rutinas = _rutinasPorDia[fechas::diaSemana0(dia)];
+    const auto fijos = _fijos.constFind(dia);
+    QList<PItem> r;
+    if (fijos == _fijos.cend()) {
+        r = rutinas;
+    } else {
+        r.resize(fijos->size() + rutinas.size());
+        std::merge(fijos->cbegin(), fijos->cend(), rutinas.cbegin(), rutinas.cend(), r.begin(), antes);
     }
-    std::stable_sort(r.begin(), r.end(), antes);
+    for (PItem &p : r)
+        p.dia = dia;
     return r;
 }
 
 QList<Bloque> bloques(const QList<PItem> &items)
 {
+    // Lanes whose last end is not after an item's start are free; the item takes the
+    // lowest-numbered free one. Heaps keep this n log n for days with many items.
+    using Ocupado = std::pair<int, int>; // end, lane
+    std::priority_queue<Ocupado, std::vector<Ocupado>, std::greater<>> ocupados;
+    std::priority_queue<int, std::vector<int>, std::greater<>> libres;
+    int carriles = 0;
     QList<Bloque> r;
-    QList<int> finDeCarril;
     for (int i = 0; i < items.size(); ++i) {
         const PItem &p = items[i];
         if (p.todoElDia)
             continue;
-        int carril = 0;
-        while (carril < finDeCarril.size() && finDeCarril[carril] > p.inicio)
-            ++carril;
-        if (carril == finDeCarril.size())
-            finDeCarril.append(p.fin);
-        else
-            finDeCarril[carril] = p.fin;
+        while (!ocupados.empty() && ocupados.top().first <= p.inicio) {
+            libres.push(ocupados.top().second);
+            ocupados.pop();
+        }
+        int carril = carriles;
+        if (libres.empty()) {
+            ++carriles;
+        } else {
+            carril = libres.top();
+            libres.pop();
+        }
+        ocupados.emplace(p.fin, carril);
         const double fin = std::min(p.fin, kMinutosDia);
         const double alto = (fin - p.inicio) / 60.0 * kPxHora - 2;
         r.append({i, carril, 1, p.inicio / 60.0 * kPxHora + 1, std::clamp(alto, 22.0, 2000.0)});
     }
-    const int carriles = std::max<int>(1, int(finDeCarril.size()));
     for (Bloque &b : r)
-        b.carriles = carriles;
+        b.carriles = std::max(1, carriles);
     return r;
 }
 

@@ -59,14 +59,9 @@ public:
 
 private:
     QHash<QDate, QList<PItem>> _fijos; // events and one-off reminders by their day
-    struct Repeticion
-    {
-        QString titulo;
-        QString icono;
-        QString id;
-        fechas::Rutina rutina;
-    };
-    QList<Repeticion> _rutinas;
+    // Each weekday's routine items (0 = Sunday), already sorted: a day copies its list
+    // and merges in its few dated items instead of expanding and sorting every routine.
+    QList<PItem> _rutinasPorDia[7];
 };
 
 // Where a timed item sits in its day column.
