@@ -174,9 +174,19 @@ ColumnLayout {
                     }
                 }
                 HoverHandler { id: encima }
-                ToolTip.visible: encima.hovered
-                ToolTip.text: bloque.tooltip
-                ToolTip.delay: 400
+                // Its own text item: titles come from the service and calendars, never markup.
+                ToolTip {
+                    visible: encima.hovered
+                    delay: 400
+                    contentItem: Text {
+                        text: bloque.tooltip
+                        textFormat: Text.PlainText
+                        color: MoxelTheme.text
+                        font.family: MoxelTheme.body
+                        font.pixelSize: 12
+                    }
+                    background: Rectangle { color: MoxelTheme.field; radius: 6; border.color: MoxelTheme.cardBorder }
+                }
             }
         }
         // The "now" marker when today is on screen.

@@ -18,6 +18,6 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 4
         Text { visible: pill.icono !== ""; text: pill.icono; color: pill.tint; font.pixelSize: 12 }
-        Text { text: pill.label; color: pill.tint; font.family: MoxelTheme.body; font.pixelSize: 12; font.weight: Font.DemiBold }
+        Text { text: pill.label; textFormat: Text.PlainText; color: pill.tint; font.family: MoxelTheme.body; font.pixelSize: 12; font.weight: Font.DemiBold }
     }
 }
