@@ -115,6 +115,10 @@ public:
     // How many of `ids` were there and are gone now; none when the store failed.
     [[nodiscard]] std::optional<int> borrarElegidos(const QString &robot, const QStringList &ids);
 
+    // Image requests (almacen_imagen.cpp): when, the answer's status, sizes and time taken.
+    bool anotarImagen(qint64 cuando, int estado, qint64 largoPrompt, qint64 bytes, qint64 ms);
+    [[nodiscard]] QList<int> estadosImagen() const;
+
     bool empezar();
     bool confirmar();
     void deshacer();

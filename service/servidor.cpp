@@ -98,6 +98,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     , m_simulacion(almacen, m_enlace, inicioDe(opciones.inicio), opciones.intervaloEstado)
     , m_admin(std::move(opciones.secretoAdmin), m_vinculacion, m_enlace, m_ordenes)
     , m_limites(std::move(opciones.limites))
+    , m_imagen(almacen, std::move(opciones.imagen))
 {
     rutaPost("/vinculo/estado",
              [this](const QJsonObject &o, const Cabeceras &) { return m_vinculacion.estado(texto(o, "device")); });
@@ -136,6 +137,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutaEnlace();
     rutasAdmin();
     rutaDescargas(opciones.carpetaDatos);
+    rutasImagen();
 
     // Clients parse every answer as JSON, unknown paths included.
     m_http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {
