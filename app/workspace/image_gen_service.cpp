@@ -25,7 +25,8 @@ QCoro::Task<bool> ImageGenService::disponible()
 {
     if (g_disponible)
         co_return *g_disponible;
-    const moxel_http::Respuesta r = co_await moxel_http::enviar(pedido(u"/ai/image/health"_s), "GET", {}, kPlazoSalud);
+    auto salud = moxel_http::enviar(pedido(u"/ai/image/health"_s), "GET", {}, kPlazoSalud);
+    const moxel_http::Respuesta r = co_await salud;
     // A portal or proxy page answering 200 is not a model.
     const bool si = !r.fallo() && r.status == 200 && !r.tipoContenido.toLower().contains("text/html");
     g_disponible = si;
@@ -38,7 +39,8 @@ QCoro::Task<DocGenerado> ImageGenService::generar(QString descripcion)
     p.setRawHeader("Content-Type", "application/json");
     const QByteArray cuerpo =
         QJsonDocument(QJsonObject{{u"prompt"_s, descripcion}, {u"device"_s, QString()}}).toJson(QJsonDocument::Compact);
-    const moxel_http::Respuesta r = co_await moxel_http::enviar(p, "POST", cuerpo, kPlazoImagen, kImagenMaxima);
+    auto envio = moxel_http::enviar(p, "POST", cuerpo, kPlazoImagen, kImagenMaxima);
+    const moxel_http::Respuesta r = co_await envio;
     if (r.fallo() || r.status != 200) {
         qCDebug(lcWorkspace).noquote() << u"imagen: HTTP "_s + QString::number(r.status);
         co_return DocGenerado{{}, kSinModeloImagen};

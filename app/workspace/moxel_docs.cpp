@@ -75,9 +75,12 @@ std::variant<Pedido, QString> leer(const QStringList &args)
 
 QCoro::Task<DocGenerado> producir(const PlantillaDoc &plantilla, Pedido p)
 {
-    if (plantilla.requiereModelo)
-        co_return co_await ImageGenService::generar(p.descripcion);
-    co_return co_await plantilla.generar(p.titulo.value_or(plantilla.nombre).trimmed(), p.fecha);
+    if (plantilla.requiereModelo) {
+        auto dibujo = ImageGenService::generar(p.descripcion);
+        co_return co_await dibujo;
+    }
+    auto contenido = plantilla.generar(p.titulo.value_or(plantilla.nombre).trimmed(), p.fecha);
+    co_return co_await contenido;
 }
 
 // Written aside and renamed into place, so SALIDA is either whole or untouched.

@@ -11,7 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Corrida {
+struct Corrida
+{
     int codigo = -1;
     QString error;
 };
@@ -31,10 +32,7 @@ Corrida correr(const QStringList &args, const QString &servicio = u"http://127.0
 }
 
 // The product's own message comes last, after whatever Qt logged on the way.
-QString ultimaLinea(const QString &texto)
-{
-    return texto.trimmed().split(u'\n').constLast();
-}
+QString ultimaLinea(const QString &texto) { return texto.trimmed().split(u'\n').constLast(); }
 
 QByteArray leer(const QString &ruta)
 {
@@ -56,8 +54,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QByteArray>("inicio");
         const QStringList marzo{u"--fecha"_s, u"2025-03-05T09:07"_s};
-        QTest::newRow("título recortado") << (QStringList{u"txt"_s, u"--titulo"_s, u"  Hola "_s} + marzo)
-                                          << QByteArray("Hola\n\n");
+        QTest::newRow("título recortado")
+            << (QStringList{u"txt"_s, u"--titulo"_s, u"  Hola "_s} + marzo) << QByteArray("Hola\n\n");
         QTest::newRow("título por defecto") << QStringList{u"txt"_s} << QByteArray("Texto plano\n\n");
         QTest::newRow("bitácora") << (QStringList{u"bitacora"_s, u"--titulo"_s, u"Semana"_s} + marzo)
                                   << QByteArray("# Semana\n\n_5 de marzo de 2025, 09:07_\n\n");
@@ -116,7 +114,8 @@ private Q_SLOTS:
         f.close();
         const Corrida c = correr({u"imagen"_s, salida, u"--descripcion"_s, u"un gato"_s}, servicio.base());
         QCOMPARE(c.codigo, 1);
-        QCOMPARE(ultimaLinea(c.error), u"Necesita un modelo de imagen conectado al server de Moxel. Todavía no hay ninguno."_s);
+        QCOMPARE(ultimaLinea(c.error),
+                 u"Necesita un modelo de imagen conectado al server de Moxel. Todavía no hay ninguno."_s);
         QCOMPARE(leer(salida), QByteArray("previa"));
     }
 
