@@ -63,7 +63,8 @@ QCoro::Task<> ArchivosModel::_crear(QString id)
             m_dialogos.aviso(kSinModeloImagen, true);
             co_return;
         }
-        auto pregunta = m_dialogos.pedirTexto(u"Qué quieres que dibuje Moxel"_s, QString(), u"Describir la imagen"_s, 3);
+        auto pregunta =
+            m_dialogos.pedirTexto(u"Qué quieres que dibuje Moxel"_s, QString(), u"Describir la imagen"_s, 3);
         const auto d = co_await pregunta;
         if (!yo || !d || d->trimmed().isEmpty())
             co_return;
@@ -189,8 +190,8 @@ QCoro::Task<> ArchivosModel::_accion(WsFile f, QString accion)
     } else if (accion == u"borrar" && dentro(f)) {
         const QString papelera = windows() ? u"Va a la Papelera de reciclaje: puedes devolverlo desde ahí."_s
                                            : u"Va a la Papelera del sistema: puedes devolverlo desde Archivos."_s;
-        auto pregunta =
-            m_dialogos.confirmar(u"¿Mandar a la Papelera?"_s, f.name() + u"\n\n"_s + papelera, u"Mandar a la Papelera"_s);
+        auto pregunta = m_dialogos.confirmar(u"¿Mandar a la Papelera?"_s, f.name() + u"\n\n"_s + papelera,
+                                             u"Mandar a la Papelera"_s);
         const bool si = co_await pregunta;
         if (!yo || !si || !m_ws)
             co_return;

@@ -3,22 +3,15 @@
 #include "utils/tarea.h"
 #include "workspace/archivos_texto.h"
 
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString padreDe(const QString &ruta)
-{
-    return ruta.left(std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\')));
-}
+QString padreDe(const QString &ruta) { return ruta.left(std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'))); }
 
 } // namespace
 
-ArchivosModel::ArchivosModel(QObject *parent) : QObject(parent)
-{
-    m_avisos.tomar();
-}
+ArchivosModel::ArchivosModel(QObject *parent) : QObject(parent) { m_avisos.tomar(); }
 
 void ArchivosModel::setWorkspace(WorkspaceService *ws)
 {
@@ -35,15 +28,9 @@ void ArchivosModel::setWorkspace(WorkspaceService *ws)
     releer();
 }
 
-bool ArchivosModel::windows() const
-{
-    return m_ws && m_ws->plataforma() == Plataforma::Windows;
-}
+bool ArchivosModel::windows() const { return m_ws && m_ws->plataforma() == Plataforma::Windows; }
 
-QString ArchivosModel::gestor() const
-{
-    return windows() ? u"el Explorador"_s : u"Archivos"_s;
-}
+QString ArchivosModel::gestor() const { return windows() ? u"el Explorador"_s : u"Archivos"_s; }
 
 bool ArchivosModel::dentro(const WsFile &f) const
 {
@@ -145,14 +132,12 @@ void ArchivosModel::subir()
     abrirCarpeta(padreDe(m_carpeta));
 }
 
-QString ArchivosModel::titulo() const
-{
-    return m_carpeta.isEmpty() ? u"Archivos"_s : ws::nombreDe(m_carpeta);
-}
+QString ArchivosModel::titulo() const { return m_carpeta.isEmpty() ? u"Archivos"_s : ws::nombreDe(m_carpeta); }
 
 QVariantList ArchivosModel::migas() const
 {
-    QVariantList lista{QVariantMap{{u"nombre"_s, u"Moxel"_s}, {u"ruta"_s, QString()}, {u"ultima"_s, m_carpeta.isEmpty()}}};
+    QVariantList lista{
+        QVariantMap{{u"nombre"_s, u"Moxel"_s}, {u"ruta"_s, QString()}, {u"ultima"_s, m_carpeta.isEmpty()}}};
     if (m_carpeta.isEmpty() || !m_ws)
         return lista;
     const QString resto = m_carpeta.mid(m_ws->root().size() + 1);
@@ -160,7 +145,8 @@ QVariantList ArchivosModel::migas() const
     const QStringList partes = QString(resto).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < partes.size(); ++i) {
         ruta += (windows() ? u'\\' : u'/') + partes.at(i);
-        lista.append(QVariantMap{{u"nombre"_s, partes.at(i)}, {u"ruta"_s, ruta}, {u"ultima"_s, i == partes.size() - 1}});
+        lista.append(
+            QVariantMap{{u"nombre"_s, partes.at(i)}, {u"ruta"_s, ruta}, {u"ultima"_s, i == partes.size() - 1}});
     }
     return lista;
 }
@@ -210,15 +196,9 @@ QString ArchivosModel::vacioTexto() const
     return u"Crea algo con \"Nuevo\" o traé archivos de otras carpetas.\n"_s + (m_ws ? m_ws->root() : QString());
 }
 
-QString ArchivosModel::textoAbrirRaiz() const
-{
-    return u"Abrir en "_s + gestor();
-}
+QString ArchivosModel::textoAbrirRaiz() const { return u"Abrir en "_s + gestor(); }
 
-QString ArchivosModel::nombreEquipo() const
-{
-    return u"Este equipo"_s;
-}
+QString ArchivosModel::nombreEquipo() const { return u"Este equipo"_s; }
 
 QVariantList ArchivosModel::plantillas() const
 {
@@ -298,15 +278,9 @@ void ArchivosModel::accion(int fila, const QString &accion)
         tarea::lanzar(_accion(*f, accion));
 }
 
-void ArchivosModel::crear(const QString &plantilla)
-{
-    tarea::lanzar(_crear(plantilla));
-}
+void ArchivosModel::crear(const QString &plantilla) { tarea::lanzar(_crear(plantilla)); }
 
-void ArchivosModel::traer()
-{
-    tarea::lanzar(_traer());
-}
+void ArchivosModel::traer() { tarea::lanzar(_traer()); }
 
 void ArchivosModel::soltar(const QList<QUrl> &urls)
 {
@@ -347,9 +321,10 @@ QCoro::Task<> ArchivosModel::_anclar()
         texto = u"Listo. Si no lo ves en "_s + (windows() ? u"Acceso rápido"_s : u"Favoritos"_s)
             + u", arrastrá la carpeta a la barra lateral."_s;
     else if (r == u"permiso")
-        texto = windows() ? u"Windows no dejó anclarla solo. Mientras tanto: arrastrá la carpeta abierta a Acceso rápido."_s
-                          : u"El escritorio no dejó anclarla solo. Mientras tanto: arrastrá la carpeta abierta a la "
-                            u"barra lateral de Archivos."_s;
+        texto = windows()
+            ? u"Windows no dejó anclarla solo. Mientras tanto: arrastrá la carpeta abierta a Acceso rápido."_s
+            : u"El escritorio no dejó anclarla solo. Mientras tanto: arrastrá la carpeta abierta a la "
+              u"barra lateral de Archivos."_s;
     else
         texto = u"No se pudo. Arrastrá la carpeta a la barra lateral "_s
             + (windows() ? u"del Explorador."_s : u"de Archivos."_s);

@@ -39,10 +39,7 @@ QCoro::Task<std::optional<QString>> DialogosVista::editar(QString nombre, QStrin
     co_return r.aceptado ? std::optional<QString>(r.texto) : std::nullopt;
 }
 
-void DialogosVista::aviso(const QString &texto, bool error, int ms)
-{
-    Q_EMIT avisado(texto, error, ms);
-}
+void DialogosVista::aviso(const QString &texto, bool error, int ms) { Q_EMIT avisado(texto, error, ms); }
 
 void DialogosVista::responder(int id, bool aceptado, const QString &texto)
 {

@@ -20,7 +20,8 @@ class DialogosVista : public QObject
 public:
     explicit DialogosVista(QObject *parent = nullptr);
 
-    struct Respuesta {
+    struct Respuesta
+    {
         bool aceptado = false;
         QString texto;
     };

@@ -9,10 +9,7 @@ void FilasArchivos::poner(QList<Fila> filas)
     endResetModel();
 }
 
-int FilasArchivos::rowCount(const QModelIndex &padre) const
-{
-    return padre.isValid() ? 0 : int(m_filas.size());
-}
+int FilasArchivos::rowCount(const QModelIndex &padre) const { return padre.isValid() ? 0 : int(m_filas.size()); }
 
 QVariant FilasArchivos::data(const QModelIndex &indice, int rol) const
 {
@@ -41,7 +38,10 @@ QVariant FilasArchivos::data(const QModelIndex &indice, int rol) const
 
 QHash<int, QByteArray> FilasArchivos::roleNames() const
 {
-    return {{Nombre, "nombre"},     {Ruta, "ruta"},   {EsCarpeta, "esCarpeta"},       {Tipo, "tipo"},
-            {Cuando, "cuando"},     {Tamano, "tamano"}, {Icono, "icono"},             {Color, "tinte"},
-            {Fondo, "fondo"},       {CarpetaFuera, "carpetaFuera"}, {Dentro, "dentro"}};
+    return {{Nombre, "nombre"},       {Ruta, "ruta"},
+            {EsCarpeta, "esCarpeta"}, {Tipo, "tipo"},
+            {Cuando, "cuando"},       {Tamano, "tamano"},
+            {Icono, "icono"},         {Color, "tinte"},
+            {Fondo, "fondo"},         {CarpetaFuera, "carpetaFuera"},
+            {Dentro, "dentro"}};
 }

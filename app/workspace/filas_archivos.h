@@ -29,7 +29,8 @@ public:
     };
     Q_ENUM(Rol)
 
-    struct Fila {
+    struct Fila
+    {
         WsFile archivo;
         QString tipo, cuando, tamano, icono, carpetaFuera;
         QColor color;

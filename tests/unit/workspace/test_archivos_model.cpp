@@ -8,9 +8,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -53,9 +53,8 @@ class TestArchivosModel : public WorkspacePrueba
         m_modelo->usarReloj(_reloj);
         m_modelo->setWorkspace(_ws.get());
         DialogosVista *d = m_modelo->dialogos();
-        connect(d, &DialogosVista::avisado, this, [this](const QString &t, bool error, int) {
-            m_avisos.append(error ? u"error: "_s + t : t);
-        });
+        connect(d, &DialogosVista::avisado, this,
+                [this](const QString &t, bool error, int) { m_avisos.append(error ? u"error: "_s + t : t); });
         const auto contestar = [this, d](int id) {
             const auto r = m_respuestas.isEmpty() ? std::nullopt : m_respuestas.takeFirst();
             d->responder(id, r.has_value(), r.value_or(QString()));
@@ -221,8 +220,8 @@ private Q_SLOTS:
         const FilasArchivos::Fila &f = m_modelo->filas()->filas().first();
         QVERIFY(!f.dentro);
         QCOMPARE(f.carpetaFuera, u"…/Documents/Viejos"_s);
-        QCOMPARE(textosDe(m_modelo->menu(0)), (QStringList{u"Abrir"_s, u"Mostrar en el Explorador"_s,
-                                                           u"Copiar ruta"_s, u"Enviar por correo"_s}));
+        QCOMPARE(textosDe(m_modelo->menu(0)),
+                 (QStringList{u"Abrir"_s, u"Mostrar en el Explorador"_s, u"Copiar ruta"_s, u"Enviar por correo"_s}));
         // A text file outside is not edited in the app.
         _canal.responder(u"openPath"_s, true);
         QCoro::waitFor(m_modelo->_accion(f.archivo, u"abrir"_s));
@@ -451,7 +450,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("respuesta");
         QTest::addColumn<QString>("aviso");
-        QTest::newRow("ok") << u"ok"_s << u"Listo. Si no lo ves en Favoritos, arrastrá la carpeta a la barra lateral."_s;
+        QTest::newRow("ok") << u"ok"_s
+                            << u"Listo. Si no lo ves en Favoritos, arrastrá la carpeta a la barra lateral."_s;
         QTest::newRow("otro") << u"error"_s << u"No se pudo. Arrastrá la carpeta a la barra lateral de Archivos."_s;
     }
     void anclar()
