@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
         for (int r = 0; r < n; ++r) {
             QStringList fila;
             for (int c = 0; c < 10; ++c)
-                fila.append(c % 2 ? QString::number(r * 10 + c) + QStringLiteral(".5") : QStringLiteral("texto %1").arg(r));
+                fila.append(c % 2 ? QString::number(r * 10 + c) + QStringLiteral(".5")
+                                  : QStringLiteral("texto %1").arg(r));
             filas.append(fila);
         }
         bytes = DocBuilder::xlsx(QStringLiteral("Datos"), filas);

@@ -14,8 +14,7 @@ EnviarCorreoModel::EnviarCorreoModel(MailService &mail, QString ruta, QString no
     , m_linea(std::move(linea))
     , m_asunto(nombre)
     , m_mensaje(u"Te comparto "_s + nombre + u".\n"_s)
-{
-}
+{}
 
 QCoro::Task<> EnviarCorreoModel::cargar()
 {
@@ -91,10 +90,7 @@ QString EnviarCorreoModel::desde() const
     return m_cuentas.size() == 1 ? u"Desde "_s + m_cuentas.first().direccion : QString();
 }
 
-bool EnviarCorreoModel::puedeEnviar() const
-{
-    return m_elegida >= 0 && !m_trabajando;
-}
+bool EnviarCorreoModel::puedeEnviar() const { return m_elegida >= 0 && !m_trabajando; }
 
 void EnviarCorreoModel::ponerError(const QString &e)
 {

@@ -135,9 +135,7 @@ private Q_SLOTS:
     void falloDejaElDialogo()
     {
         armar("Ana\tana@x.com\n");
-        m_runner.responder = [](const RunnerFalso::Llamada &) {
-            return ResultadoProceso{true, true, -1, {}, {}};
-        };
+        m_runner.responder = [](const RunnerFalso::Llamada &) { return ResultadoProceso{true, true, -1, {}, {}}; };
         QSignalSpy terminado(m_modelo.get(), &EnviarCorreoModel::terminado);
         QCoro::waitFor(m_modelo->_enviar(true));
         QCOMPARE(terminado.size(), 0);
