@@ -31,14 +31,15 @@ for i in range(n):
     d.add_paragraph(f"Párrafo {i}: " + "palabra " * 40)
 d.save(salida)
 PY
-corre() { hyperfine --runs "${RUNS:-5}" --warmup 1 --export-markdown - "$@" | tail -n +3; }
+corre() { hyperfine --runs "${RUNS:-5}" --warmup 1 --style basic "$@"; }
 echo "xlsx 10000 x 10"
 corre -n moxel "$yo xlsx 10000 $tmp/a.xlsx" -n openpyxl "$py $tmp/openpyxl_xlsx.py 10000 $tmp/b.xlsx" \
   -n libxlsxwriter "$lxw 10000 $tmp/c.xlsx"
 echo "docx 1000 paragraphs"
 corre -n moxel "$yo docx 1000 $tmp/a.docx" -n python-docx "$py $tmp/python_docx.py 1000 $tmp/b.docx"
 echo "pdf 100 pages"
-"$yo" pdf 1 "$tmp/medida.pdf"
+# 1100 paragraphs of 40 words fill about 100 pages; LibreOffice gets the same text as .docx.
+"$yo" docx 1100 "$tmp/p.docx"
 corre -n moxel "$yo pdf 1100 $tmp/a.pdf" \
-  -n soffice "soffice -env:UserInstallation=file://$tmp/perfil --headless --convert-to pdf --outdir $tmp/so $tmp/a.docx"
+  -n soffice "soffice -env:UserInstallation=file://$tmp/perfil --headless --convert-to pdf --outdir $tmp/so $tmp/p.docx"
 pdfinfo "$tmp/a.pdf" | grep Pages
