@@ -90,6 +90,9 @@ bool Almacen::crearEsquema()
         " robot TEXT NOT NULL REFERENCES robots(id), id TEXT NOT NULL, dom TEXT NOT NULL,"
         " label TEXT NOT NULL, cuando TEXT NOT NULL, orden INTEGER NOT NULL,"
         " PRIMARY KEY(robot, id))",
+        "CREATE TABLE IF NOT EXISTS imagenes ("
+        " cuando INTEGER NOT NULL, estado INTEGER NOT NULL, largo_prompt INTEGER NOT NULL,"
+        " bytes INTEGER NOT NULL, ms INTEGER NOT NULL)",
     };
     for (const char *sql : sentencias) {
         if (!q.exec(QString::fromLatin1(sql))) {

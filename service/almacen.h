@@ -117,6 +117,9 @@ public:
 
     // The connection, for the stores of each area that keep their own tables here.
     [[nodiscard]] QSqlDatabase db() const { return QSqlDatabase::database(m_conexion); }
+    // Image requests (almacen_imagen.cpp): when, the answer's status, sizes and time taken.
+    bool anotarImagen(qint64 cuando, int estado, qint64 largoPrompt, qint64 bytes, qint64 ms);
+    [[nodiscard]] QList<int> estadosImagen() const;
 
     bool empezar();
     bool confirmar();

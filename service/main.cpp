@@ -78,7 +78,15 @@ int main(int argc, char *argv[])
         QStringLiteral("espera-orden"),
         QStringLiteral("Segundos que /admin/orden espera la respuesta del PC (máx. 600)."), QStringLiteral("S"),
         QStringLiteral("30"));
-    opciones.addOptions({puerto, datos, demo, direccion, venceCodigo, intervaloEstado, esperaOrden});
+    const QCommandLineOption generadorImagen(
+        QStringLiteral("generador-imagen"),
+        QStringLiteral("Programa que dibuja un PNG: lee la descripción por su entrada y escribe la imagen."),
+        QStringLiteral("PROGRAMA"));
+    const QCommandLineOption limiteImagen(QStringLiteral("limite-imagen"),
+                                          QStringLiteral("Segundos que puede tardar una imagen (máx. 600)."),
+                                          QStringLiteral("S"), QStringLiteral("60"));
+    opciones.addOptions(
+        {puerto, datos, demo, direccion, venceCodigo, intervaloEstado, esperaOrden, generadorImagen, limiteImagen});
     opciones.process(app);
 
     bool ok = false;
@@ -94,6 +102,9 @@ int main(int argc, char *argv[])
     const double espera = opciones.value(esperaOrden).toDouble(&ok);
     if (!ok || !(espera > 0) || espera > 600)
         return fallar(QStringLiteral("--espera-orden no válido: %1").arg(opciones.value(esperaOrden)));
+    const double limite = opciones.value(limiteImagen).toDouble(&ok);
+    if (!ok || !(limite > 0) || limite > 600)
+        return fallar(QStringLiteral("--limite-imagen no válido: %1").arg(opciones.value(limiteImagen)));
     const QHostAddress escucha(opciones.value(direccion));
     if (escucha.isNull())
         return fallar(QStringLiteral("dirección no válida: %1").arg(opciones.value(direccion)));
@@ -117,6 +128,7 @@ int main(int argc, char *argv[])
     deServidor.esperaOrden = std::chrono::milliseconds(qRound64(espera * 1000));
     deServidor.secretoAdmin = Admin::prepararSecreto(carpeta, &error);
     deServidor.carpetaDatos = carpeta;
+    deServidor.imagen = {opciones.value(generadorImagen), std::chrono::milliseconds(qRound64(limite * 1000))};
     if (deServidor.secretoAdmin.isEmpty())
         return fallar(error);
     Servidor servidor(almacen, deServidor);

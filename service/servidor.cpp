@@ -99,6 +99,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     , m_admin(std::move(opciones.secretoAdmin), m_vinculacion, m_enlace, m_ordenes)
     , m_agenda(almacen, m_dispositivo, [this] { return m_vinculacion.ahora(); })
     , m_limites(std::move(opciones.limites))
+    , m_imagen(almacen, std::move(opciones.imagen))
 {
     rutaPost("/vinculo/estado",
              [this](const QJsonObject &o, const Cabeceras &) { return m_vinculacion.estado(texto(o, "device")); });
@@ -146,6 +147,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutaEnlace();
     rutasAdmin();
     rutaDescargas(opciones.carpetaDatos);
+    rutasImagen();
 
     // Clients parse every answer as JSON, unknown paths included.
     m_http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {

@@ -4,6 +4,7 @@
 #include "agenda.h"
 #include "dispositivo.h"
 #include "enlace_pc.h"
+#include "imagen_ia.h"
 #include "lector_http.h"
 #include "ordenes.h"
 #include "simulacion.h"
@@ -34,6 +35,7 @@ public:
         QDateTime inicio; // start of the simulated robots' clock; invalid: now
         QString carpetaDatos; // where "descargas/" lives; empty: nothing is published
         LimitesHttp limites;
+        ImagenIa::Opciones imagen;
     };
 
     explicit Servidor(Almacen &almacen);
@@ -47,6 +49,7 @@ public:
     [[nodiscard]] EnlacePc &enlace() { return m_enlace; }
     [[nodiscard]] Simulacion &simulacion() { return m_simulacion; }
     [[nodiscard]] Ordenes &ordenes() { return m_ordenes; }
+    [[nodiscard]] const ImagenIa &imagen() const { return m_imagen; }
     // Open connections, WebSocket links included.
     [[nodiscard]] int conexiones() const;
 
@@ -58,6 +61,7 @@ private:
     void rutasAdmin();
     void rutaEnlace();
     void rutaDescargas(const QString &carpetaDatos);
+    void rutasImagen(); // servidor_imagen.cpp
     [[nodiscard]] std::optional<Respuesta> rechazoEnlace(const QHttpServerRequest &req) const;
 
     Vinculacion m_vinculacion;
@@ -68,6 +72,7 @@ private:
     Admin m_admin;
     Agenda m_agenda;
     LimitesHttp m_limites;
+    ImagenIa m_imagen;
     QPointer<QTcpSocket> m_leyendo; // see ServidorTcp
     QHttpServer m_http;
 };

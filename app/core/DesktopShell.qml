@@ -37,7 +37,8 @@ Rectangle {
             // Section name → its screen; a section without one shows the placeholder.
             readonly property var pantallas: ({
                 "Resumen": "Dashboard.qml",
-                "Planner": "../planner/PlannerView.qml"
+                "Planner": "../planner/PlannerView.qml",
+                "Archivos": "../workspace/ArchivosView.qml"
             })
             function mostrar() {
                 const nombre = modelo.secciones[modelo.seleccion]

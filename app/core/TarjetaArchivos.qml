@@ -13,13 +13,18 @@ MoxelCard {
     ColumnLayout {
         width: parent.width
         spacing: 12
-        SectionHeader { Layout.fillWidth: true; title: "Archivos recientes"; subtitle: "Tu carpeta de trabajo de Moxel" }
+        RowLayout {
+            Layout.fillWidth: true
+            SectionHeader { Layout.fillWidth: true; title: "Archivos recientes"; subtitle: "Workspace de Moxel" }
+            BotonContorno { text: recientes.gestor; icono: "folder_open"; onClicked: recientes.revelarRaiz() }
+        }
         Text {
             visible: recientes.cuantos === 0
             Layout.fillWidth: true
             Layout.topMargin: 12
             wrapMode: Text.WordWrap
             text: recientes.vacio
+            textFormat: Text.PlainText
             color: MoxelTheme.textFaint
             font.family: MoxelTheme.body
             font.pixelSize: 14
@@ -32,6 +37,9 @@ MoxelCard {
                 required property string icono
                 required property string cuando
                 required property string ruta
+                required property string tamano
+                required property color tinte
+                required property color fondo
                 Layout.fillWidth: true
                 implicitHeight: 56
                 radius: 12
@@ -40,13 +48,18 @@ MoxelCard {
                     anchors.fill: parent
                     anchors.margins: 12
                     spacing: 12
-                    SoftIcon { size: 34; Icono { anchors.centerIn: parent; nombre: fila.icono; tamano: 18; color: MoxelTheme.primary } }
+                    Rectangle {
+                        width: 34; height: 34; radius: 9
+                        color: fila.fondo
+                        Icono { anchors.centerIn: parent; nombre: fila.icono; tamano: 18; color: fila.tinte }
+                    }
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
                         Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: fila.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
                         Text { text: fila.cuando; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
                     }
+                    Text { text: fila.tamano; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
                 }
                 HoverHandler { id: zona }
                 TapHandler { onTapped: recientes.abrir(fila.ruta) }

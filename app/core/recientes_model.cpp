@@ -1,6 +1,8 @@
 #include "core/recientes_model.h"
 
 #include "utils/seguir.h"
+#include "utils/tarea.h"
+#include "workspace/archivos_texto.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,7 +26,8 @@ void RecientesModel::releer()
     if (_workspace) {
         const QDateTime ahora = _reloj->ahora();
         for (const WsFile &f : _workspace->recientes())
-            filas.append({f.name(), ws::icono(f.kind()), cuando(f.modified, ahora), f.path});
+            filas.append({f.name(), iconoDe(f.kind()), tipoDe(f) + u" · "_s + cuandoLegible(f.modified, ahora), f.path,
+                          tamanoLegible(f.size), colorDe(f.kind())});
     }
     if (filas != _filas) {
         const bool otroTamano = filas.size() != _filas.size();
@@ -44,24 +47,24 @@ void RecientesModel::releer()
     }
 }
 
-QString RecientesModel::cuando(const QDateTime &modificado, const QDateTime &ahora)
-{
-    const qint64 dias = modificado.date().daysTo(ahora.date());
-    const QString hora = modificado.time().toString(u"HH:mm"_s);
-    if (dias == 0)
-        return u"Hoy "_s + hora;
-    if (dias == 1)
-        return u"Ayer "_s + hora;
-    return modificado.date().toString(u"dd/MM/yyyy"_s);
-}
-
 QString RecientesModel::vacio() const
 {
     if (!_workspace || !_workspace->listo())
-        return u"Cargando tu carpeta…"_s;
+        return u"Preparando el workspace…"_s;
     if (!_workspace->error().isEmpty())
         return _workspace->error();
-    return u"Todavía no hay archivos en tu carpeta de Moxel."_s;
+    return u"El workspace esta vacio.\nCrea algo desde Archivos."_s;
+}
+
+QString RecientesModel::gestor() const
+{
+    return _workspace && _workspace->plataforma() == Plataforma::Windows ? u"Explorador"_s : u"Archivos"_s;
+}
+
+void RecientesModel::revelarRaiz() const
+{
+    if (_workspace)
+        tarea::lanzar(_workspace->revelar(_workspace->root()).then([](std::optional<bool>) {}));
 }
 
 void RecientesModel::abrir(const QString &ruta) const
@@ -82,11 +85,19 @@ QVariant RecientesModel::data(const QModelIndex &indice, int rol) const
     case Icono: return f.icono;
     case Cuando: return f.cuando;
     case Ruta: return f.ruta;
+    case Tamano: return f.tamano;
+    case Tinte: return f.tinte;
+    case Fondo: {
+        QColor fondo = f.tinte;
+        fondo.setAlphaF(0.14F);
+        return fondo;
+    }
     default: return {};
     }
 }
 
 QHash<int, QByteArray> RecientesModel::roleNames() const
 {
-    return {{Nombre, "nombre"}, {Icono, "icono"}, {Cuando, "cuando"}, {Ruta, "ruta"}};
+    return {{Nombre, "nombre"}, {Icono, "icono"}, {Cuando, "cuando"}, {Ruta, "ruta"},
+            {Tamano, "tamano"}, {Tinte, "tinte"}, {Fondo, "fondo"}};
 }

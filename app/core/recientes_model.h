@@ -4,6 +4,7 @@
 #include "workspace/workspace_service.h"
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,9 +16,11 @@ class RecientesModel : public QAbstractListModel
     Q_PROPERTY(WorkspaceService *workspace READ workspace WRITE setWorkspace NOTIFY workspaceChanged)
     Q_PROPERTY(int cuantos READ cuantos NOTIFY cuantosChanged)
     Q_PROPERTY(QString vacio READ vacio NOTIFY vacioChanged)
+    // The platform's file manager, for the card's button: "Explorador" or "Archivos".
+    Q_PROPERTY(QString gestor READ gestor NOTIFY workspaceChanged)
 
 public:
-    enum Rol { Nombre = Qt::UserRole + 1, Icono, Cuando, Ruta };
+    enum Rol { Nombre = Qt::UserRole + 1, Icono, Cuando, Ruta, Tamano, Tinte, Fondo };
     Q_ENUM(Rol)
 
     explicit RecientesModel(QObject *parent = nullptr);
@@ -28,10 +31,10 @@ public:
     [[nodiscard]] int cuantos() const { return int(_filas.size()); }
     // What the card says when there is nothing to show.
     [[nodiscard]] QString vacio() const;
+    [[nodiscard]] QString gestor() const;
     Q_INVOKABLE void abrir(const QString &ruta) const;
-
-    // "Hoy 09:30", "Ayer 18:05", or "12/11/2026" for older changes.
-    [[nodiscard]] static QString cuando(const QDateTime &modificado, const QDateTime &ahora);
+    // Shows the workspace folder in the file manager.
+    Q_INVOKABLE void revelarRaiz() const;
 
     [[nodiscard]] int rowCount(const QModelIndex &padre = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &indice, int rol) const override;
@@ -45,7 +48,8 @@ Q_SIGNALS:
 private:
     struct Fila
     {
-        QString nombre, icono, cuando, ruta;
+        QString nombre, icono, cuando, ruta, tamano; // `cuando`: kind, " · " and time
+        QColor tinte;
         friend bool operator==(const Fila &, const Fila &) = default;
     };
     // Reads the workspace again; rows and texts are touched only where they differ.

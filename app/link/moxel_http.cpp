@@ -134,7 +134,7 @@ QNetworkAccessManager &red()
 }
 
 QCoro::Task<Respuesta> enviar(QNetworkRequest pedido, QByteArray verbo, QByteArray cuerpo,
-                              std::chrono::milliseconds plazo)
+                              std::chrono::milliseconds plazo, qint64 maximo)
 {
     pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // Owned here; deleted later so that a late signal from it finds it still alive.
@@ -143,8 +143,8 @@ QCoro::Task<Respuesta> enviar(QNetworkRequest pedido, QByteArray verbo, QByteArr
     bool grande = false;
     // A body this big is no answer of ours; stop before it fills the memory.
     QObject::connect(respuesta, &QNetworkReply::downloadProgress, respuesta,
-                     [&grande, respuesta](qint64 recibidos, qint64 total) {
-                         if (grande || std::max(recibidos, total) <= kCuerpoMaximo)
+                     [&grande, respuesta, maximo](qint64 recibidos, qint64 total) {
+                         if (grande || std::max(recibidos, total) <= maximo)
                              return;
                          grande = true;
                          respuesta->abort();
@@ -163,10 +163,11 @@ QCoro::Task<Respuesta> enviar(QNetworkRequest pedido, QByteArray verbo, QByteArr
     Respuesta r;
     r.status = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     r.cuerpo = respuesta->readAll();
+    r.tipoContenido = respuesta->rawHeader("Content-Type");
     if (vencido) {
         r = Respuesta{0, {}, u"timeout after %1 ms"_s.arg(plazo.count())};
-    } else if (grande || r.cuerpo.size() > kCuerpoMaximo) {
-        r = Respuesta{0, {}, u"answer larger than %1 bytes"_s.arg(kCuerpoMaximo)};
+    } else if (grande || r.cuerpo.size() > maximo) {
+        r = Respuesta{0, {}, u"answer larger than %1 bytes"_s.arg(maximo)};
         qCWarning(lcLink).noquote() << u"moxel_http: "_s + r.error + u" from "_s + pedido.url().path();
     } else if (r.status == 0) {
         r.error = respuesta->errorString();

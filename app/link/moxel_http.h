@@ -46,6 +46,7 @@ struct Respuesta
     int status = 0; // 0 when no answer was obtained
     QByteArray cuerpo;
     QString error; // network failure or "timeout"; empty when an answer arrived
+    QByteArray tipoContenido; // the answer's "Content-Type", as sent
     [[nodiscard]] bool fallo() const { return !error.isEmpty(); }
 };
 
@@ -59,8 +60,10 @@ constexpr qint64 kCuerpoMaximo = 8 * 1024 * 1024;
 
 // A request exactly as given (no token added), answered within `plazo`. For callers
 // that set their own headers.
+// `maximo` bounds the body for callers that expect more than an answer of the service
+// (an image).
 [[nodiscard]] QCoro::Task<Respuesta> enviar(QNetworkRequest pedido, QByteArray verbo, QByteArray cuerpo,
-                                            std::chrono::milliseconds plazo);
+                                            std::chrono::milliseconds plazo, qint64 maximo = kCuerpoMaximo);
 
 [[nodiscard]] QNetworkAccessManager &red();
 

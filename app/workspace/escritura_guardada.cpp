@@ -144,9 +144,18 @@ QCoro::Task<WsRes<QStringList>> EscrituraGuardada::importar()
     if (!yo)
         co_return WsRes<QStringList>{};
     const QStringList fuentes = elegidos ? elegidos->toStringList() : QStringList();
+    auto copia = importarRutas(fuentes);
+    co_return co_await copia;
+}
+
+QCoro::Task<WsRes<QStringList>> EscrituraGuardada::importarRutas(QStringList fuentes)
+{
     const QString recibidos = root() + u"/Recibidos"_s;
     WsRes<QStringList> r;
     for (const QString &fuente : fuentes) {
+        // A dropped folder is not copied: its whole tree could be anything.
+        if (!QFileInfo(fuente).isFile())
+            continue;
         const QString destino =
             ws_rutas::rutaLibre(recibidos + u'/' + QFileInfo(fuente).fileName(), _reloj.ahora().toMSecsSinceEpoch());
         if (const auto no = rechazo(u"escribir"_s, destino)) {

@@ -49,6 +49,8 @@ public:
     QCoro::Task<WsRes<QString>> borrar(QString ruta);
     // Asks the user for files and copies them into "Recibidos"; the new paths.
     QCoro::Task<WsRes<QStringList>> importar();
+    // The same for files already chosen (dropped on the window); folders are skipped.
+    QCoro::Task<WsRes<QStringList>> importarRutas(QStringList fuentes);
 
 private:
     [[nodiscard]] QString root() const;

@@ -26,6 +26,7 @@ public:
         bool callar = false; // keep the connection open and never answer
         bool cortar = false; // answer, announce one byte more than the body and keep the connection open
         QByteArray ubicacion; // a "Location" header, for redirects
+        QByteArray tipo = "application/json";
     };
 
     ServidorFalso()
@@ -71,7 +72,7 @@ private:
         const Guion g = responder(p);
         if (g.callar)
             return;
-        s->write("HTTP/1.1 " + QByteArray::number(g.status) + " X\r\nContent-Type: application/json\r\n"
+        s->write("HTTP/1.1 " + QByteArray::number(g.status) + " X\r\nContent-Type: " + g.tipo + "\r\n"
                  + (g.ubicacion.isEmpty() ? QByteArray() : "Location: " + g.ubicacion + "\r\n")
                  + "Connection: close\r\nContent-Length: " + QByteArray::number(g.cuerpo.size() + (g.cortar ? 1 : 0))
                  + "\r\n\r\n" + g.cuerpo);

@@ -36,11 +36,11 @@ private Q_SLOTS:
         QAbstractItemModelTester probador(&modelo, QAbstractItemModelTester::FailureReportingMode::QtTest);
         modelo.usarReloj(reloj);
         modelo.setWorkspace(&ws);
-        QCOMPARE(modelo.vacio(), u"Cargando tu carpeta…"_s);
+        QCOMPARE(modelo.vacio(), u"Preparando el workspace…"_s);
         QSignalSpy vacio(&modelo, &RecientesModel::vacioChanged);
         QCoro::waitFor(ws.init());
         QCOMPARE(vacio.size(), 1);
-        QCOMPARE(modelo.vacio(), u"Todavía no hay archivos en tu carpeta de Moxel."_s);
+        QCOMPARE(modelo.vacio(), u"El workspace esta vacio.\nCrea algo desde Archivos."_s);
         QCOMPARE(modelo.cuantos(), 1); // the readme the workspace writes
 
         QFile archivo(ws.root() + u"/Documentos/informe.pdf"_s);
@@ -56,7 +56,9 @@ private Q_SLOTS:
         QCOMPARE(hallados.size(), 1);
         const QModelIndex fila = hallados.first();
         QCOMPARE(fila.data(RecientesModel::Icono).toString(), u"picture_as_pdf"_s);
-        QVERIFY(!fila.data(RecientesModel::Cuando).toString().isEmpty());
+        QVERIFY(fila.data(RecientesModel::Cuando).toString().startsWith(u"PDF · "_s));
+        QCOMPARE(fila.data(RecientesModel::Tamano).toString(), u"—"_s);
+        QCOMPARE(modelo.gestor(), u"Archivos"_s);
         QCOMPARE(fila.data(RecientesModel::Ruta).toString(), archivo.fileName());
 
         // The same listing again touches no row.

@@ -183,23 +183,6 @@ private Q_SLOTS:
         QCOMPARE(_shell->estadoFirmware(), QStringLiteral("Firmware al día"));
     }
 
-    void cuandoCambioUnArchivo_data()
-    {
-        QTest::addColumn<QDateTime>("modificado");
-        QTest::addColumn<QString>("texto");
-        const QDate hoy(2026, 12, 15);
-        QTest::newRow("today") << QDateTime(hoy, QTime(9, 5)) << "Hoy 09:05";
-        QTest::newRow("yesterday, late") << QDateTime(hoy.addDays(-1), QTime(23, 59)) << "Ayer 23:59";
-        QTest::newRow("older") << QDateTime(hoy.addDays(-30), QTime(8, 0)) << "15/11/2026";
-    }
-    void cuandoCambioUnArchivo()
-    {
-        QFETCH(QDateTime, modificado);
-        QFETCH(QString, texto);
-        QCOMPARE(RecientesModel::cuando(modificado, QDateTime(QDate(2026, 12, 15), QTime(10, 0))), texto);
-        QCOMPARE(ws::icono(WsKind::Pdf), QStringLiteral("picture_as_pdf"));
-    }
-
     void fichasDelEstado()
     {
         DeviceStatus s;

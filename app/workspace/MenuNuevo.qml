@@ -1,0 +1,57 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// The "Nuevo" menu: one entry per template, dividers after the plain text and the CSV.
+Popup {
+    id: menu
+    objectName: "menuNuevo"
+    property var plantillas: []
+    signal elegida(string id)
+
+    width: 340
+    padding: 6
+    background: Rectangle { color: MoxelTheme.card; radius: 12; border.color: MoxelTheme.cardBorder }
+    contentItem: Column {
+        Repeater {
+            model: menu.plantillas
+            delegate: Column {
+                id: entrada
+                required property var modelData
+                width: 328
+                Rectangle {
+                    width: parent.width
+                    height: 52
+                    radius: 8
+                    color: sobre.hovered ? "#14FFFFFF" : "transparent"
+                    HoverHandler { id: sobre }
+                    TapHandler {
+                        onTapped: {
+                            menu.close()
+                            menu.elegida(entrada.modelData.id)
+                        }
+                    }
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 10
+                        spacing: 12
+                        Icono { nombre: entrada.modelData.icono; tamano: 20; color: entrada.modelData.color }
+                        ColumnLayout {
+                            spacing: 1
+                            Text { text: entrada.modelData.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                            Text {
+                                text: entrada.modelData.descripcion
+                                color: entrada.modelData.requiereModelo ? MoxelTheme.warning : MoxelTheme.textFaint
+                                font.family: MoxelTheme.body
+                                font.pixelSize: 12
+                            }
+                        }
+                    }
+                }
+                Rectangle { visible: entrada.modelData.divisor; width: parent.width; height: 1; color: MoxelTheme.cardBorder }
+            }
+        }
+    }
+}

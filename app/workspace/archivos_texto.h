@@ -1,0 +1,23 @@
+#pragma once
+
+#include "workspace/ws_file.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+
+// How the files view and the dashboard card word and paint an entry.
+
+// "—", "512 B", "2 KB", "1.5 MB", "3.2 GB".
+[[nodiscard]] QString tamanoLegible(qint64 bytes);
+// "Hoy, 09:05", "Ayer, 18:30", "Hace 3 días", "7 mar" or "7 mar 2024". A time after
+// today (a clock set wrong, a file from another machine) takes the date form.
+[[nodiscard]] QString cuandoLegible(const QDateTime &cuando, const QDateTime &ahora);
+// "Carpeta", "Documento", ...; for unknown kinds the extension in capitals, or "Archivo".
+[[nodiscard]] QString tipoDe(const WsFile &f);
+// A Material icon name.
+[[nodiscard]] QString iconoDe(WsKind kind);
+[[nodiscard]] QColor colorDe(WsKind kind);
+// The folder shown under an entry outside the workspace: "…/" and its last two
+// components when it is deeper than three, else as it is.
+[[nodiscard]] QString carpetaCorta(const QString &ruta);

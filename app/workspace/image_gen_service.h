@@ -1,0 +1,29 @@
+#pragma once
+
+#include "workspace/doc_templates.h"
+
+#include <qcorotask.h>
+
+#include <chrono>
+
+// The image model behind the service, used by the "Imagen" template. The service's
+// image endpoints take no link token, so none is sent.
+class ImageGenService
+{
+public:
+    static constexpr std::chrono::milliseconds kPlazoSalud{4000};
+    static constexpr std::chrono::milliseconds kPlazoImagen{90000};
+    // Far beyond any picture the model draws; a bigger answer is not one.
+    static constexpr qint64 kImagenMaxima = 32LL * 1024 * 1024;
+
+    // Whether a model answers; asked once, then remembered for the rest of the run.
+    [[nodiscard]] static QCoro::Task<bool> disponible();
+    // A PNG drawn from `descripcion`, or the reason there is none.
+    [[nodiscard]] static QCoro::Task<DocGenerado> generar(QString descripcion);
+
+    // Forgets the remembered answer (tests).
+    static void _olvidar();
+};
+
+inline const QString kSinModeloImagen =
+    QStringLiteral("Necesita un modelo de imagen conectado al server de Moxel. Todavía no hay ninguno.");

@@ -1,0 +1,25 @@
+/* The same sheet as bench_documentos_proceso xlsx, written with libxlsxwriter. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <xlsxwriter.h>
+
+int main(int argc, char **argv)
+{
+    if (argc != 3)
+        return 2;
+    const int n = atoi(argv[1]);
+    lxw_workbook *libro = workbook_new(argv[2]);
+    lxw_worksheet *hoja = workbook_add_worksheet(libro, "Datos");
+    char texto[64];
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            if (c % 2) {
+                worksheet_write_number(hoja, r, c, r * 10 + c + 0.5, NULL);
+            } else {
+                snprintf(texto, sizeof texto, "texto %d", r);
+                worksheet_write_string(hoja, r, c, texto, NULL);
+            }
+        }
+    }
+    return workbook_close(libro) == LXW_NO_ERROR ? 0 : 1;
+}

@@ -1,0 +1,114 @@
+#include "core/servicios.h"
+#include "robot/moxel_controller.h"
+#include "workspace/archivos_model.h"
+
+#include "archivos_prueba.h"
+#include "canal_falso.h"
+#include "entorno_prueba.h"
+#include "reloj_falso.h"
+#include "runner_falso.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <qcorotask.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(MoxelPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+// The "Archivos" section offscreen over a workspace with a few files.
+class TestArchivosVista : public QObject
+{
+    Q_OBJECT
+
+    // Visible texts in the item tree (a Repeater's items are not QObject children).
+    static QStringList textos(QQuickItem *raiz)
+    {
+        QStringList t;
+        if (!raiz->isVisible())
+            return t;
+        if (raiz->inherits("QQuickText"))
+            t << raiz->property("text").toString();
+        const auto hijos = raiz->childItems();
+        for (QQuickItem *i : hijos)
+            t << textos(i);
+        return t;
+    }
+
+private Q_SLOTS:
+    void muestraElWorkspace()
+    {
+        EntornoPrueba entorno;
+        QSettings prefs(entorno.ruta(u"p.ini"_s), QSettings::IniFormat);
+        CanalFalso canal;
+        RunnerFalso runner;
+        RelojFalso reloj;
+        WorkspaceService ws(&prefs, canal, runner, reloj);
+        ws.setPlataforma(Plataforma::Linux);
+        QCoro::waitFor(ws.init());
+        archivos_prueba::escribirArchivo(ws.root() + u"/Notas/Plan semanal.md"_s, "# Plan\n");
+        archivos_prueba::escribirArchivo(ws.root() + u"/Documentos/Informe.pdf"_s, QByteArray(1536, 'x'));
+        QCoro::waitFor(ws.refrescar());
+
+        MoxelServicios servicios{};
+        servicios.workspace = &ws;
+        Servicios registro(servicios, &prefs);
+        Servicios::publicar(&registro);
+        MoxelController controller(nullptr, &prefs, reloj);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent componente(&engine, QUrl(u"qrc:/qt/qml/Moxel/workspace/ArchivosView.qml"_s));
+        QQuickWindow ventana;
+        ventana.resize(1100, 720);
+        std::unique_ptr<QObject> vista(
+            componente.createWithInitialProperties({{u"controller"_s, QVariant::fromValue(&controller)}}));
+        QVERIFY2(vista, qPrintable(componente.errorString()));
+        auto *item = qobject_cast<QQuickItem *>(vista.get());
+        item->setParentItem(ventana.contentItem());
+        item->setSize(ventana.size());
+        ventana.show();
+
+        auto *modelo = vista->property("modelo").value<ArchivosModel *>();
+        QVERIFY(modelo);
+        const auto hijo = [&](const char *nombre) { return vista->findChild<QObject *>(QString::fromLatin1(nombre)); };
+        QCOMPARE(hijo("archivosTitulo")->property("text").toString(), u"Archivos"_s);
+        QTRY_COMPARE(hijo("archivosLista")->property("count").toInt(), 6); // five folders and the readme
+        QVERIFY(textos(item).contains(u"Abrir en Archivos"_s));
+        QVERIFY2(textos(item).contains(u"Este equipo"_s), qPrintable(textos(item).join(u'|')));
+
+        modelo->abrirCarpeta(ws.root() + u"/Documentos"_s);
+        QCOMPARE(hijo("archivosTitulo")->property("text").toString(), u"Documentos"_s);
+        QTRY_VERIFY(textos(item).contains(u"Informe.pdf"_s));
+        QVERIFY(textos(item).contains(u"2 KB"_s));
+        QVERIFY(textos(item).contains(u"Volver a Moxel"_s));
+
+        // The search box waits on the view's own clock, the real one here.
+        hijo("archivosBuscar")->setProperty("text", u"plan"_s);
+        modelo->setTexto(u"plan"_s);
+        QTRY_COMPARE(hijo("archivosConteo")->property("text").toString(), u"1 resultado en el workspace"_s);
+        QTRY_VERIFY(textos(item).contains(u"Plan semanal.md"_s));
+
+        // Creating a note asks for its name, then opens the editor on it.
+        modelo->setTexto(QString());
+        modelo->crear(u"nota"_s);
+        QObject *dialogo = hijo("dialogoTexto");
+        QTRY_VERIFY(dialogo->property("visible").toBool());
+        QMetaObject::invokeMethod(dialogo, "responder", Q_ARG(bool, true));
+        QObject *editor = hijo("editorArchivo");
+        QTRY_VERIFY(editor->property("visible").toBool());
+        QCOMPARE(editor->property("title").toString(), u"Nota en blanco.md"_s);
+        QCOMPARE(hijo("editorTexto")->property("text").toString(), u"# Nota en blanco\n\n"_s);
+        QMetaObject::invokeMethod(editor, "responder", Q_ARG(bool, false));
+        QTRY_VERIFY(!editor->property("visible").toBool());
+    }
+};
+
+QTEST_MAIN(TestArchivosVista)
+#include "test_archivos_vista.moc"
