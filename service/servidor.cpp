@@ -2,6 +2,7 @@
 
 #include "almacen.h"
 #include "descargas.h"
+#include "finanzas_rutas.h"
 #include "servidor_tcp.h"
 
 #include <QFile>
@@ -98,6 +99,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     , m_simulacion(almacen, m_enlace, inicioDe(opciones.inicio), opciones.intervaloEstado)
     , m_admin(std::move(opciones.secretoAdmin), m_vinculacion, m_enlace, m_ordenes)
     , m_limites(std::move(opciones.limites))
+    , m_finanzas(almacen, m_vinculacion, std::move(opciones.finanzas))
 {
     rutaPost("/vinculo/estado",
              [this](const QJsonObject &o, const Cabeceras &) { return m_vinculacion.estado(texto(o, "device")); });
@@ -123,16 +125,21 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutaPost("/reminders/aviso", [&d](const QJsonObject &o, const Cabeceras &c) { return d.guardarAviso(o, c); });
     rutaPost("/borrar/elegido", [&d](const QJsonObject &o, const Cabeceras &c) { return d.borrarElegido(o, c); });
 
-    m_admin.opcionesParaBorrar = [&almacen](const QString &robot) {
-        QJsonArray opciones;
-        for (const Almacen::PorBorrar &p : almacen.porBorrar(robot))
+    m_admin.opcionesParaBorrar = [&almacen, this](const QString &robot) {
+        // Real movements stand in for the canned finance items.
+        QJsonArray opciones = m_finanzas.opcionesParaBorrar(robot);
+        for (const Almacen::PorBorrar &p : almacen.porBorrar(robot)) {
+            if (p.dom == QLatin1String("fin"))
+                continue;
             opciones.append(QJsonObject{{QStringLiteral("id"), p.id},
                                         {QStringLiteral("dom"), p.dom},
                                         {QStringLiteral("label"), p.label},
                                         {QStringLiteral("cuando"), p.cuando}});
+        }
         return opciones;
     };
 
+    rutasFinanzas(m_http, m_finanzas, m_admin);
     rutaEnlace();
     rutasAdmin();
     rutaDescargas(opciones.carpetaDatos);

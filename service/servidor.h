@@ -3,6 +3,7 @@
 #include "admin.h"
 #include "dispositivo.h"
 #include "enlace_pc.h"
+#include "finanzas.h"
 #include "lector_http.h"
 #include "ordenes.h"
 #include "simulacion.h"
@@ -33,6 +34,7 @@ public:
         QDateTime inicio; // start of the simulated robots' clock; invalid: now
         QString carpetaDatos; // where "descargas/" lives; empty: nothing is published
         LimitesHttp limites;
+        Finanzas::Opciones finanzas; // the finance endpoints' clock and zone
     };
 
     explicit Servidor(Almacen &almacen);
@@ -46,6 +48,7 @@ public:
     [[nodiscard]] EnlacePc &enlace() { return m_enlace; }
     [[nodiscard]] Simulacion &simulacion() { return m_simulacion; }
     [[nodiscard]] Ordenes &ordenes() { return m_ordenes; }
+    [[nodiscard]] Finanzas &finanzas() { return m_finanzas; }
     // Open connections, WebSocket links included.
     [[nodiscard]] int conexiones() const;
 
@@ -66,6 +69,7 @@ private:
     Simulacion m_simulacion;
     Admin m_admin;
     LimitesHttp m_limites;
+    Finanzas m_finanzas;
     QPointer<QTcpSocket> m_leyendo; // see ServidorTcp
     QHttpServer m_http;
 };

@@ -157,11 +157,11 @@ QList<FilaMes> filasHistorico(const QList<FinMesHist> &meses)
 
 QString diaTexto(const QDate &dia, const QDate &hoy)
 {
-    static const char16_t *const kDias[] = {u"lunes", u"martes", u"miércoles", u"jueves",
+    static const char16_t *const kDias[] = {u"lunes",   u"martes", u"miércoles", u"jueves",
                                             u"viernes", u"sábado", u"domingo"};
-    static const char16_t *const kMeses[] = {u"enero", u"febrero", u"marzo", u"abril", u"mayo", u"junio",
-                                             u"julio", u"agosto", u"septiembre", u"octubre", u"noviembre",
-                                             u"diciembre"};
+    static const char16_t *const kMeses[] = {u"enero",      u"febrero", u"marzo",     u"abril",
+                                             u"mayo",       u"junio",   u"julio",     u"agosto",
+                                             u"septiembre", u"octubre", u"noviembre", u"diciembre"};
     const qint64 dias = dia.daysTo(hoy);
     if (dias == 0)
         return u"Hoy"_s;

@@ -90,16 +90,11 @@ QString subtitulo(const Vista &v)
 QString textoEnlace(Enlace enlace, int noMostrados)
 {
     switch (enlace) {
-    case Enlace::VerTodos:
-        return u"Ver todos los movimientos ("_s + QString::number(noMostrados) + u" más)"_s;
-    case Enlace::VerMas:
-        return u"Ver más ("_s + QString::number(noMostrados) + u")"_s;
-    case Enlace::VerSoloHoy:
-        return u"Ver solo hoy"_s;
-    case Enlace::VerSoloUltimo:
-        return u"Ver solo el último día"_s;
-    case Enlace::Ninguno:
-        break;
+    case Enlace::VerTodos: return u"Ver todos los movimientos ("_s + QString::number(noMostrados) + u" más)"_s;
+    case Enlace::VerMas: return u"Ver más ("_s + QString::number(noMostrados) + u")"_s;
+    case Enlace::VerSoloHoy: return u"Ver solo hoy"_s;
+    case Enlace::VerSoloUltimo: return u"Ver solo el último día"_s;
+    case Enlace::Ninguno: break;
     }
     return {};
 }

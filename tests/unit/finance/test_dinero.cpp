@@ -113,8 +113,8 @@ private Q_SLOTS:
         QTest::newRow("blanks and case") << u"gasto"_s << u"  Viajes \t  LARGOS "_s << QStringList{u"viajes largos"_s}
                                          << QStringList{};
         QTest::newRow("built in") << u"gasto"_s << u"Comida"_s << QStringList{} << QStringList{};
-        QTest::newRow("built in other side is fine") << u"gasto"_s << u"sueldo"_s << QStringList{u"sueldo"_s}
-                                                     << QStringList{};
+        QTest::newRow("built in other side is fine")
+            << u"gasto"_s << u"sueldo"_s << QStringList{u"sueldo"_s} << QStringList{};
         QTest::newRow("income side") << u"ingreso"_s << u"Arriendo"_s << QStringList{} << QStringList{u"arriendo"_s};
         QTest::newRow("income built in") << u"ingreso"_s << u"Ventas"_s << QStringList{} << QStringList{};
         QTest::newRow("blank") << u"gasto"_s << u"   "_s << QStringList{} << QStringList{};

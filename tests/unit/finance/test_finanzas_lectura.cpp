@@ -32,7 +32,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("leido");
         QTest::addColumn<qint64>("monto");
         QTest::addColumn<QString>("resumen"); // id|tipo|categoria|fuente
-        QTest::newRow("defaults") << QByteArray(R"({"monto":12500.7})") << true << qint64(12500) << u"|gasto|otros|voz"_s;
+        QTest::newRow("defaults") << QByteArray(R"({"monto":12500.7})") << true << qint64(12500)
+                                  << u"|gasto|otros|voz"_s;
         QTest::newRow("numeric id") << QByteArray(R"({"id":17,"tipo":"ingreso","fuente":"app"})") << true << qint64(0)
                                     << u"17|ingreso|otros|app"_s;
         QTest::newRow("nulls") << QByteArray(R"({"tipo":null,"monto":null,"categoria":null})") << true << qint64(0)
@@ -99,7 +100,8 @@ private Q_SLOTS:
         QCOMPARE(h->size(), 1);
         QCOMPARE(h->first(), (FinMesHist{-1, u"nov"_s, {3, 0, 1}}));
         QCOMPARE(finanzas::leerHistorico(json("{}"))->size(), 0);
-        const auto r = finanzas::leerResumen(json(R"({"mes":{"gastos":9},"cats_mes":[{"categoria":"ocio"},{}],"hoy":{}})"));
+        const auto r =
+            finanzas::leerResumen(json(R"({"mes":{"gastos":9},"cats_mes":[{"categoria":"ocio"},{}],"hoy":{}})"));
         QVERIFY(r);
         QCOMPARE(r->mes.gastos, 9);
         QCOMPARE(r->catsMes, (QStringList{u"ocio"_s, u"otros"_s}));

@@ -75,8 +75,8 @@ private Q_SLOTS:
                               << 1.0;
         QTest::newRow("refund month") << qint64(-500) << qint64(1000) << qint64(0) << E::Bien << u"Te quedan $1.500"_s
                                       << 0.0;
-        QTest::newRow("bounds") << kMin << kMax << qint64(0) << E::Bien
-                                << u"Te quedan $18.446.744.073.709.551.615"_s << 0.0;
+        QTest::newRow("bounds") << kMin << kMax << qint64(0) << E::Bien << u"Te quedan $18.446.744.073.709.551.615"_s
+                                << 0.0;
     }
     void presupuesto()
     {
@@ -118,16 +118,15 @@ private Q_SLOTS:
 
     void categorias()
     {
-        const auto filas = fin_reglas::filasCategorias(
-            {{u"comida"_s, 1, 1}, {u"ocio"_s, 2, 3}, {u"otros"_s, 0, 0}});
+        const auto filas = fin_reglas::filasCategorias({{u"comida"_s, 1, 1}, {u"ocio"_s, 2, 3}, {u"otros"_s, 0, 0}});
         QCOMPARE(filas.size(), 3);
         QCOMPARE(filas.at(0).detalle, u"33% · 1 mov."_s);
         QCOMPARE(filas.at(1).detalle, u"67% · 3 mov."_s);
         QCOMPARE(filas.at(2).detalle, u"0% · 0 mov."_s);
         QCOMPARE(fin_reglas::filasCategorias({{u"comida"_s, 0, 0}}).first().detalle, u"0% · 0 mov."_s);
         // A total far beyond 64 bits still gives exact shares.
-        const auto enormes = fin_reglas::filasCategorias({{u"a"_s, kMax, 1}, {u"b"_s, kMax, 1}, {u"c"_s, kMax, 1},
-                                                          {u"d"_s, kMax, 1}});
+        const auto enormes =
+            fin_reglas::filasCategorias({{u"a"_s, kMax, 1}, {u"b"_s, kMax, 1}, {u"c"_s, kMax, 1}, {u"d"_s, kMax, 1}});
         QCOMPARE(enormes.first().detalle, u"25% · 1 mov."_s);
         QCOMPARE(enormes.first().fraccion, 0.25);
         QCOMPARE(fin_reglas::porcentaje(Sin128(1), Sin128(200)).bajo, 1u); // 0.5 rounds away from zero

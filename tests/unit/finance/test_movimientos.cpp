@@ -66,19 +66,18 @@ private Q_SLOTS:
         QTest::newRow("today only") << u"todos"_s << QString() << true << false << 60 << u"mes"_s
                                     << QStringList{u"a"_s, u"b"_s} << Enlace::VerTodos << Enlace::Ninguno
                                     << u"6 movimientos · neto +$3.350"_s;
-        QTest::newRow("past month: the first movement's day") << u"todos"_s << QString() << false << false << 60
-                                                               << u"mes"_s << QStringList{u"a"_s, u"b"_s}
-                                                               << Enlace::VerTodos << Enlace::Ninguno
-                                                               << u"6 movimientos · neto +$3.350"_s;
+        QTest::newRow("past month: the first movement's day")
+            << u"todos"_s << QString() << false << false << 60 << u"mes"_s << QStringList{u"a"_s, u"b"_s}
+            << Enlace::VerTodos << Enlace::Ninguno << u"6 movimientos · neto +$3.350"_s;
         QTest::newRow("all, limited") << u"todos"_s << QString() << true << true << 4 << u"mes"_s
                                       << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << Enlace::VerMas
                                       << Enlace::VerSoloHoy << u"6 movimientos · neto +$3.350"_s;
-        QTest::newRow("category shows everything") << u"gasto"_s << u"ocio"_s << true << false << 60 << u"mes"_s
-                                                   << QStringList{u"c"_s, u"e"_s} << Enlace::Ninguno
-                                                   << Enlace::Ninguno << u"2 movimientos · neto -$400"_s;
-        QTest::newRow("day period has no one-day mode") << u"ingreso"_s << QString() << true << false << 60
-                                                        << u"dia"_s << QStringList{u"b"_s} << Enlace::Ninguno
-                                                        << Enlace::Ninguno << u"1 movimiento · neto +$5.000"_s;
+        QTest::newRow("category shows everything")
+            << u"gasto"_s << u"ocio"_s << true << false << 60 << u"mes"_s << QStringList{u"c"_s, u"e"_s}
+            << Enlace::Ninguno << Enlace::Ninguno << u"2 movimientos · neto -$400"_s;
+        QTest::newRow("day period has no one-day mode")
+            << u"ingreso"_s << QString() << true << false << 60 << u"dia"_s << QStringList{u"b"_s} << Enlace::Ninguno
+            << Enlace::Ninguno << u"1 movimiento · neto +$5.000"_s;
     }
     void vista()
     {
@@ -103,7 +102,7 @@ private Q_SLOTS:
     void pastMonthStartsAtItsLastDay()
     {
         const QList<Movimiento> noviembre{mov(u"x"_s, QDate(2026, 11, 28), 10), mov(u"y"_s, QDate(2026, 11, 28), 20),
-                                         mov(u"z"_s, QDate(2026, 11, 2), 30)};
+                                          mov(u"z"_s, QDate(2026, 11, 2), 30)};
         fin_movs::Filtro f;
         f.enCurso = false;
         auto v = fin_movs::vista(noviembre, f, kHoy, kZona);
