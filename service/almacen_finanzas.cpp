@@ -15,7 +15,7 @@ QString texto(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 
 MovFin leer(const QSqlQuery &q)
 {
-    return {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toString(),
+    return {q.value(0).toLongLong(), q.value(1).toString(),   q.value(2).toLongLong(), q.value(3).toString(),
             q.value(4).toString(),   q.value(5).toLongLong(), q.value(6).toString()};
 }
 

@@ -64,7 +64,8 @@ int ejecutarAnotar(const QStringList &argumentos)
     opciones.addPositionalArgument(QStringLiteral("TIPO"), QStringLiteral("gasto o ingreso."));
     opciones.addPositionalArgument(QStringLiteral("MONTO"), QStringLiteral("Pesos, entero."));
     opciones.addPositionalArgument(QStringLiteral("CATEGORIA"), QStringLiteral("comida, sueldo, …"));
-    opciones.addPositionalArgument(QStringLiteral("DESCRIPCION"), QStringLiteral("Opcional."), QStringLiteral("[DESCRIPCION]"));
+    opciones.addPositionalArgument(QStringLiteral("DESCRIPCION"), QStringLiteral("Opcional."),
+                                   QStringLiteral("[DESCRIPCION]"));
     opciones.process(argumentos);
 
     const QStringList p = opciones.positionalArguments();
@@ -79,8 +80,10 @@ int ejecutarAnotar(const QStringList &argumentos)
     if (!ok || numero == 0 || numero > 65535)
         return fallar(QStringLiteral("puerto no válido: %1").arg(opciones.value(puerto)));
 
-    QJsonObject cuerpo{{QStringLiteral("tipo"), p.at(0)}, {QStringLiteral("monto"), monto},
-                       {QStringLiteral("categoria"), p.at(2)}, {QStringLiteral("descripcion"), p.value(3)}};
+    QJsonObject cuerpo{{QStringLiteral("tipo"), p.at(0)},
+                       {QStringLiteral("monto"), monto},
+                       {QStringLiteral("categoria"), p.at(2)},
+                       {QStringLiteral("descripcion"), p.value(3)}};
     if (opciones.isSet(robot))
         cuerpo.insert(QStringLiteral("robot"), opciones.value(robot));
     if (opciones.isSet(fecha)) {
@@ -114,10 +117,13 @@ int ejecutarAnotar(const QStringList &argumentos)
     const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QJsonObject respuesta = QJsonDocument::fromJson(r->readAll()).object();
     if (estado == 0)
-        return fallar(QStringLiteral("no se pudo hablar con el servicio en el puerto %1: %2").arg(numero).arg(r->errorString()));
+        return fallar(
+            QStringLiteral("no se pudo hablar con el servicio en el puerto %1: %2").arg(numero).arg(r->errorString()));
     if (estado != 200)
         return fallar(explicar(estado, respuesta.value(QStringLiteral("error")).toString()));
     std::printf("%s\n",
-                QJsonDocument(respuesta.value(QStringLiteral("movimiento")).toObject()).toJson(QJsonDocument::Compact).constData());
+                QJsonDocument(respuesta.value(QStringLiteral("movimiento")).toObject())
+                    .toJson(QJsonDocument::Compact)
+                    .constData());
     return 0;
 }

@@ -44,7 +44,9 @@ std::optional<int> numeroConsulta(const QString &texto, int defecto, int min, in
 } // namespace
 
 Finanzas::Finanzas(Almacen &almacen, const Vinculacion &vinculacion, Opciones opciones)
-    : m_almacen(almacen), m_vinculacion(vinculacion), m_opciones(std::move(opciones))
+    : m_almacen(almacen)
+    , m_vinculacion(vinculacion)
+    , m_opciones(std::move(opciones))
 {}
 
 QDateTime Finanzas::ahora() const
@@ -124,7 +126,8 @@ Respuesta Finanzas::resumen(const Consulta &consulta, const Cabeceras &cabeceras
         return *r;
     const QDateTime ya = ahora();
     const QDate hoy = ya.date();
-    const QDate primero = std::min(fin_periodo::periodo(t("mes"), -1, hoy).desde, fin_periodo::periodo(t("semana"), 0, hoy).desde);
+    const QDate primero =
+        std::min(fin_periodo::periodo(t("mes"), -1, hoy).desde, fin_periodo::periodo(t("semana"), 0, hoy).desde);
     return {200, fin_calculo::resumen(desde(id, primero), ya, presupuestoDe(id))};
 }
 
@@ -142,7 +145,8 @@ Respuesta Finanzas::periodo(const Consulta &consulta, const Cabeceras &cabeceras
     const QDateTime ya = ahora();
     const Periodo per = fin_periodo::periodo(p, *off, ya.date());
     const Periodo prev = anterior(per, ya.date());
-    const auto movs = m_almacen.movimientos(id, inicio(prev.desde, m_opciones.zona), inicio(per.hasta, m_opciones.zona));
+    const auto movs =
+        m_almacen.movimientos(id, inicio(prev.desde, m_opciones.zona), inicio(per.hasta, m_opciones.zona));
     return {200, fin_calculo::periodo(movs, per, ya, presupuestoDe(id))};
 }
 

@@ -74,9 +74,8 @@ struct Acumulado
 
 QJsonObject MovFin::json() const
 {
-    return {{t("id"), QString::number(id)}, {t("tipo"), tipo},           {t("monto"), monto},
-            {t("categoria"), categoria},    {t("descripcion"), descripcion}, {t("ts"), ts},
-            {t("fuente"), fuente}};
+    return {{t("id"), QString::number(id)},  {t("tipo"), tipo}, {t("monto"), monto},  {t("categoria"), categoria},
+            {t("descripcion"), descripcion}, {t("ts"), ts},     {t("fuente"), fuente}};
 }
 
 void TotalesFin::sumar(const MovFin &m)

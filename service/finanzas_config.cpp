@@ -10,10 +10,9 @@ QString t(const char *s) { return QString::fromUtf8(s); }
 
 const QStringList &gastoBase()
 {
-    static const QStringList l{t("comida"),    t("mercado"),       t("transporte"), t("hogar"),  t("servicios"),
-                               t("salud"),     t("ocio"),          t("ropa"),       t("educacion"),
-                               t("suscripciones"), t("mascotas"), t("regalos"),    t("deudas"), t("trabajo"),
-                               t("otros")};
+    static const QStringList l{t("comida"),   t("mercado"), t("transporte"), t("hogar"),     t("servicios"),
+                               t("salud"),    t("ocio"),    t("ropa"),       t("educacion"), t("suscripciones"),
+                               t("mascotas"), t("regalos"), t("deudas"),     t("trabajo"),   t("otros")};
     return l;
 }
 
@@ -48,7 +47,8 @@ std::optional<QStringList> propias(const QJsonValue &v, const QStringList &base)
     QStringList r;
     for (const QJsonValue e : v.toArray()) {
         const QString s = e.toString();
-        const bool control = std::any_of(s.begin(), s.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+        const bool control =
+            std::any_of(s.begin(), s.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
         if (!e.isString() || s.trimmed().isEmpty() || s.size() > Finanzas::kMaxPropia || control || base.contains(s)
             || r.contains(s))
             return std::nullopt;
@@ -96,9 +96,13 @@ std::variant<QJsonObject, Respuesta> validarConfig(const QJsonObject &c)
 
 QJsonObject conDefectos(QJsonObject c)
 {
-    const QJsonObject defectos{{t("configurado"), false},        {t("sueldo"), 0},           {t("presupuesto"), 0},
-                               {t("tope_dia"), 0},               {t("topes_cat"), QJsonObject{}},
-                               {t("cats_gasto"), QJsonArray{}}, {t("cats_ingreso"), QJsonArray{}}};
+    const QJsonObject defectos{{t("configurado"), false},
+                               {t("sueldo"), 0},
+                               {t("presupuesto"), 0},
+                               {t("tope_dia"), 0},
+                               {t("topes_cat"), QJsonObject{}},
+                               {t("cats_gasto"), QJsonArray{}},
+                               {t("cats_ingreso"), QJsonArray{}}};
     for (auto it = defectos.begin(); it != defectos.end(); ++it) {
         if (!c.contains(it.key()))
             c.insert(it.key(), it.value());

@@ -71,7 +71,7 @@ QString mesCorto(int mes)
 
 QString mesLargo(int mes)
 {
-    static const char *const kMeses[] = {"enero", "febrero", "marzo",     "abril",   "mayo",      "junio",
+    static const char *const kMeses[] = {"enero", "febrero", "marzo",      "abril",   "mayo",      "junio",
                                          "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
     return t(kMeses[std::clamp(mes, 1, 12) - 1]);
 }
@@ -113,9 +113,6 @@ QString etiqueta(const Periodo &periodo)
     return mayuscula(mesLargo(d.month())) + QStringLiteral(" %1").arg(d.year());
 }
 
-qint64 inicio(const QDate &dia, const QTimeZone &zona)
-{
-    return QDateTime(dia, QTime(0, 0), zona).toSecsSinceEpoch();
-}
+qint64 inicio(const QDate &dia, const QTimeZone &zona) { return QDateTime(dia, QTime(0, 0), zona).toSecsSinceEpoch(); }
 
 } // namespace fin_periodo

@@ -16,7 +16,10 @@ Servidor::Opciones conReloj()
     return o;
 }
 
-qint64 ts(int dias, int hora = 12) { return QDateTime(kAhora.date().addDays(dias), QTime(hora, 0), kZona).toSecsSinceEpoch(); }
+qint64 ts(int dias, int hora = 12)
+{
+    return QDateTime(kAhora.date().addDays(dias), QTime(hora, 0), kZona).toSecsSinceEpoch();
+}
 
 } // namespace
 
@@ -33,7 +36,10 @@ private:
     {
         return m_s->enviar("POST", ruta, cuerpo, ServicioPrueba::bearer(token));
     }
-    Recibido get(const QString &ruta, const QByteArray &token) { return m_s->enviar("GET", ruta, {}, ServicioPrueba::bearer(token)); }
+    Recibido get(const QString &ruta, const QByteArray &token)
+    {
+        return m_s->enviar("GET", ruta, {}, ServicioPrueba::bearer(token));
+    }
     Recibido agregar(const QJsonObject &mov, const QByteArray &device = "moxel-00d9b4")
     {
         QJsonObject o = mov;
@@ -53,8 +59,12 @@ private Q_SLOTS:
 
     void movimientoDeIdaYVuelta()
     {
-        const Recibido r = agregar({{"tipo", "gasto"}, {"monto", 18000}, {"categoria", "comida"},
-                                    {"descripcion", "Almuerzo"}, {"ts", ts(0)}, {"fuente", "voz"}});
+        const Recibido r = agregar({{"tipo", "gasto"},
+                                    {"monto", 18000},
+                                    {"categoria", "comida"},
+                                    {"descripcion", "Almuerzo"},
+                                    {"ts", ts(0)},
+                                    {"fuente", "voz"}});
         QCOMPARE(r.estado, 200);
         const QString id = r.cuerpo.value("id").toString();
         QVERIFY(!id.isEmpty());
@@ -225,21 +235,23 @@ private Q_SLOTS:
 
     void borrarElegidoYOpciones()
     {
-        const QString a = agregar({{"tipo", "gasto"}, {"monto", 4500}, {"categoria", "comida"}, {"descripcion", "Café"},
-                                   {"ts", ts(0)}})
-                              .cuerpo.value("id")
-                              .toString();
+        const QString a =
+            agregar(
+                {{"tipo", "gasto"}, {"monto", 4500}, {"categoria", "comida"}, {"descripcion", "Café"}, {"ts", ts(0)}})
+                .cuerpo.value("id")
+                .toString();
         agregar({{"tipo", "ingreso"}, {"monto", 9}, {"categoria", "ventas"}, {"ts", ts(0, 13)}});
         agregar({{"tipo", "gasto"}, {"monto", 12000}, {"categoria", "transporte"}, {"ts", ts(-1)}});
         agregar({{"tipo", "gasto"}, {"monto", 1}, {"categoria", "ocio"}, {"ts", ts(-2)}});
         agregar({{"tipo", "gasto"}, {"monto", 2}, {"categoria", "ocio"}, {"ts", ts(-9)}});
         const QJsonArray opciones = m_s->servidor->finanzas().opcionesParaBorrar(kBea);
         QCOMPARE(opciones.size(), 3);
-        QCOMPARE(opciones.at(0).toObject(), (QJsonObject{{"id", "fin-" + a}, {"dom", "fin"},
-                                                         {"label", "Café · $4.500"}, {"cuando", "Hoy"}}));
+        QCOMPARE(opciones.at(0).toObject(),
+                 (QJsonObject{{"id", "fin-" + a}, {"dom", "fin"}, {"label", "Café · $4.500"}, {"cuando", "Hoy"}}));
         QCOMPARE(opciones.at(1).toObject().value("cuando").toString(), "Ayer");
 
-        const QByteArray cuerpo = QStringLiteral(R"({"device":"d9b4","ids":["fin-%1","rec-dentista"]})").arg(a).toUtf8();
+        const QByteArray cuerpo =
+            QStringLiteral(R"({"device":"d9b4","ids":["fin-%1","rec-dentista"]})").arg(a).toUtf8();
         const Recibido r = post("borrar/elegido", cuerpo, m_s->tokenBea);
         QCOMPARE(r.cuerpo, (QJsonObject{{"ok", true}, {"borrados", 2}}));
         QCOMPARE(movsDeBea().size(), 4);
@@ -253,7 +265,10 @@ private Q_SLOTS:
         const auto anotar = [&](const QJsonObject &cuerpo, const QByteArray &secreto) {
             return ServicioPrueba::terminar(m_s->empezar(QStringLiteral("admin/finanzas"), cuerpo, secreto));
         };
-        const QJsonObject mov{{"robot", "d9b4"}, {"tipo", "gasto"}, {"monto", 18000}, {"categoria", "comida"},
+        const QJsonObject mov{{"robot", "d9b4"},
+                              {"tipo", "gasto"},
+                              {"monto", 18000},
+                              {"categoria", "comida"},
                               {"descripcion", "Almuerzo"}};
         QCOMPARE(anotar(mov, "otro").estado, 403);
         const Recibido r = anotar(mov, kSecreto);

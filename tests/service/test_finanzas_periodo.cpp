@@ -14,7 +14,12 @@ QDateTime en(int y, int m, int d, int h = 12, int min = 0) { return QDateTime(QD
 
 MovFin gasto(const QDateTime &cuando, qint64 monto, const char *cat = "comida")
 {
-    return {0, QStringLiteral("gasto"), monto, QString::fromLatin1(cat), {}, cuando.toSecsSinceEpoch(),
+    return {0,
+            QStringLiteral("gasto"),
+            monto,
+            QString::fromLatin1(cat),
+            {},
+            cuando.toSecsSinceEpoch(),
             QStringLiteral("voz")};
 }
 
@@ -36,14 +41,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("etiqueta");
         QTest::newRow("month") << "mes" << 0 << QDate(2026, 3, 31) << QDate(2026, 3, 1) << QDate(2026, 4, 1)
                                << "Marzo 2026";
-        QTest::newRow("month back a year") << "mes" << -12 << QDate(2026, 1, 15) << QDate(2025, 1, 1)
-                                           << QDate(2025, 2, 1) << "Enero 2025";
-        QTest::newRow("week across new year") << "semana" << 0 << QDate(2027, 1, 1) << QDate(2026, 12, 28)
-                                              << QDate(2027, 1, 4) << "Esta semana";
-        QTest::newRow("older week") << "semana" << -2 << QDate(2027, 1, 1) << QDate(2026, 12, 14)
-                                    << QDate(2026, 12, 21) << "14 dic – 20 dic 2026";
-        QTest::newRow("sunday belongs to its monday") << "semana" << 0 << QDate(2026, 12, 20) << QDate(2026, 12, 14)
-                                                      << QDate(2026, 12, 21) << "Esta semana";
+        QTest::newRow("month back a year")
+            << "mes" << -12 << QDate(2026, 1, 15) << QDate(2025, 1, 1) << QDate(2025, 2, 1) << "Enero 2025";
+        QTest::newRow("week across new year")
+            << "semana" << 0 << QDate(2027, 1, 1) << QDate(2026, 12, 28) << QDate(2027, 1, 4) << "Esta semana";
+        QTest::newRow("older week") << "semana" << -2 << QDate(2027, 1, 1) << QDate(2026, 12, 14) << QDate(2026, 12, 21)
+                                    << "14 dic – 20 dic 2026";
+        QTest::newRow("sunday belongs to its monday")
+            << "semana" << 0 << QDate(2026, 12, 20) << QDate(2026, 12, 14) << QDate(2026, 12, 21) << "Esta semana";
         QTest::newRow("day") << "dia" << -3 << QDate(2026, 3, 2) << QDate(2026, 2, 27) << QDate(2026, 2, 28)
                              << "Viernes 27 de febrero de 2026";
         QTest::newRow("year") << "anio" << -1 << QDate(2026, 3, 2) << QDate(2025, 1, 1) << QDate(2026, 1, 1) << "2025";
@@ -147,9 +152,8 @@ private Q_SLOTS:
     void historico()
     {
         const QDateTime ahora = en(2026, 1, 20);
-        const QJsonArray meses = fin_calculo::historico({gasto(en(2026, 1, 2), 10), gasto(en(2025, 12, 31, 23), 20),
-                                                         gasto(en(2024, 1, 1), 99)},
-                                                        12, ahora);
+        const QJsonArray meses = fin_calculo::historico(
+            {gasto(en(2026, 1, 2), 10), gasto(en(2025, 12, 31, 23), 20), gasto(en(2024, 1, 1), 99)}, 12, ahora);
         QCOMPARE(meses.size(), 12);
         QCOMPARE(meses.at(0).toObject(),
                  (QJsonObject{{"off", 0}, {"etiqueta", "ene 2026"}, {"gastos", 10}, {"ingresos", 0}, {"n", 1}}));
