@@ -40,8 +40,12 @@ finanzas::Miembros camposNuevo(const QString &categoria, const QString &descripc
 }
 finanzas::Miembros camposEdicion(const Movimiento &m)
 {
-    return {{u"id"_s, m.id},           {u"tipo"_s, m.tipo},           {u"monto"_s, m.monto},
-            {u"categoria"_s, m.categoria}, {u"descripcion"_s, m.descripcion}, {u"ts"_s, m.ts}};
+    return {{u"id"_s, m.id},
+            {u"tipo"_s, m.tipo},
+            {u"monto"_s, m.monto},
+            {u"categoria"_s, m.categoria},
+            {u"descripcion"_s, m.descripcion},
+            {u"ts"_s, m.ts}};
 }
 finanzas::Miembros campo(const QString &clave, const QJsonValue &valor) { return {{clave, valor}}; }
 const moxel_http::Cabeceras &cabecerasJson()
@@ -130,8 +134,8 @@ QCoro::Task<bool> MoxelController::_finPost(QString ruta, finanzas::Miembros cam
     co_return true;
 }
 
-QCoro::Task<bool> MoxelController::addMovimiento(QString categoria, QString descripcion, QDateTime fecha,
-                                                 qint64 monto, QString tipo)
+QCoro::Task<bool> MoxelController::addMovimiento(QString categoria, QString descripcion, QDateTime fecha, qint64 monto,
+                                                 QString tipo)
 {
     co_return co_await _finPost(u"/finanzas"_s, camposNuevo(categoria, descripcion, fecha, monto, tipo));
 }

@@ -91,10 +91,10 @@ private Q_SLOTS:
         QList<QByteArray> rutas;
         for (const auto &p : deFinanzas())
             rutas << p.ruta;
-        QCOMPARE(rutas, (QList<QByteArray>{"/finanzas/resumen?device=moxel-00c0de",
-                                           "/finanzas/periodo?device=moxel-00c0de&p=semana&off=-2",
-                                           "/finanzas/historico?device=moxel-00c0de&meses=12",
-                                           "/finanzas/config?device=moxel-00c0de"}));
+        QCOMPARE(rutas,
+                 (QList<QByteArray>{
+                     "/finanzas/resumen?device=moxel-00c0de", "/finanzas/periodo?device=moxel-00c0de&p=semana&off=-2",
+                     "/finanzas/historico?device=moxel-00c0de&meses=12", "/finanzas/config?device=moxel-00c0de"}));
     }
 
     void fallosDeLectura()
@@ -158,16 +158,11 @@ private Q_SLOTS:
         const QDateTime fecha = QDateTime::fromSecsSinceEpoch(1797350400).addMSecs(999);
         const auto hecho = [&]() -> QCoro::Task<bool> {
             switch (operacion) {
-            case 0:
-                return c->addMovimiento(u"comida"_s, u"Almuerzo"_s, fecha, 18000, u"gasto"_s);
-            case 1:
-                return c->editMovimiento(m);
-            case 2:
-                return c->deleteMovimiento(u"42"_s);
-            case 3:
-                return c->setPresupuesto(std::numeric_limits<qint64>::max());
-            default:
-                return c->saveFinConfig(config);
+            case 0: return c->addMovimiento(u"comida"_s, u"Almuerzo"_s, fecha, 18000, u"gasto"_s);
+            case 1: return c->editMovimiento(m);
+            case 2: return c->deleteMovimiento(u"42"_s);
+            case 3: return c->setPresupuesto(std::numeric_limits<qint64>::max());
+            default: return c->saveFinConfig(config);
             }
         };
         QVERIFY(QCoro::waitFor(hecho()));
