@@ -25,8 +25,8 @@ void FinanzasScreenModel::refrescar()
         for (int i = 0; i < cols.size(); ++i) {
             const auto &c = cols.at(i);
             const double opacidad = _puntoSel == -1 || _puntoSel == i ? 1.0 : 0.8;
-            columnas.append({c.etiqueta, c.etiquetaVisible, c.altoGasto, c.altoIngreso, c.hayIngreso, c.futuro,
-                             opacidad});
+            columnas.append(
+                {c.etiqueta, c.etiquetaVisible, c.altoGasto, c.altoIngreso, c.hayIngreso, c.futuro, opacidad});
         }
         const auto &lista = _tipoCats == u"ingreso"_s ? _datos->catsIngreso : _datos->catsGasto;
         for (const auto &f : fin_reglas::filasCategorias(lista))
@@ -43,10 +43,9 @@ void FinanzasScreenModel::refrescar()
             for (const Movimiento &m : dia.movs) {
                 const QString cat = catEtiqueta(m.categoria);
                 movimientos.append({false, m.descripcion.isEmpty() ? cat : m.descripcion, QString(), false, m.id,
-                                    cat + u" · "_s + m.fecha(zona).toString(u"HH:mm"_s),
-                                    categorias::icono(m.categoria), categorias::color(m.categoria),
-                                    m.fuente == u"voz"_s, signo(m.esIngreso() ? u"+"_s : u"-"_s, m.monto),
-                                    m.esIngreso()});
+                                    cat + u" · "_s + m.fecha(zona).toString(u"HH:mm"_s), categorias::icono(m.categoria),
+                                    categorias::color(m.categoria), m.fuente == u"voz"_s,
+                                    signo(m.esIngreso() ? u"+"_s : u"-"_s, m.monto), m.esIngreso()});
             }
         }
     }
@@ -55,8 +54,7 @@ void FinanzasScreenModel::refrescar()
         const auto &f = filas.at(i);
         const FinMesHist &m = _historico.at(i);
         meses.append({m.off, f.etiqueta, f.conMovimientos, f.gasto, f.ingreso, signo(u"-"_s, m.totales.gastos),
-                      signo(u"+"_s, m.totales.ingresos), f.balance, f.negativo,
-                      _periodo == u"mes"_s && _off == m.off});
+                      signo(u"+"_s, m.totales.ingresos), f.balance, f.negativo, _periodo == u"mes"_s && _off == m.off});
     }
     _columnas.poner(columnas);
     _categorias.poner(categorias);

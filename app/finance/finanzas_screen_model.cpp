@@ -11,15 +11,26 @@ FuenteFinanzas FuenteFinanzas::de(MoxelController *controller)
     QPointer<MoxelController> c(controller);
     FuenteFinanzas f;
     f.periodo = [c](QString p, int off) -> QCoro::Task<std::optional<FinPeriodo>> {
-        co_return c ? co_await c->fetchFinPeriodo(p, off) : std::nullopt;
+        // g++ 12 miscompiles co_await inside ?: and &&, hence the plain ifs here.
+        if (!c)
+            co_return std::nullopt;
+        co_return co_await c->fetchFinPeriodo(p, off);
     };
     f.historico = [c]() -> QCoro::Task<QList<FinMesHist>> {
-        co_return c ? co_await c->fetchFinHistorico() : QList<FinMesHist>{};
+        if (!c)
+            co_return QList<FinMesHist>{};
+        co_return co_await c->fetchFinHistorico();
     };
     f.config = [c]() -> QCoro::Task<std::optional<FinConfig>> {
-        co_return c ? co_await c->fetchFinConfig() : std::nullopt;
+        if (!c)
+            co_return std::nullopt;
+        co_return co_await c->fetchFinConfig();
     };
-    f.presupuesto = [c](qint64 monto) -> QCoro::Task<bool> { co_return c && co_await c->setPresupuesto(monto); };
+    f.presupuesto = [c](qint64 monto) -> QCoro::Task<bool> {
+        if (!c)
+            co_return false;
+        co_return co_await c->setPresupuesto(monto);
+    };
     f.guardar = [c](Movimiento m, bool borrar) -> QCoro::Task<bool> {
         if (!c)
             co_return false;
@@ -37,11 +48,11 @@ FinanzasScreenModel::FinanzasScreenModel(QObject *parent)
     : QObject(parent)
     , _reloj(&Reloj::real())
     , _columnas({"etiqueta", "etiquetaVisible", "altoGasto", "altoIngreso", "hayIngreso", "futuro", "opacidad"})
-    , _categorias({"clave", "etiqueta", "icono", "color", "monto", "fraccion", "detalle", "elegida"})
-    , _filasHistorico({"off", "etiqueta", "conMovimientos", "gasto", "ingreso", "gastoTexto", "ingresoTexto",
-                       "balance", "negativo", "resaltado"})
-    , _movimientos({"esDia", "texto", "neto", "netoPositivo", "id", "detalle", "icono", "color", "voz", "monto",
-                    "ingreso"})
+    , _categorias({"clave", "etiqueta", "icono", "tinte", "monto", "fraccion", "detalle", "elegida"})
+    , _filasHistorico({"off", "etiqueta", "conMovimientos", "gasto", "ingreso", "gastoTexto", "ingresoTexto", "balance",
+                       "negativo", "resaltado"})
+    , _movimientos(
+          {"esDia", "texto", "neto", "netoPositivo", "id", "detalle", "icono", "tinte", "voz", "monto", "ingreso"})
 {
     _avisos.tomar();
 }
@@ -171,6 +182,12 @@ void FinanzasScreenModel::verMas()
     refrescar();
 }
 
+void FinanzasScreenModel::verMasOTodos()
+{
+    const bool modoDia = !_verTodo && _catSel.isEmpty() && _periodo != u"dia"_s;
+    modoDia ? verTodos() : verMas();
+}
+
 void FinanzasScreenModel::verTodos()
 {
     _verTodo = true;
@@ -194,7 +211,9 @@ void FinanzasScreenModel::guardarPresupuesto(const QString &campo)
 QCoro::Task<> FinanzasScreenModel::_guardarPresupuesto(qint64 monto)
 {
     QPointer<FinanzasScreenModel> yo(this);
-    const bool ok = _fuente.presupuesto && co_await _fuente.presupuesto(monto);
+    bool ok = false;
+    if (_fuente.presupuesto)
+        ok = co_await _fuente.presupuesto(monto);
     if (!yo)
         co_return;
     if (!ok)
@@ -207,7 +226,9 @@ void FinanzasScreenModel::administrar() { tarea::lanzar(_administrar()); }
 QCoro::Task<> FinanzasScreenModel::_administrar()
 {
     QPointer<FinanzasScreenModel> yo(this);
-    const auto config = _fuente.config ? co_await _fuente.config() : std::nullopt;
+    std::optional<FinConfig> config;
+    if (_fuente.config)
+        config = co_await _fuente.config();
     if (!yo)
         co_return;
     if (!config)

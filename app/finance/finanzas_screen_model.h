@@ -14,7 +14,6 @@
 
 #include <functional>
 
-
 // Where the finance screen gets its data: the controller's operations, or a test's.
 struct FuenteFinanzas
 {
@@ -97,6 +96,8 @@ public:
     Q_INVOKABLE void elegirFiltro(const QString &filtro);
     Q_INVOKABLE void elegirPunto(int i);
     Q_INVOKABLE void verMas();
+    // The link under the list: every movement of the period in one-day mode, else 100 more.
+    Q_INVOKABLE void verMasOTodos();
     Q_INVOKABLE void verTodos();
     Q_INVOKABLE void verSoloDia();
     // The budget dialog's field as typed; empty clears the budget.
