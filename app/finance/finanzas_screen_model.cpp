@@ -54,6 +54,7 @@ FinanzasScreenModel::FinanzasScreenModel(QObject *parent)
     , _movimientos(
           {"esDia", "texto", "neto", "netoPositivo", "id", "detalle", "icono", "tinte", "voz", "monto", "ingreso"})
 {
+    connect(&_sheet, &MovSheetModel::cambiado, this, &FinanzasScreenModel::movimientoGuardado);
     _avisos.tomar();
 }
 
@@ -61,6 +62,7 @@ void FinanzasScreenModel::usar(FuenteFinanzas fuente, Reloj &reloj)
 {
     _fuente = std::move(fuente);
     _reloj = &reloj;
+    _sheet.usar(_fuente.guardar, reloj);
     refrescar();
 }
 
@@ -70,6 +72,7 @@ void FinanzasScreenModel::setController(MoxelController *c)
         return;
     _controller = c;
     _fuente = FuenteFinanzas::de(c);
+    _sheet.usar(_fuente.guardar, *_reloj);
     Q_EMIT controllerChanged();
 }
 
@@ -240,3 +243,16 @@ QCoro::Task<> FinanzasScreenModel::_administrar()
 void FinanzasScreenModel::configGuardada() { tarea::lanzar(_cargar(false)); }
 
 void FinanzasScreenModel::movimientoGuardado() { tarea::lanzar(_cargar(true)); }
+
+void FinanzasScreenModel::abrirSheet(const QString &id)
+{
+    std::optional<Movimiento> m;
+    if (_datos && !id.isEmpty()) {
+        for (const Movimiento &cada : _datos->movs) {
+            if (cada.id == id)
+                m = cada;
+        }
+    }
+    const FinConfig config = _controller ? _controller->finConfig() : FinConfig{};
+    _sheet.abrir(m, config.catsGasto, config.catsIngreso);
+}

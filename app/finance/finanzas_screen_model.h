@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/finanzas.h"
+#include "finance/mov_sheet_model.h"
 #include "robot/moxel_controller.h"
 #include "ui/filas_model.h"
 #include "utils/avisos.h"
@@ -55,6 +56,7 @@ class FinanzasScreenModel : public QObject
     Q_PROPERTY(FilasModel *categorias READ categorias CONSTANT)
     Q_PROPERTY(FilasModel *historico READ historico CONSTANT)
     Q_PROPERTY(FilasModel *movimientos READ movimientos CONSTANT)
+    Q_PROPERTY(MovSheetModel *sheet READ sheet CONSTANT)
 
 public:
     explicit FinanzasScreenModel(QObject *parent = nullptr);
@@ -85,6 +87,7 @@ public:
     [[nodiscard]] FilasModel *categorias() { return &_categorias; }
     [[nodiscard]] FilasModel *historico() { return &_filasHistorico; }
     [[nodiscard]] FilasModel *movimientos() { return &_movimientos; }
+    [[nodiscard]] MovSheetModel *sheet() { return &_sheet; }
 
     // After the first frame: load with history and offer the assistant when needed.
     Q_INVOKABLE void abrir();
@@ -106,7 +109,9 @@ public:
     Q_INVOKABLE void administrar();
     // The assistant or the settings page saved.
     Q_INVOKABLE void configGuardada();
-    // What the movement sheet answered.
+    // Opens the movement sheet for the movement `id` of the period, or for a new one.
+    Q_INVOKABLE void abrirSheet(const QString &id);
+    // The movement sheet sent a change.
     Q_INVOKABLE void movimientoGuardado();
 
     QCoro::Task<> _cargar(bool conHistorico);
@@ -155,5 +160,6 @@ private:
     FilasModel _categorias;
     FilasModel _filasHistorico;
     FilasModel _movimientos;
+    MovSheetModel _sheet;
     Avisos _avisos{this};
 };
