@@ -102,6 +102,10 @@ MoxelCard {
                     font.pixelSize: fila.esDia ? 13 : 14
                     font.weight: Font.DemiBold
                 }
+                TapHandler {
+                    enabled: !fila.esDia
+                    onTapped: tarjeta.modelo.abrirSheet(fila.id)
+                }
             }
         }
         TextLink {

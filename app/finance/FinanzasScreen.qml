@@ -134,12 +134,33 @@ Item {
         text: "+  Anotar"
         leftPadding: 22
         rightPadding: 22
+        onClicked: modelo.abrirSheet("")
+    }
+
+    FinanzasMovSheet {
+        sheet: modelo.sheet
     }
 
     FinanzasPresupuestoDialogo {
         id: dialogoPresupuesto
         anchors.centerIn: parent
         onGuardar: (campo) => modelo.guardarPresupuesto(campo)
+    }
+
+    // The setup assistant and the settings page, pushed over the section.
+    FinanzasAsistente {
+        anchors.fill: parent
+        visible: modelo.editor.abierto && modelo.editor.asistente
+        editor: modelo.editor
+    }
+    FinanzasAdmin {
+        anchors.fill: parent
+        visible: modelo.editor.abierto && !modelo.editor.asistente
+        editor: modelo.editor
+    }
+    Connections {
+        target: modelo.editor
+        function onAviso(texto: string) { avisoFinanzas.mostrar(texto, 4000, true) }
     }
 
     AvisoFlotante {

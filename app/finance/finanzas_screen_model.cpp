@@ -31,6 +31,11 @@ FuenteFinanzas FuenteFinanzas::de(MoxelController *controller)
             co_return false;
         co_return co_await c->setPresupuesto(monto);
     };
+    f.guardarConfig = [c](FinConfig config) -> QCoro::Task<bool> {
+        if (!c)
+            co_return false;
+        co_return co_await c->saveFinConfig(config);
+    };
     f.guardar = [c](Movimiento m, bool borrar) -> QCoro::Task<bool> {
         if (!c)
             co_return false;
@@ -55,6 +60,11 @@ FinanzasScreenModel::FinanzasScreenModel(QObject *parent)
           {"esDia", "texto", "neto", "netoPositivo", "id", "detalle", "icono", "tinte", "voz", "monto", "ingreso"})
 {
     connect(&_sheet, &MovSheetModel::cambiado, this, &FinanzasScreenModel::movimientoGuardado);
+    connect(&_editor, &FinConfigEditor::guardado, this, &FinanzasScreenModel::configGuardada);
+    // The assistant and the settings page open over the screen with what came back.
+    connect(this, &FinanzasScreenModel::abrirAsistente, &_editor,
+            [this](const FinConfig &c) { _editor.abrir(c, true); });
+    connect(this, &FinanzasScreenModel::abrirAdmin, &_editor, [this](const FinConfig &c) { _editor.abrir(c, false); });
     _avisos.tomar();
 }
 
@@ -63,6 +73,7 @@ void FinanzasScreenModel::usar(FuenteFinanzas fuente, Reloj &reloj)
     _fuente = std::move(fuente);
     _reloj = &reloj;
     _sheet.usar(_fuente.guardar, reloj);
+    _editor.usar(_fuente.guardarConfig);
     refrescar();
 }
 
@@ -73,6 +84,7 @@ void FinanzasScreenModel::setController(MoxelController *c)
     _controller = c;
     _fuente = FuenteFinanzas::de(c);
     _sheet.usar(_fuente.guardar, *_reloj);
+    _editor.usar(_fuente.guardarConfig);
     Q_EMIT controllerChanged();
 }
 

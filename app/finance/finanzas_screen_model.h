@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/fin_config_editor.h"
 #include "finance/finanzas.h"
 #include "finance/mov_sheet_model.h"
 #include "robot/moxel_controller.h"
@@ -23,6 +24,7 @@ struct FuenteFinanzas
     std::function<QCoro::Task<std::optional<FinConfig>>()> config;
     std::function<QCoro::Task<bool>(qint64)> presupuesto;
     std::function<QCoro::Task<bool>(Movimiento, bool borrar)> guardar;
+    std::function<QCoro::Task<bool>(FinConfig)> guardarConfig;
 
     [[nodiscard]] static FuenteFinanzas de(MoxelController *controller);
 };
@@ -57,6 +59,7 @@ class FinanzasScreenModel : public QObject
     Q_PROPERTY(FilasModel *historico READ historico CONSTANT)
     Q_PROPERTY(FilasModel *movimientos READ movimientos CONSTANT)
     Q_PROPERTY(MovSheetModel *sheet READ sheet CONSTANT)
+    Q_PROPERTY(FinConfigEditor *editor READ editor CONSTANT)
 
 public:
     explicit FinanzasScreenModel(QObject *parent = nullptr);
@@ -88,6 +91,7 @@ public:
     [[nodiscard]] FilasModel *historico() { return &_filasHistorico; }
     [[nodiscard]] FilasModel *movimientos() { return &_movimientos; }
     [[nodiscard]] MovSheetModel *sheet() { return &_sheet; }
+    [[nodiscard]] FinConfigEditor *editor() { return &_editor; }
 
     // After the first frame: load with history and offer the assistant when needed.
     Q_INVOKABLE void abrir();
@@ -161,5 +165,6 @@ private:
     FilasModel _filasHistorico;
     FilasModel _movimientos;
     MovSheetModel _sheet;
+    FinConfigEditor _editor;
     Avisos _avisos{this};
 };

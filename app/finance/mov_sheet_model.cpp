@@ -8,7 +8,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 MovSheetModel::MovSheetModel(QObject *parent)
-    : QObject(parent), _reloj(&Reloj::real()), _categorias({"clave", "etiqueta", "icono", "tinte", "elegida"})
+    : QObject(parent)
+    , _reloj(&Reloj::real())
+    , _categorias({"clave", "etiqueta", "icono", "tinte", "elegida"})
 {
     _avisos.tomar();
 }

@@ -35,9 +35,10 @@ class MovSheetModel : public QObject
     Q_PROPERTY(QString tituloBorrar READ tituloBorrar NOTIFY tituloBorrarChanged)
     Q_PROPERTY(int diaElegido READ diaElegido NOTIFY diaElegidoChanged)
     Q_PROPERTY(QString otraFecha READ otraFecha NOTIFY otraFechaChanged)
-    Q_PROPERTY(QDate pickerInicio READ pickerInicio NOTIFY pickerInicioChanged)
-    Q_PROPERTY(QDate pickerMin READ pickerMin CONSTANT)
-    Q_PROPERTY(QDate pickerMax READ pickerMax NOTIFY pickerInicioChanged)
+    // The picker's days as local midnights (QML's date type).
+    Q_PROPERTY(QDateTime pickerInicio READ pickerInicioQml NOTIFY pickerInicioChanged)
+    Q_PROPERTY(QDateTime pickerMin READ pickerMinQml CONSTANT)
+    Q_PROPERTY(QDateTime pickerMax READ pickerMaxQml NOTIFY pickerInicioChanged)
     Q_PROPERTY(FilasModel *categorias READ categorias CONSTANT)
 
 public:
@@ -69,6 +70,9 @@ public:
     [[nodiscard]] QDate pickerInicio() const;
     [[nodiscard]] QDate pickerMin() const { return {2020, 1, 1}; }
     [[nodiscard]] QDate pickerMax() const { return hoy(); }
+    [[nodiscard]] QDateTime pickerInicioQml() const { return pickerInicio().startOfDay(); }
+    [[nodiscard]] QDateTime pickerMinQml() const { return pickerMin().startOfDay(); }
+    [[nodiscard]] QDateTime pickerMaxQml() const { return pickerMax().startOfDay(); }
     [[nodiscard]] QDateTime fecha() const { return _fecha; }
     [[nodiscard]] FilasModel *categorias() { return &_categorias; }
 
