@@ -47,10 +47,10 @@ public:
     // "elegir_borrar" order without "opciones" offers them.
     std::function<QJsonArray(const QString &robot)> opcionesParaBorrar;
 
-private:
     // The robot named by `robot`, or the only one with a PC when it is empty.
     [[nodiscard]] std::optional<Respuesta> elegir(const QJsonValue &robot, QString &id) const;
 
+private:
     QByteArray m_secreto;
     const Vinculacion &m_vinculacion;
     EnlacePc &m_enlace;

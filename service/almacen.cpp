@@ -1,5 +1,6 @@
 #include "almacen.h"
 
+#include "almacen_finanzas.h"
 #include "consulta.h"
 
 #include <QFile>
@@ -100,7 +101,7 @@ bool Almacen::crearEsquema()
             return false;
         }
     }
-    return true;
+    return crearEsquemaFinanzas(m_conexion, m_error);
 }
 
 bool Almacen::agregarRobot(const QString &id, const QString &nombre)

@@ -60,6 +60,9 @@ public:
     // Opens (creating if needed) the database at `ruta` and brings the schema up to date.
     [[nodiscard]] bool abrir(const QString &ruta, QString *error = nullptr);
     [[nodiscard]] QString ultimoError() const { return m_error; }
+    // The database connection's name, for the areas that keep their tables in files of
+    // their own (almacen_finanzas.cpp).
+    [[nodiscard]] QString conexion() const { return m_conexion; }
 
     bool agregarRobot(const QString &id, const QString &nombre);
     [[nodiscard]] bool existeRobot(const QString &id) const;

@@ -1,5 +1,6 @@
 #include "almacen.h"
 
+#include "almacen_finanzas.h"
 #include "consulta.h"
 
 #include <QSqlDatabase>
@@ -66,6 +67,12 @@ std::optional<int> Almacen::borrarElegidos(const QString &robot, const QStringLi
         }
         borrados += q.numRowsAffected();
     }
+    const auto movimientos = borrarMovimientosElegidos(m_conexion, robot, ids, m_error);
+    if (!movimientos) {
+        deshacer();
+        return std::nullopt;
+    }
+    borrados += *movimientos;
     if (!confirmar())
         return std::nullopt;
     return borrados;

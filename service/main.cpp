@@ -1,6 +1,7 @@
 #include "admin.h"
 #include "almacen.h"
 #include "calendario_cli.h"
+#include "anotar_cli.h"
 #include "orden_cli.h"
 #include "publicar_cli.h"
 #include "servidor.h"
@@ -41,6 +42,10 @@ int main(int argc, char *argv[])
         argumentos.removeAt(1);
         return ejecutarCalendario(argumentos);
     }
+    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("anotar")) {
+        argumentos.removeAt(1);
+        return ejecutarAnotar(argumentos);
+    }
     if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("publicar")) {
         argumentos.removeAt(1);
         return ejecutarPublicar(argumentos);
@@ -57,6 +62,8 @@ int main(int argc, char *argv[])
                        "[--datos DIR] [--robot ID] [--pc NOMBRE] ACCION [ARGS-JSON] "
                        "(ver moxel_service orden --help).\n"
                        "Y: moxel_service calendario [--puerto N] [--datos DIR] --robot ID EVENTO-JSON.\n"
+                       "Y: moxel_service anotar [--robot ID] [--fecha AAAA-MM-DD[THH:MM]] gasto|ingreso "
+                       "MONTO CATEGORIA [DESCRIPCION] (ver moxel_service anotar --help).\n"
                        "Y: moxel_service publicar [--datos DIR] [--plataforma windows|linux] "
                        "[--firmar LLAVE] VERSION ARCHIVO (ver moxel_service publicar --help).\n"
                        "Y: moxel_service llaves DIR (crea la llave para firmar publicaciones)."));
@@ -132,7 +139,8 @@ int main(int argc, char *argv[])
     if (deServidor.secretoAdmin.isEmpty())
         return fallar(error);
     Servidor servidor(almacen, deServidor);
-    if (opciones.isSet(demo) && !servidor.vinculacion().sembrarDemo())
+    if (opciones.isSet(demo)
+        && !(servidor.vinculacion().sembrarDemo() && servidor.finanzas().sembrarDemo(QStringLiteral("moxel-00c0de"))))
         return fallar(QStringLiteral("no se pudieron crear los robots de demostración: %1").arg(almacen.ultimoError()));
 
     const quint16 enUso = servidor.escuchar(escucha, static_cast<quint16>(numeroPuerto));

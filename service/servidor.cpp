@@ -2,6 +2,7 @@
 
 #include "almacen.h"
 #include "descargas.h"
+#include "finanzas_rutas.h"
 #include "servidor_tcp.h"
 
 #include <QFile>
@@ -100,6 +101,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     , m_agenda(almacen, m_dispositivo, [this] { return m_vinculacion.ahora(); })
     , m_limites(std::move(opciones.limites))
     , m_imagen(almacen, std::move(opciones.imagen))
+    , m_finanzas(almacen, m_vinculacion, std::move(opciones.finanzas))
 {
     rutaPost("/vinculo/estado",
              [this](const QJsonObject &o, const Cabeceras &) { return m_vinculacion.estado(texto(o, "device")); });
@@ -134,16 +136,21 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutaGet("/gcal/agenda", [&a](const QString &id, const Cabeceras &c) { return a.calendario(id, c); });
     rutaGet("/clima", [&a](const QString &id, const Cabeceras &c) { return a.clima(id, c); });
 
-    m_admin.opcionesParaBorrar = [&almacen](const QString &robot) {
-        QJsonArray opciones;
-        for (const Almacen::PorBorrar &p : almacen.porBorrar(robot))
+    m_admin.opcionesParaBorrar = [&almacen, this](const QString &robot) {
+        // Real movements stand in for the canned finance items.
+        QJsonArray opciones = m_finanzas.opcionesParaBorrar(robot);
+        for (const Almacen::PorBorrar &p : almacen.porBorrar(robot)) {
+            if (p.dom == QLatin1String("fin"))
+                continue;
             opciones.append(QJsonObject{{QStringLiteral("id"), p.id},
                                         {QStringLiteral("dom"), p.dom},
                                         {QStringLiteral("label"), p.label},
                                         {QStringLiteral("cuando"), p.cuando}});
+        }
         return opciones;
     };
 
+    rutasFinanzas(m_http, m_finanzas, m_admin);
     rutaEnlace();
     rutasAdmin();
     rutaDescargas(opciones.carpetaDatos);

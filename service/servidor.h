@@ -5,6 +5,7 @@
 #include "dispositivo.h"
 #include "enlace_pc.h"
 #include "imagen_ia.h"
+#include "finanzas.h"
 #include "lector_http.h"
 #include "ordenes.h"
 #include "simulacion.h"
@@ -36,6 +37,7 @@ public:
         QString carpetaDatos; // where "descargas/" lives; empty: nothing is published
         LimitesHttp limites;
         ImagenIa::Opciones imagen;
+        Finanzas::Opciones finanzas; // the finance endpoints' clock and zone
     };
 
     explicit Servidor(Almacen &almacen);
@@ -50,6 +52,7 @@ public:
     [[nodiscard]] Simulacion &simulacion() { return m_simulacion; }
     [[nodiscard]] Ordenes &ordenes() { return m_ordenes; }
     [[nodiscard]] const ImagenIa &imagen() const { return m_imagen; }
+    [[nodiscard]] Finanzas &finanzas() { return m_finanzas; }
     // Open connections, WebSocket links included.
     [[nodiscard]] int conexiones() const;
 
@@ -73,6 +76,7 @@ private:
     Agenda m_agenda;
     LimitesHttp m_limites;
     ImagenIa m_imagen;
+    Finanzas m_finanzas;
     QPointer<QTcpSocket> m_leyendo; // see ServidorTcp
     QHttpServer m_http;
 };

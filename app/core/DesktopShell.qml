@@ -38,7 +38,8 @@ Rectangle {
             readonly property var pantallas: ({
                 "Resumen": "Dashboard.qml",
                 "Planner": "../planner/PlannerView.qml",
-                "Archivos": "../workspace/ArchivosView.qml"
+                "Archivos": "../workspace/ArchivosView.qml",
+                "Finanzas": "../finance/FinanzasScreen.qml",
             })
             function mostrar() {
                 const nombre = modelo.secciones[modelo.seleccion]

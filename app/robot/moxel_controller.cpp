@@ -312,10 +312,12 @@ QCoro::Task<QString> MoxelController::borrarElegidos(QStringList ids)
 {
     QPointer<MoxelController> yo(this);
     const QString respuesta = co_await pedirBorrado(deviceId(), std::move(ids));
-    // A deleted reminder leaves the list before the robot is told to sync.
-    if (respuesta.isEmpty() && yo)
-        co_await fetchReminders();
-    if (respuesta.isEmpty() && yo)
+    if (!respuesta.isEmpty() || !yo)
+        co_return respuesta;
+    // The panel may have deleted movements and reminders: both lists are read again,
+    // then the robot hears of the change.
+    co_await _refrescarTrasBorrar();
+    if (yo)
         tarea::lanzar(_syncAhora());
     co_return respuesta;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planner/estado_agenda.h"
+#include "finance/finanzas.h"
 #include "robot/ajustes_robot.h"
 #include "robot/device_status.h"
 #include "robot/moxel_device.h"
@@ -154,4 +155,36 @@ private:
     quint64 _estadosRecibidos = 0;
     Avisos _avisos{this};
     QVariantList _ajustesAvisados;
+
+    // Finances (app/finance/finanzas_controller.cpp): the summary and settings last read;
+    // periods and history belong to the finance screen.
+    Q_PROPERTY(FinResumen resumen READ resumen NOTIFY resumenChanged)
+    Q_PROPERTY(FinConfig finConfig READ finConfig NOTIFY finConfigChanged)
+public:
+    [[nodiscard]] FinResumen resumen() const { return _resumen.value_or(FinResumen{}); }
+    [[nodiscard]] FinConfig finConfig() const { return _finConfig.value_or(FinConfig{}); }
+    [[nodiscard]] bool hayResumen() const { return _resumen.has_value(); }
+    [[nodiscard]] bool hayFinConfig() const { return _finConfig.has_value(); }
+    QCoro::Task<> fetchFinanzas();
+    QCoro::Task<std::optional<FinPeriodo>> fetchFinPeriodo(QString p, int off);
+    QCoro::Task<QList<FinMesHist>> fetchFinHistorico();
+    QCoro::Task<std::optional<FinConfig>> fetchFinConfig();
+    QCoro::Task<bool> addMovimiento(QString categoria, QString descripcion, QDateTime fecha, qint64 monto,
+                                    QString tipo);
+    QCoro::Task<bool> editMovimiento(Movimiento m);
+    QCoro::Task<bool> deleteMovimiento(QString id);
+    QCoro::Task<bool> setPresupuesto(qint64 monto);
+    QCoro::Task<bool> saveFinConfig(FinConfig config);
+Q_SIGNALS:
+    void resumenChanged();
+    void finConfigChanged();
+
+private:
+    // POST `ruta` with "device" first, then `campos` in order; on 200 the summary is read
+    // again before the answer, so a caller that reloads sees the change everywhere.
+    QCoro::Task<bool> _finPost(QString ruta, finanzas::Miembros campos);
+    // The lists the delete panel may have touched, read again together.
+    QCoro::Task<> _refrescarTrasBorrar();
+    std::optional<FinResumen> _resumen;
+    std::optional<FinConfig> _finConfig;
 };

@@ -18,6 +18,7 @@ Q_LOGGING_CATEGORY(lcMail, "moxel.mail")
 Q_LOGGING_CATEGORY(lcDesktop, "moxel.desktop")
 Q_LOGGING_CATEGORY(lcPlatform, "moxel.platform")
 Q_LOGGING_CATEGORY(lcPlanner, "moxel.planner")
+Q_LOGGING_CATEGORY(lcFinance, "moxel.finance")
 
 namespace registro {
 namespace {

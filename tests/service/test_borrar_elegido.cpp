@@ -105,17 +105,25 @@ private slots:
             if (o.value("t") == QStringLiteral("orden"))
                 pc.enviar({{"id", o.value("id")}, {"ok", true}});
         });
+        // The latest expenses stand in for the canned finance items.
+        const QJsonObject cafe{{"tipo", "gasto"}, {"monto", 4500}, {"categoria", "comida"}, {"descripcion", "Café"}};
+        const QString id = m_s->servidor->finanzas()
+                               .anotarPorVoz(kAna, cafe)
+                               .cuerpo.value("movimiento")
+                               .toObject()
+                               .value("id")
+                               .toString();
         QCOMPARE(m_s->orden({{"accion", "elegir_borrar"}, {"args", QJsonObject{{"titulo", "¿Cuál borro?"}}}}).estado,
                  200);
         const QJsonObject args = pc.recibidos.value(1).value("args").toObject();
         QCOMPARE(args.value("titulo").toString(), QStringLiteral("¿Cuál borro?"));
         const QJsonArray opciones = args.value("opciones").toArray();
-        QCOMPARE(opciones.size(), 4);
-        QCOMPARE(opciones.first().toObject(),
-                 (QJsonObject{{"id", "fin-cafe"},
-                              {"dom", "fin"},
-                              {"label", QStringLiteral("Café con Ana · $4.500")},
-                              {"cuando", "Ayer"}}));
+        QCOMPARE(opciones.size(), 3);
+        QCOMPARE(
+            opciones.first().toObject(),
+            (QJsonObject{
+                {"id", "fin-" + id}, {"dom", "fin"}, {"label", QStringLiteral("Café · $4.500")}, {"cuando", "Hoy"}}));
+        QCOMPARE(opciones.at(1).toObject().value("id").toString(), QStringLiteral("rec-dentista"));
 
         // Options given in the order are passed on untouched.
         const QJsonArray propias{QJsonObject{{"id", "x"}, {"label", "Otra cosa"}}};

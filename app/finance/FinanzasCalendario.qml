@@ -1,0 +1,64 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// A month picker between `minimo` and `maximo`, opened at `inicio`.
+Popup {
+    id: calendario
+    property date inicio
+    property date minimo
+    property date maximo
+    signal elegido(date dia)
+    modal: true
+    padding: 16
+    onAboutToShow: {
+        grilla.year = inicio.getFullYear();
+        grilla.month = inicio.getMonth();
+    }
+    background: Rectangle { color: MoxelTheme.card; radius: MoxelTheme.radius; border.color: MoxelTheme.cardBorder }
+
+    contentItem: ColumnLayout {
+        RowLayout {
+            ToolButton {
+                background: Item {}
+                contentItem: Icono { nombre: "chevron_left" }
+                onClicked: grilla.month === 0 ? (grilla.month = 11, grilla.year -= 1) : grilla.month -= 1
+            }
+            Text {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: grilla.title
+                color: MoxelTheme.text
+                font.family: MoxelTheme.body
+            }
+            ToolButton {
+                background: Item {}
+                contentItem: Icono { nombre: "chevron_right" }
+                onClicked: grilla.month === 11 ? (grilla.month = 0, grilla.year += 1) : grilla.month += 1
+            }
+        }
+        DayOfWeekRow { Layout.fillWidth: true }
+        MonthGrid {
+            id: grilla
+            Layout.fillWidth: true
+            delegate: Text {
+                id: dia
+                required property var model
+                readonly property bool valido: model.date >= calendario.minimo && model.date <= calendario.maximo
+                horizontalAlignment: Text.AlignHCenter
+                text: model.day
+                opacity: model.month === grilla.month && valido ? 1 : 0.3
+                color: MoxelTheme.text
+                font.family: MoxelTheme.body
+            }
+            onClicked: (fecha) => {
+                if (fecha >= calendario.minimo && fecha <= calendario.maximo) {
+                    calendario.elegido(fecha);
+                    calendario.close();
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,99 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// "En qué se va" / "De dónde entra": a stacked bar and one row per category; a click
+// narrows the movement list to it.
+MoxelCard {
+    id: tarjeta
+    objectName: "categorias"
+    required property FinanzasScreenModel modelo
+    readonly property var c: modelo.cats
+    visible: c.mostrar
+    implicitHeight: columna.implicitHeight + 2 * padding
+
+    ColumnLayout {
+        id: columna
+        width: parent.width
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            SectionHeader {
+                Layout.fillWidth: true
+                title: tarjeta.c.titulo ?? ""
+                subtitle: "Toca una categoría para ver sus movimientos"
+            }
+            Repeater {
+                model: [["gasto", "Gastos"], ["ingreso", "Ingresos"]]
+                delegate: Pill {
+                    required property var modelData
+                    label: modelData[1]
+                    tint: tarjeta.modelo.tipoCats === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
+                    TapHandler { onTapped: tarjeta.modelo.elegirTipoCats(parent.modelData[0]) }
+                }
+            }
+        }
+        Text {
+            visible: text !== ""
+            text: tarjeta.c.vacio ?? ""
+            color: MoxelTheme.textSecondary
+            font.family: MoxelTheme.body
+            font.pixelSize: 14
+        }
+        Row {
+            Layout.fillWidth: true
+            height: 10
+            visible: tarjeta.modelo.categorias.cuantos > 0
+            Repeater {
+                model: tarjeta.modelo.categorias
+                delegate: Rectangle {
+                    id: segmento
+                    required property real fraccion
+                    required property color tinte
+                    width: parent.width * fraccion
+                    height: 10
+                    color: segmento.tinte
+                }
+            }
+        }
+        Repeater {
+            model: tarjeta.modelo.categorias
+            delegate: RowLayout {
+                id: fila
+                required property string clave
+                required property string etiqueta
+                required property string icono
+                required property color tinte
+                required property string monto
+                required property real fraccion
+                required property string detalle
+                required property bool elegida
+                Layout.fillWidth: true
+                spacing: 12
+                CategoriaIcono { nombre: fila.icono; tint: fila.tinte }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Text { text: fila.etiqueta; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: fila.elegida ? Font.Bold : Font.Normal }
+                        Item { Layout.fillWidth: true }
+                        Text { text: fila.monto; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 4
+                        radius: 2
+                        color: "#1AFFFFFF"
+                        Rectangle { width: parent.width * fila.fraccion; height: 4; radius: 2; color: fila.tinte }
+                    }
+                    Text { text: fila.detalle; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                }
+                TapHandler { onTapped: tarjeta.modelo.elegirCategoria(fila.clave) }
+            }
+        }
+    }
+}

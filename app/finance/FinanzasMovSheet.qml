@@ -1,0 +1,171 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// The movement sheet, rising from the bottom: type, amount, description, category and
+// date; "Guardar" waits for the service and keeps everything when it fails.
+Drawer {
+    id: hoja
+    objectName: "movSheet"
+    required property MovSheetModel sheet
+    edge: Qt.BottomEdge
+    width: Math.min(560, parent ? parent.width : 560)
+    x: parent ? (parent.width - width) / 2 : 0
+    height: Math.min(contenido.implicitHeight + 48, parent ? parent.height * 0.92 : 720)
+    interactive: !sheet.ocupado
+    visible: sheet.abierto
+    onClosed: sheet.cerrar()
+    background: Rectangle { color: MoxelTheme.card; radius: 20; border.color: MoxelTheme.cardBorder }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: 24
+        contentHeight: contenido.implicitHeight
+        clip: true
+        ColumnLayout {
+            id: contenido
+            width: parent.width
+            spacing: 14
+
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    Layout.fillWidth: true
+                    text: hoja.sheet.titulo
+                    color: MoxelTheme.text
+                    font.family: MoxelTheme.display
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                }
+                Repeater {
+                    model: [["gasto", "Gasto"], ["ingreso", "Ingreso"]]
+                    delegate: Pill {
+                        required property var modelData
+                        label: modelData[1]
+                        tint: hoja.sheet.tipo === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
+                        TapHandler { onTapped: hoja.sheet.tipo = parent.modelData[0] }
+                    }
+                }
+            }
+
+            CampoPesos {
+                id: monto
+                objectName: "montoSheet"
+                Layout.fillWidth: true
+                etiqueta: "0"
+                text: hoja.sheet.monto
+                font.pixelSize: 28
+                color: hoja.sheet.tipo === "ingreso" ? MoxelTheme.success : MoxelTheme.text
+                onTextEdited: hoja.sheet.monto = text
+                Component.onCompleted: if (hoja.sheet.nuevo) forceActiveFocus()
+            }
+            MoxelField {
+                Layout.fillWidth: true
+                etiqueta: hoja.sheet.pistaDescripcion
+                text: hoja.sheet.descripcion
+                maximumLength: 60
+                onTextEdited: hoja.sheet.descripcion = text
+            }
+
+            Text { text: "Categoría"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: hoja.sheet.categorias
+                    delegate: Rectangle {
+                        id: chip
+                        required property string clave
+                        required property string etiqueta
+                        required property string icono
+                        required property color tinte
+                        required property bool elegida
+                        radius: 16
+                        implicitHeight: 32
+                        implicitWidth: filaChip.implicitWidth + 20
+                        color: elegida ? Qt.rgba(tinte.r, tinte.g, tinte.b, 0.3) : MoxelTheme.field
+                        border.color: elegida ? tinte : "transparent"
+                        Row {
+                            id: filaChip
+                            anchors.centerIn: parent
+                            spacing: 6
+                            Icono { nombre: chip.icono; color: chip.tinte; tamano: 16 }
+                            Text { text: chip.etiqueta; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                        }
+                        TapHandler { onTapped: hoja.sheet.categoria = chip.clave }
+                    }
+                }
+            }
+
+            Text { text: "Fecha"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            RowLayout {
+                spacing: 8
+                Pill { label: "Hoy"; tint: hoja.sheet.diaElegido === 0 ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: hoja.sheet.elegirHoy() } }
+                Pill { label: "Ayer"; tint: hoja.sheet.diaElegido === 1 ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: hoja.sheet.elegirAyer() } }
+                Pill {
+                    label: hoja.sheet.otraFecha
+                    icono: "📅"
+                    tint: hoja.sheet.diaElegido === 2 ? MoxelTheme.primary : MoxelTheme.textFaint
+                    TapHandler { onTapped: calendario.open() }
+                }
+            }
+
+            Text {
+                visible: text !== ""
+                text: hoja.sheet.error
+                color: MoxelTheme.error
+                font.family: MoxelTheme.body
+                font.pixelSize: 14
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                TextLink {
+                    visible: !hoja.sheet.nuevo
+                    enabled: !hoja.sheet.ocupado
+                    text: "Borrar"
+                    onClicked: confirmar.open()
+                }
+                Item { Layout.fillWidth: true }
+                GoldButton {
+                    objectName: "guardarSheet"
+                    text: "✓  Guardar"
+                    cargando: hoja.sheet.ocupado
+                    onClicked: hoja.sheet.guardar()
+                }
+            }
+        }
+    }
+
+    FinanzasCalendario {
+        id: calendario
+        anchors.centerIn: parent
+        inicio: hoja.sheet.pickerInicio
+        minimo: hoja.sheet.pickerMin
+        maximo: hoja.sheet.pickerMax
+        onElegido: (dia) => hoja.sheet.elegirDia(dia)
+    }
+
+    Dialog {
+        id: confirmar
+        anchors.centerIn: parent
+        modal: true
+        title: hoja.sheet.tituloBorrar
+        background: Rectangle { color: MoxelTheme.card; radius: MoxelTheme.radius; border.color: MoxelTheme.cardBorder }
+        header: Text { text: confirmar.title; padding: 20; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
+        contentItem: Text { text: "No se puede deshacer."; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
+        footer: RowLayout {
+            Item { Layout.fillWidth: true }
+            TextLink { text: "Cancelar"; onClicked: confirmar.close() }
+            TextLink {
+                text: "Borrar"
+                Layout.rightMargin: 16
+                onClicked: {
+                    confirmar.close();
+                    hoja.sheet.borrar();
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,122 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Moxel
+
+// "Movimientos": the period's movements by day, narrowed by type and category.
+MoxelCard {
+    id: tarjeta
+    objectName: "movimientos"
+    required property FinanzasScreenModel modelo
+    readonly property var m: modelo.movs
+    readonly property var c: modelo.cats
+    implicitHeight: columna.implicitHeight + 2 * padding
+
+    ColumnLayout {
+        id: columna
+        width: parent.width
+        spacing: 10
+
+        SectionHeader {
+            Layout.fillWidth: true
+            title: "Movimientos"
+            subtitle: tarjeta.m.subtitulo ?? ""
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: [["todos", "Todos"], ["gasto", "Gastos"], ["ingreso", "Ingresos"]]
+                delegate: Pill {
+                    required property var modelData
+                    label: modelData[1]
+                    tint: tarjeta.modelo.filtroMov === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
+                    TapHandler { onTapped: tarjeta.modelo.elegirFiltro(parent.modelData[0]) }
+                }
+            }
+            Pill {
+                objectName: "chipCategoria"
+                visible: tarjeta.modelo.catSel !== ""
+                label: (tarjeta.c.catSelEtiqueta ?? "") + "  ✕"
+                tint: MoxelTheme.secondary
+                TapHandler { onTapped: tarjeta.modelo.elegirCategoria(tarjeta.modelo.catSel) }
+            }
+        }
+        Text {
+            objectName: "movsVacio"
+            visible: text !== ""
+            Layout.fillWidth: true
+            text: tarjeta.m.vacio ?? ""
+            color: MoxelTheme.textSecondary
+            font.family: MoxelTheme.body
+            font.pixelSize: 14
+            wrapMode: Text.WordWrap
+        }
+        Repeater {
+            model: tarjeta.modelo.movimientos
+            delegate: RowLayout {
+                id: fila
+                required property bool esDia
+                required property string texto
+                required property string neto
+                required property bool netoPositivo
+                required property string id
+                required property string detalle
+                required property string icono
+                required property color tinte
+                required property bool voz
+                required property string monto
+                required property bool ingreso
+                Layout.fillWidth: true
+                Layout.topMargin: esDia ? 8 : 0
+                spacing: 10
+                CategoriaIcono { visible: !fila.esDia; nombre: fila.icono; tint: fila.tinte; size: 34 }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 1
+                    Text {
+                        Layout.fillWidth: true
+                        text: fila.texto
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: fila.esDia ? MoxelTheme.textSecondary : MoxelTheme.text
+                        font.family: MoxelTheme.body
+                        font.pixelSize: fila.esDia ? 13 : 14
+                        font.weight: fila.esDia ? Font.DemiBold : Font.Normal
+                    }
+                    Text {
+                        visible: !fila.esDia
+                        text: fila.detalle
+                        textFormat: Text.PlainText
+                        color: MoxelTheme.textFaint
+                        font.family: MoxelTheme.body
+                        font.pixelSize: 12
+                    }
+                }
+                Icono { visible: !fila.esDia; nombre: fila.voz ? "mic" : "edit_note"; color: MoxelTheme.textFaint; tamano: 16 }
+                Text {
+                    text: fila.esDia ? fila.neto : fila.monto
+                    color: fila.esDia ? (fila.netoPositivo ? MoxelTheme.success : MoxelTheme.textSecondary)
+                                      : (fila.ingreso ? MoxelTheme.success : MoxelTheme.text)
+                    font.family: MoxelTheme.body
+                    font.pixelSize: fila.esDia ? 13 : 14
+                    font.weight: Font.DemiBold
+                }
+                TapHandler {
+                    enabled: !fila.esDia
+                    onTapped: tarjeta.modelo.abrirSheet(fila.id)
+                }
+            }
+        }
+        TextLink {
+            visible: text !== ""
+            text: tarjeta.m.enlaceMas ?? ""
+            onClicked: tarjeta.modelo.verMasOTodos()
+        }
+        TextLink {
+            visible: text !== ""
+            text: tarjeta.m.enlaceSoloDia ?? ""
+            onClicked: tarjeta.modelo.verSoloDia()
+        }
+    }
+}

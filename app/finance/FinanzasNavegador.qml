@@ -1,0 +1,84 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// The period selector and the navigator: previous, the period's name, "Volver a hoy",
+// and the next arrow (only back in time) or a spinner while loading.
+ColumnLayout {
+    id: nav
+    required property FinanzasScreenModel modelo
+    readonly property var r: modelo.resumen
+    spacing: 12
+
+    RowLayout {
+        spacing: 8
+        Repeater {
+            model: [["dia", "Día"], ["semana", "Semana"], ["mes", "Mes"], ["anio", "Año"]]
+            delegate: Button {
+                id: opcion
+                required property var modelData
+                readonly property bool elegida: nav.modelo.periodo === modelData[0]
+                text: modelData[1]
+                checkable: true
+                checked: elegida
+                onClicked: nav.modelo.ir(modelData[0], 0)
+                contentItem: Text {
+                    text: opcion.text
+                    color: opcion.elegida ? MoxelTheme.textoSobreOro : MoxelTheme.textSecondary
+                    font.family: MoxelTheme.body
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                background: Rectangle {
+                    radius: 16
+                    implicitWidth: 84
+                    implicitHeight: 34
+                    color: opcion.elegida ? MoxelTheme.primary : MoxelTheme.field
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        ToolButton {
+            objectName: "anterior"
+            background: Item {}
+            contentItem: Icono { nombre: "chevron_left"; tamano: 26 }
+            onClicked: nav.modelo.ir(nav.modelo.periodo, nav.modelo.off - 1)
+        }
+        Text {
+            objectName: "etiquetaPeriodo"
+            text: nav.r.etiqueta ?? ""
+            textFormat: Text.PlainText
+            color: MoxelTheme.text
+            font.family: MoxelTheme.display
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+        }
+        TextLink {
+            visible: nav.modelo.pasado
+            text: "Volver a hoy"
+            onClicked: nav.modelo.ir(nav.modelo.periodo, 0)
+        }
+        Item { Layout.fillWidth: true }
+        BusyIndicator {
+            visible: nav.modelo.cargando
+            running: visible
+            implicitWidth: 32
+            implicitHeight: 32
+        }
+        ToolButton {
+            objectName: "siguiente"
+            visible: !nav.modelo.cargando
+            enabled: nav.modelo.pasado
+            opacity: enabled ? 1 : 0.35
+            background: Item {}
+            contentItem: Icono { nombre: "chevron_right"; tamano: 26 }
+            onClicked: nav.modelo.ir(nav.modelo.periodo, nav.modelo.off + 1)
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "finance/dinero.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The money field's input rule for QML: each edit goes through here.
+class FinFormato : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    // Only the digits stay, at most 13, grouped by thousands; empty when none is left.
+    Q_INVOKABLE static QString miles(const QString &tecleado) { return dinero::formatoMiles(tecleado); }
+};
