@@ -15,6 +15,8 @@ Q_LOGGING_CATEGORY(lcRobot, "moxel.robot")
 Q_LOGGING_CATEGORY(lcAgent, "moxel.agent")
 Q_LOGGING_CATEGORY(lcWorkspace, "moxel.workspace")
 Q_LOGGING_CATEGORY(lcMail, "moxel.mail")
+Q_LOGGING_CATEGORY(lcIdeas, "moxel.ideas")
+Q_LOGGING_CATEGORY(lcMusic, "moxel.music")
 Q_LOGGING_CATEGORY(lcDesktop, "moxel.desktop")
 Q_LOGGING_CATEGORY(lcPlatform, "moxel.platform")
 
