@@ -115,6 +115,9 @@ public:
     // How many of `ids` were there and are gone now; none when the store failed.
     [[nodiscard]] std::optional<int> borrarElegidos(const QString &robot, const QStringList &ids);
 
+    // The connection name, for areas that keep tables of their own in this file.
+    [[nodiscard]] QString conexion() const { return m_conexion; }
+
     bool empezar();
     bool confirmar();
     void deshacer();

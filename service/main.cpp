@@ -1,5 +1,6 @@
 #include "admin.h"
 #include "almacen.h"
+#include "correo_cli.h"
 #include "orden_cli.h"
 #include "publicar_cli.h"
 #include "servidor.h"
@@ -36,6 +37,10 @@ int main(int argc, char *argv[])
         argumentos.removeAt(1);
         return ejecutarOrden(argumentos);
     }
+    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("correo")) {
+        argumentos.removeAt(1);
+        return ejecutarCorreo(argumentos);
+    }
     if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("publicar")) {
         argumentos.removeAt(1);
         return ejecutarPublicar(argumentos);
@@ -51,6 +56,8 @@ int main(int argc, char *argv[])
                        "enlace con el PC.\n\nTambién: moxel_service orden [--puerto N] "
                        "[--datos DIR] [--robot ID] [--pc NOMBRE] ACCION [ARGS-JSON] "
                        "(ver moxel_service orden --help).\n"
+                       "Y: moxel_service correo [--puerto N] [--datos DIR] [--robot ID] aviso|llega JSON "
+                       "(ver moxel_service correo --help).\n"
                        "Y: moxel_service publicar [--datos DIR] [--plataforma windows|linux] "
                        "[--firmar LLAVE] VERSION ARCHIVO (ver moxel_service publicar --help).\n"
                        "Y: moxel_service llaves DIR (crea la llave para firmar publicaciones)."));

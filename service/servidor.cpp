@@ -2,6 +2,7 @@
 
 #include "almacen.h"
 #include "descargas.h"
+#include "rutas_personales.h"
 #include "servidor_tcp.h"
 
 #include <QFile>
@@ -136,6 +137,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutaEnlace();
     rutasAdmin();
     rutaDescargas(opciones.carpetaDatos);
+    registrarRutasPersonales(m_http, almacen, m_vinculacion, m_admin);
 
     // Clients parse every answer as JSON, unknown paths included.
     m_http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {

@@ -1,6 +1,7 @@
 #include "vinculacion.h"
 
 #include "almacen.h"
+#include "demo_personal.h"
 #include "reglas.h"
 #include "secretos.h"
 
@@ -313,5 +314,6 @@ bool Vinculacion::sembrarDemo()
     }
     // Something for the PC's delete panel to delete.
     ok = m_almacen.sembrarPorBorrar(QStringLiteral("moxel-00d9b4")) && m_almacen.sembrarPorBorrar(ana) && ok;
+    ok = sembrarPersonalesDemo(m_almacen, *this, ana) && ok;
     return ok;
 }

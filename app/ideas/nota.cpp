@@ -42,8 +42,8 @@ namespace notas {
 
 QString _dia(const QDate &fecha, const QDate &hoy)
 {
-    static const std::array<QString, 12> meses{u"enero"_s,  u"febrero"_s,   u"marzo"_s,   u"abril"_s,
-                                               u"mayo"_s,   u"junio"_s,     u"julio"_s,   u"agosto"_s,
+    static const std::array<QString, 12> meses{u"enero"_s,      u"febrero"_s, u"marzo"_s,     u"abril"_s,
+                                               u"mayo"_s,       u"junio"_s,   u"julio"_s,     u"agosto"_s,
                                                u"septiembre"_s, u"octubre"_s, u"noviembre"_s, u"diciembre"_s};
     const qint64 dias = fecha.daysTo(hoy);
     if (dias == 0)

@@ -72,7 +72,10 @@ QString mayusculaInicial(const QString &valor)
     return palabras.join(u' ');
 }
 
-QString plural(int n, const QString &uno, const QString &varios) { return QString::number(n) + (n == 1 ? uno : varios); }
+QString plural(int n, const QString &uno, const QString &varios)
+{
+    return QString::number(n) + (n == 1 ? uno : varios);
+}
 
 } // namespace
 
@@ -154,14 +157,10 @@ QString horaCorta(const QDateTime &t, const QDate &hoy)
     const QDateTime local = t.toLocalTime();
     const QString reloj = reloj12(local.time());
     switch (hoy.daysTo(local.date())) {
-    case 0:
-        return u"hoy "_s + reloj;
-    case 1:
-        return u"mañana "_s + reloj;
-    case -1:
-        return u"ayer "_s + reloj;
-    default:
-        return QString::number(local.date().day()) + u' ' + meses.at(local.date().month() - 1) + u' ' + reloj;
+    case 0: return u"hoy "_s + reloj;
+    case 1: return u"mañana "_s + reloj;
+    case -1: return u"ayer "_s + reloj;
+    default: return QString::number(local.date().day()) + u' ' + meses.at(local.date().month() - 1) + u' ' + reloj;
     }
 }
 

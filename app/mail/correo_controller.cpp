@@ -18,8 +18,7 @@ moxel_http::ParesConsulta vistoDe(int id)
 
 QByteArray cuerpoEdicion(const QString &tipo, const QString &valor)
 {
-    return QJsonDocument(QJsonObject{{u"tipo"_s, tipo}, {u"valor"_s, valor.trimmed()}})
-        .toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject{{u"tipo"_s, tipo}, {u"valor"_s, valor.trimmed()}}).toJson(QJsonDocument::Compact);
 }
 
 void registrar(const QString &frase, const QString &error)
@@ -51,7 +50,8 @@ QCoro::Task<> MoxelController::fetchCorreoAvisos()
         co_return;
     _loadingAvisos = true;
     Q_EMIT correoAvisosChanged();
-    const auto doc = co_await moxel_http::leerDelRobot(u"/correo/avisos"_s, id, {}, u"error fetching avisos de correo "_s);
+    const auto doc =
+        co_await moxel_http::leerDelRobot(u"/correo/avisos"_s, id, {}, u"error fetching avisos de correo "_s);
     if (!yo)
         co_return;
     const auto avisos = doc && doc->isObject() ? correo_avisos::leerAvisos(doc->object()) : std::nullopt;
@@ -81,7 +81,8 @@ QCoro::Task<bool> MoxelController::cancelarCorreoAviso(int id)
     const QString device = deviceId();
     if (device.isEmpty())
         co_return false;
-    const bool ok = co_await postCorreo(u"/correo/avisos/cancelar"_s, device, conId(id), {}, u"error cancelando aviso "_s);
+    const bool ok =
+        co_await postCorreo(u"/correo/avisos/cancelar"_s, device, conId(id), {}, u"error cancelando aviso "_s);
     if (ok && yo)
         co_await fetchCorreoAvisos();
     co_return ok;

@@ -22,14 +22,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fuente");
         QTest::addColumn<QString>("tema");
         QTest::addColumn<qint64>("creado");
-        QTest::newRow("vacía") << json("{}") << "" << "voz" << "" << qint64(0);
-        QTest::newRow("id numérico") << json(R"({"id":42,"created_s":1700000000.9})") << "42" << "voz" << ""
-                                     << qint64(1700000000);
-        QTest::newRow("escrita") << json(R"({"id":"a1","fuente":"pc","tema":"casa"})") << "a1" << "pc" << "casa"
-                                 << qint64(0);
-        QTest::newRow("tipos raros") << json(R"({"id":null,"fuente":3,"created_s":"ayer"})") << "" << "voz" << ""
-                                     << qint64(0);
-        QTest::newRow("fecha absurda") << json(R"({"created_s":1e300})") << "" << "voz" << "" << qint64(0);
+        QTest::newRow("vacía") << json("{}") << ""
+                               << "voz"
+                               << "" << qint64(0);
+        QTest::newRow("id numérico") << json(R"({"id":42,"created_s":1700000000.9})") << "42"
+                                     << "voz"
+                                     << "" << qint64(1700000000);
+        QTest::newRow("escrita") << json(R"({"id":"a1","fuente":"pc","tema":"casa"})") << "a1"
+                                 << "pc"
+                                 << "casa" << qint64(0);
+        QTest::newRow("tipos raros") << json(R"({"id":null,"fuente":3,"created_s":"ayer"})") << ""
+                                     << "voz"
+                                     << "" << qint64(0);
+        QTest::newRow("fecha absurda") << json(R"({"created_s":1e300})") << ""
+                                       << "voz"
+                                       << "" << qint64(0);
     }
 
     void fromJson()

@@ -116,8 +116,7 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(c->editarCorreoAviso(1, QStringLiteral("asunto"), QStringLiteral("  factura  "))));
         const auto p = pedidosA("/correo/avisos/editar").last();
         QCOMPARE(p.cabeceras.value("content-type"), QByteArray("application/json"));
-        QCOMPARE(QJsonDocument::fromJson(p.cuerpo).object(),
-                 (QJsonObject{{"tipo", "asunto"}, {"valor", "factura"}}));
+        QCOMPARE(QJsonDocument::fromJson(p.cuerpo).object(), (QJsonObject{{"tipo", "asunto"}, {"valor", "factura"}}));
         QCOMPARE(consulta(p).queryItemValue("device"), QStringLiteral("moxel-00c0de"));
 
         _guion["/correo/avisos/editar"] = {400, "{}"};
