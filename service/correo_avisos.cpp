@@ -92,10 +92,9 @@ QJsonObject CorreoAvisos::avisoJson(qint64 id) const
 {
     QSqlQuery q(m_acceso.base());
     QString error;
-    if (!ejecutar(q,
-                  clave("SELECT tipo, valor, modo, vence, creado, %1 FROM correo_avisos WHERE id = ?")
-                      .arg(clave(kActivo)),
-                  {m_acceso.ahora(), id}, error)
+    if (!ejecutar(
+            q, clave("SELECT tipo, valor, modo, vence, creado, %1 FROM correo_avisos WHERE id = ?").arg(clave(kActivo)),
+            {m_acceso.ahora(), id}, error)
         || !q.next())
         return {};
     QJsonObject o{{clave("id"), id},
@@ -241,9 +240,9 @@ Respuesta CorreoAvisos::popup(const QString &device, const Cabeceras &cabeceras)
     }
     QJsonObject o{{clave("hay"), !items.isEmpty()}, {clave("items"), items}};
     if (!items.isEmpty())
-        o.insert(clave("titulo"), items.size() == 1 ? clave("Llegó un correo que esperabas")
-                                                    : QStringLiteral("Llegaron %1 correos que esperabas")
-                                                          .arg(items.size()));
+        o.insert(clave("titulo"),
+                 items.size() == 1 ? clave("Llegó un correo que esperabas")
+                                   : QStringLiteral("Llegaron %1 correos que esperabas").arg(items.size()));
     return {200, o};
 }
 
@@ -267,7 +266,8 @@ Respuesta CorreoAvisos::crearAviso(const QString &robot, const QJsonObject &args
     }
     QSqlQuery q(m_acceso.base());
     QString error;
-    if (!ejecutar(q, clave("INSERT INTO correo_avisos(robot, tipo, valor, modo, vence, creado) VALUES(?, ?, ?, ?, ?, ?)"),
+    if (!ejecutar(q,
+                  clave("INSERT INTO correo_avisos(robot, tipo, valor, modo, vence, creado) VALUES(?, ?, ?, ?, ?, ?)"),
                   {robot, tipo, *valor, modo, vence, m_acceso.ahora()}, error))
         return fallo(500, "interno");
     return {200, avisoJson(q.lastInsertId().toLongLong())};

@@ -32,8 +32,10 @@ int informar(int estado, const QJsonObject &r)
     if (error == QLatin1String("sin_aviso"))
         return fallar(2, QStringLiteral("ningún aviso activo espera ese correo"));
     if (error == QLatin1String("varios"))
-        return fallar(1, QStringLiteral("hay varios robots (%1); elige uno con --robot")
-                             .arg(r.value(QStringLiteral("robots")).toVariant().toStringList().join(QStringLiteral(", "))));
+        return fallar(
+            1,
+            QStringLiteral("hay varios robots (%1); elige uno con --robot")
+                .arg(r.value(QStringLiteral("robots")).toVariant().toStringList().join(QStringLiteral(", "))));
     if (error == QLatin1String("no_existe"))
         return fallar(1, QStringLiteral("ese robot no existe"));
     if (estado == 403)
@@ -96,8 +98,8 @@ int ejecutarCorreo(const QStringList &argumentos)
     const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QJsonDocument respuesta = QJsonDocument::fromJson(r->readAll());
     if (estado == 0 || !respuesta.isObject())
-        return fallar(1, QStringLiteral("no se pudo hablar con el servicio en el puerto %1: %2")
-                             .arg(numero)
-                             .arg(r->errorString()));
+        return fallar(
+            1,
+            QStringLiteral("no se pudo hablar con el servicio en el puerto %1: %2").arg(numero).arg(r->errorString()));
     return informar(estado, respuesta.object());
 }

@@ -24,7 +24,10 @@ bool yaSembrado(AccesoRobot &acceso, const QString &robot)
 }
 
 // The id of the arrival an admin "llega" recorded, 0 when none.
-qint64 llegado(const Respuesta &r) { return r.cuerpo.value(t("llegados")).toArray().first().toObject().value(t("id")).toInteger(); }
+qint64 llegado(const Respuesta &r)
+{
+    return r.cuerpo.value(t("llegados")).toArray().first().toObject().value(t("id")).toInteger();
+}
 
 bool envejecer(AccesoRobot &acceso, qint64 llegadoId, qint64 segundos)
 {
@@ -39,8 +42,7 @@ bool sembrarIdeas(Ideas &ideas, const QString &robot)
                         2 * kHora)
         && ideas.anotar(robot, t("Probar la receta de arepas de queso el sábado"), t("cocina"), t("voz"), 5 * kHora)
         && ideas.anotar(robot, t("Llamar al mecánico por el ruido del freno"), {}, t("voz"), kDia + kHora)
-        && ideas.anotar(robot, t("Un tablero con los gastos del mes para la casa"), t("proyectos"), t("pc"),
-                        3 * kDia)
+        && ideas.anotar(robot, t("Un tablero con los gastos del mes para la casa"), t("proyectos"), t("pc"), 3 * kDia)
         && ideas.anotar(robot, t("Leer «Cien años de soledad» otra vez"), t("lecturas"), t("voz"), 9 * kDia);
 }
 
@@ -49,20 +51,21 @@ bool sembrarCorreo(CorreoAvisos &correo, AccesoRobot &acceso, const QString &rob
     // The finished one first, so that its arrival matches nothing else.
     const bool avisos =
         correo.crearAviso(robot, {{t("tipo"), t("asunto")}, {t("valor"), t("cita médica")}}).estado == 200;
-    const qint64 cita = llegado(correo.llega(
-        robot, {{t("de"), t("Clínica Norte <citas@clinica.example.com>")},
-                {t("asunto"), t("Confirmación de tu cita médica")},
-                {t("url"), t("https://mail.example.com/mail/u/0/#inbox/cita")}}));
-    const bool mas = correo.crearAviso(robot, {{t("tipo"), t("remitente")}, {t("valor"), t("juan perez")},
-                                               {t("modo"), t("todos")}})
-                         .estado
+    const qint64 cita = llegado(correo.llega(robot,
+                                             {{t("de"), t("Clínica Norte <citas@clinica.example.com>")},
+                                              {t("asunto"), t("Confirmación de tu cita médica")},
+                                              {t("url"), t("https://mail.example.com/mail/u/0/#inbox/cita")}}));
+    const bool mas =
+        correo.crearAviso(robot, {{t("tipo"), t("remitente")}, {t("valor"), t("juan perez")}, {t("modo"), t("todos")}})
+                .estado
             == 200
         && correo.crearAviso(robot, {{t("tipo"), t("asunto")}, {t("valor"), t("factura de la luz")}}).estado == 200;
-    const qint64 visto = llegado(correo.llega(robot, {{t("de"), t("Juan Perez <juan.perez@example.com>")},
-                                                      {t("asunto"), t("Re: almuerzo del domingo")}}));
-    const qint64 nuevo = llegado(correo.llega(robot, {{t("de"), t("Juan Perez <juan.perez@example.com>")},
-                                                      {t("asunto"), t("Fotos del paseo")},
-                                                      {t("url"), t("https://mail.example.com/mail/u/0/#inbox/fotos")}}));
+    const qint64 visto = llegado(correo.llega(
+        robot, {{t("de"), t("Juan Perez <juan.perez@example.com>")}, {t("asunto"), t("Re: almuerzo del domingo")}}));
+    const qint64 nuevo = llegado(correo.llega(robot,
+                                              {{t("de"), t("Juan Perez <juan.perez@example.com>")},
+                                               {t("asunto"), t("Fotos del paseo")},
+                                               {t("url"), t("https://mail.example.com/mail/u/0/#inbox/fotos")}}));
     return avisos && mas && cita && visto && nuevo && correo.marcarLeido(cita) && correo.marcarLeido(visto)
         && envejecer(acceso, cita, 2 * kDia) && envejecer(acceso, visto, kDia + 3 * kHora)
         && envejecer(acceso, nuevo, kHora);

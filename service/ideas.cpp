@@ -72,13 +72,11 @@ Respuesta Ideas::borrar(const QJsonObject &cuerpo, const Cabeceras &cabeceras)
     return {200, QJsonObject{{clave("ok"), true}}};
 }
 
-bool Ideas::anotar(const QString &robot, const QString &texto, const QString &tema, const QString &fuente,
-                   qint64 antes)
+bool Ideas::anotar(const QString &robot, const QString &texto, const QString &tema, const QString &fuente, qint64 antes)
 {
     QSqlQuery q(m_acceso.base());
     QString error;
     // A null text would be bound as NULL.
     return ejecutar(q, clave("INSERT INTO ideas(robot, texto, tema, fuente, creado) VALUES(?, ?, ?, ?, ?)"),
-                    {robot, texto, tema.isNull() ? QStringLiteral("") : tema, fuente, m_acceso.ahora() - antes},
-                    error);
+                    {robot, texto, tema.isNull() ? QStringLiteral("") : tema, fuente, m_acceso.ahora() - antes}, error);
 }

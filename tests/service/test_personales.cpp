@@ -60,9 +60,9 @@ private slots:
             QCOMPARE(r.estado, 401);
         }
         QCOMPARE(comoAna(metodo, ruta, cuerpo).estado, 200);
-        QCOMPARE(comoAna(metodo, QString(ruta).replace("c0de", "beef"), QByteArray(cuerpo).replace("c0de", "beef"))
-                     .estado,
-                 404);
+        QCOMPARE(
+            comoAna(metodo, QString(ruta).replace("c0de", "beef"), QByteArray(cuerpo).replace("c0de", "beef")).estado,
+            404);
         QCOMPARE(comoAna(metodo, QString(ruta).replace("c0de", ""), QByteArray(cuerpo).replace("c0de", "")).estado,
                  400);
     }
@@ -80,7 +80,8 @@ private slots:
         QCOMPARE(alta.estado, 200);
         const QString id = alta.cuerpo.value("id").toString();
         QVERIFY(!id.isEmpty());
-        const QJsonObject primera = comoAna("GET", "notas?device=c0de").cuerpo.value("notas").toArray().first().toObject();
+        const QJsonObject primera =
+            comoAna("GET", "notas?device=c0de").cuerpo.value("notas").toArray().first().toObject();
         QCOMPARE(primera.value("texto"), QJsonValue("regar las plantas"));
         QCOMPARE(primera.value("fuente"), QJsonValue("pc"));
         QCOMPARE(primera.value("id").toString(), id);
@@ -148,9 +149,9 @@ private slots:
     {
         const QString id = QString::number(avisos().at(1)["id"].toInteger());
         const QString q = "?device=c0de&id=" + id;
-        QCOMPARE(comoAna("POST", "correo/avisos/editar" + q, R"({"tipo":"remitente","valor":"  luz@example.com "})")
-                     .estado,
-                 200);
+        QCOMPARE(
+            comoAna("POST", "correo/avisos/editar" + q, R"({"tipo":"remitente","valor":"  luz@example.com "})").estado,
+            200);
         QCOMPARE(avisos().at(1)["valor"], QJsonValue("luz@example.com"));
         QCOMPARE(comoAna("POST", "correo/avisos/editar" + q, R"({"tipo":"cualquiera","valor":""})").estado, 200);
         const QByteArray largo = json({{"tipo", "asunto"}, {"valor", QString(201, 'a')}});
@@ -177,9 +178,10 @@ private slots:
 
         QCOMPARE(ordenCorreo("llega", {{"de", "Nadie <x@y.com>"}, {"asunto", "Hola"}}).estado, 404);
         // "uno" ends at its first arrival; Juan's "todos" stays active.
-        const Recibido r = ordenCorreo("llega", {{"de", "Juan Perez <juan@example.com>"},
-                                                 {"asunto", "El informe TRIMESTRAL"},
-                                                 {"url", "https://mail.example.com/x"}});
+        const Recibido r = ordenCorreo("llega",
+                                       {{"de", "Juan Perez <juan@example.com>"},
+                                        {"asunto", "El informe TRIMESTRAL"},
+                                        {"url", "https://mail.example.com/x"}});
         QCOMPARE(r.estado, 200);
         QCOMPARE(r.cuerpo.value("llegados").toArray().size(), 2);
         QJsonObject deNuevo;
@@ -198,15 +200,16 @@ private slots:
                                         QJsonObject{{"tipo", "asunto"}, {"valor", "y"}, {"vence", "mañana"}},
                                         QJsonObject{{"tipo", "asunto"}, {"valor", "y"}, {"modo", "varios"}}})
             QCOMPARE(ordenCorreo("aviso", malo).estado, 400);
-        const Recibido sinSecreto = ServicioPrueba::terminar(m_s->empezar(
-            QStringLiteral("admin/correo"), QJsonObject{{"accion", "aviso"}}, QByteArray("otro")));
+        const Recibido sinSecreto = ServicioPrueba::terminar(
+            m_s->empezar(QStringLiteral("admin/correo"), QJsonObject{{"accion", "aviso"}}, QByteArray("otro")));
         QCOMPARE(sinSecreto.estado, 403);
     }
 
     void vencidoTermina()
     {
         const Recibido r = ordenCorreo(
-            "aviso", {{"tipo", "cualquiera"}, {"vence", QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODate)}});
+            "aviso",
+            {{"tipo", "cualquiera"}, {"vence", QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODate)}});
         QCOMPARE(r.cuerpo.value("activo"), QJsonValue(false));
         QCOMPARE(ordenCorreo("llega", {{"de", "x"}, {"asunto", "nada que ver"}}).estado, 404);
     }
