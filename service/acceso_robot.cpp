@@ -4,6 +4,7 @@
 #include "vinculacion.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 
 AccesoRobot::AccesoRobot(Almacen &almacen, const Vinculacion &vinculacion)
     : ahora([] { return QDateTime::currentSecsSinceEpoch(); })
@@ -25,5 +26,16 @@ std::optional<Respuesta> AccesoRobot::admitir(const QString &device, const Cabec
 }
 
 bool AccesoRobot::existe(const QString &robot) const { return m_almacen.existeRobot(robot); }
+
+QStringList AccesoRobot::robots() const
+{
+    QStringList r;
+    QSqlQuery q(base());
+    if (q.exec(QStringLiteral("SELECT id FROM robots ORDER BY id"))) {
+        while (q.next())
+            r << q.value(0).toString();
+    }
+    return r;
+}
 
 QSqlDatabase AccesoRobot::base() const { return QSqlDatabase::database(m_almacen.conexion()); }

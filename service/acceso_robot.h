@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,8 @@ public:
     [[nodiscard]] std::optional<Respuesta> admitir(const QString &device, const Cabeceras &cabeceras,
                                                    QString &id) const;
     [[nodiscard]] bool existe(const QString &robot) const;
+    // Every robot the service knows, sorted.
+    [[nodiscard]] QStringList robots() const;
     [[nodiscard]] QSqlDatabase base() const;
     [[nodiscard]] Almacen &almacen() const { return m_almacen; }
 

@@ -241,7 +241,7 @@ Respuesta CorreoAvisos::popup(const QString &device, const Cabeceras &cabeceras)
     QJsonObject o{{clave("hay"), !items.isEmpty()}, {clave("items"), items}};
     if (!items.isEmpty())
         o.insert(clave("titulo"),
-                 items.size() == 1 ? clave("Llegó un correo que esperabas")
+                 items.size() == 1 ? QStringLiteral("Llegó un correo que esperabas")
                                    : QStringLiteral("Llegaron %1 correos que esperabas").arg(items.size()));
     return {200, o};
 }

@@ -1,7 +1,7 @@
 #include "admin.h"
 #include "almacen.h"
-#include "correo_cli.h"
 #include "orden_cli.h"
+#include "personal_cli.h"
 #include "publicar_cli.h"
 #include "servidor.h"
 
@@ -41,6 +41,10 @@ int main(int argc, char *argv[])
         argumentos.removeAt(1);
         return ejecutarCorreo(argumentos);
     }
+    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("musica")) {
+        argumentos.removeAt(1);
+        return ejecutarMusica(argumentos);
+    }
     if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("publicar")) {
         argumentos.removeAt(1);
         return ejecutarPublicar(argumentos);
@@ -58,6 +62,7 @@ int main(int argc, char *argv[])
                        "(ver moxel_service orden --help).\n"
                        "Y: moxel_service correo [--puerto N] [--datos DIR] [--robot ID] aviso|llega JSON "
                        "(ver moxel_service correo --help).\n"
+                       "Y: moxel_service musica [--puerto N] [--datos DIR] [--robot ID] pide JSON.\n"
                        "Y: moxel_service publicar [--datos DIR] [--plataforma windows|linux] "
                        "[--firmar LLAVE] VERSION ARCHIVO (ver moxel_service publicar --help).\n"
                        "Y: moxel_service llaves DIR (crea la llave para firmar publicaciones)."));

@@ -5,6 +5,7 @@
 #include "almacen.h"
 #include "correo_avisos.h"
 #include "ideas.h"
+#include "musica_pedidos.h"
 #include "vinculacion.h"
 
 #include <QHttpServer>
@@ -40,18 +41,21 @@ struct Personales
         : acceso(almacen, vinculacion)
         , ideas(acceso)
         , correo(acceso)
+        , musica(acceso)
     {}
     AccesoRobot acceso;
     Ideas ideas;
     CorreoAvisos correo;
+    MusicaPedidos musica;
 };
 
-// {"robot"?, "accion": "aviso" | "llega", "args"}; without "robot" the only robot.
-Respuesta ordenCorreo(Personales &p, const Vinculacion &vinculacion, const QJsonObject &cuerpo)
+// {"robot"?, "accion", "args"}: "aviso" and "llega" on /admin/correo, "pide" on
+// /admin/musica. Without "robot", the only robot.
+Respuesta ordenPersonal(Personales &p, const Vinculacion &vinculacion, const QJsonObject &cuerpo)
 {
     QString robot = cuerpo.value(QStringLiteral("robot")).toString();
     if (robot.isEmpty()) {
-        const QStringList todos = p.acceso.almacen().robotsQueTerminanEn(QString());
+        const QStringList todos = p.acceso.robots();
         if (todos.size() != 1)
             return fallo(400, "varios", QJsonObject{{QStringLiteral("robots"), QJsonArray::fromStringList(todos)}});
         robot = todos.first();
@@ -65,6 +69,8 @@ Respuesta ordenCorreo(Personales &p, const Vinculacion &vinculacion, const QJson
         return p.correo.crearAviso(*encontrado, args);
     if (accion == QLatin1String("llega"))
         return p.correo.llega(*encontrado, args);
+    if (accion == QLatin1String("pide"))
+        return p.musica.pide(*encontrado, args);
     return fallo(400, "accion");
 }
 
@@ -101,10 +107,23 @@ void registrarRutasPersonales(QHttpServer &http, Almacen &almacen, const Vincula
     http.route("/correo/avisos/editar", Metodo::Post, [p](const QHttpServerRequest &req) {
         return aHttp(p->correo.editar(consulta(req, "device"), consulta(req, "id"), req.body(), req.headers()));
     });
-    http.route("/admin/correo", Metodo::Post, [p, &vinculacion, &admin](const QHttpServerRequest &req) {
-        if (!admin.permitido(req.remoteAddress(), req.headers()))
-            return aHttp(fallo(403, "admin"));
-        const auto o = objeto(req.body());
-        return aHttp(o ? ordenCorreo(*p, vinculacion, *o) : fallo(400, "json"));
+    http.route("/musica/pendiente", Metodo::Get, [p](const QHttpServerRequest &req) {
+        return aHttp(p->musica.pendiente(consulta(req, "device"), req.headers()));
     });
+    for (const char *ruta : {"/admin/correo", "/admin/musica"}) {
+        const bool deMusica = QByteArray(ruta).endsWith("musica");
+        http.route(QString::fromLatin1(ruta), Metodo::Post,
+                   [p, &vinculacion, &admin, deMusica](const QHttpServerRequest &req) {
+                       if (!admin.permitido(req.remoteAddress(), req.headers()))
+                           return aHttp(fallo(403, "admin"));
+                       const auto o = objeto(req.body());
+                       if (!o)
+                           return aHttp(fallo(400, "json"));
+                       // Each path takes only its own orders.
+                       const bool pide = o->value(QStringLiteral("accion")) == QJsonValue(QStringLiteral("pide"));
+                       if (pide != deMusica)
+                           return aHttp(fallo(400, "accion"));
+                       return aHttp(ordenPersonal(*p, vinculacion, *o));
+                   });
+    }
 }

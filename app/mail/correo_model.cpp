@@ -37,8 +37,8 @@ void CorreoModel::releer()
     QList<QVariantList> activos;
     QList<QVariantList> terminados;
     for (const CorreoAviso &a : avisos) {
-        const QVariantList fila{a.id,     correo_avisos::asuntoAviso(a), correo_avisos::detallesAviso(a, hoy),
-                                a.activo, a.tipo,                        a.valor};
+        const QVariantList fila{
+            a.id, correo_avisos::asuntoAviso(a), correo_avisos::detallesAviso(a, hoy), a.activo, a.tipo, a.valor};
         (a.activo ? activos : terminados).append(fila);
     }
     QList<QVariantList> llegados;

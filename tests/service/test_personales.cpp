@@ -46,6 +46,7 @@ private slots:
         fila("visto", "POST", "correo/avisos/visto?device=c0de&todos=1");
         fila("cancelar", "POST", "correo/avisos/cancelar?device=c0de&id=1");
         fila("editar", "POST", "correo/avisos/editar?device=c0de&id=2", R"({"tipo":"asunto","valor":"x"})");
+        fila("musica", "GET", "musica/pendiente?device=c0de");
     }
 
     void pideToken()
@@ -212,6 +213,26 @@ private slots:
             {{"tipo", "cualquiera"}, {"vence", QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODate)}});
         QCOMPARE(r.cuerpo.value("activo"), QJsonValue(false));
         QCOMPARE(ordenCorreo("llega", {{"de", "x"}, {"asunto", "nada que ver"}}).estado, 404);
+    }
+
+    void musicaPendienteUnaVez()
+    {
+        const auto pide = [this](const QJsonObject &args, const char *ruta = "admin/musica") {
+            return ServicioPrueba::terminar(m_s->empezar(
+                QString::fromLatin1(ruta), QJsonObject{{"robot", "c0de"}, {"accion", "pide"}, {"args", args}}));
+        };
+        QCOMPARE(comoAna("GET", "musica/pendiente?device=c0de").cuerpo, (QJsonObject{{"hay", false}}));
+        QCOMPARE(pide({{"titulo", "Hoy"}, {"url", "https://music.youtube.com/watch?v=1"}}).estado, 200);
+        QCOMPARE(pide({{"q", "salsa"}, {"url", "https://music.youtube.com/search?q=salsa"}}).estado, 200);
+        QCOMPARE(comoAna("GET", "musica/pendiente?device=c0de").cuerpo,
+                 (QJsonObject{{"hay", true}, {"titulo", "Hoy"}, {"url", "https://music.youtube.com/watch?v=1"}}));
+        QCOMPARE(comoAna("GET", "musica/pendiente?device=c0de").cuerpo.value("q"), QJsonValue("salsa"));
+        QCOMPARE(comoAna("GET", "musica/pendiente?device=c0de").cuerpo.value("hay"), QJsonValue(false));
+        for (const QJsonObject &malo : {QJsonObject{{"titulo", "x"}, {"url", "file:///etc/passwd"}},
+                                        QJsonObject{{"url", "https://a.example/"}}, QJsonObject{{"titulo", "x"}}})
+            QCOMPARE(pide(malo).estado, 400);
+        // Each admin path takes only its own orders.
+        QCOMPARE(pide({{"titulo", "Hoy"}, {"url", "https://a.example/"}}, "admin/correo").estado, 400);
     }
 
     void semillaUnaVez()

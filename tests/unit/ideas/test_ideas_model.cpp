@@ -48,12 +48,13 @@ private Q_SLOTS:
         m.setController(&c);
         QVERIFY(m.vacia());
         QVERIFY(!m.cargando());
-        _guion["/notas"] = {200, QStringLiteral(R"({"notas":[{"id":1,"texto":"a","created_s":%1},
+        _guion["/notas"] = {200,
+                            QStringLiteral(R"({"notas":[{"id":1,"texto":"a","created_s":%1},
             {"id":2,"texto":"b","created_s":%2,"fuente":"pc","tema":"casa"},{"id":3,"texto":"c","created_s":%3}]})")
-                                     .arg(a(10, 11))
-                                     .arg(a(10, 9))
-                                     .arg(a(9, 20))
-                                     .toUtf8()};
+                                .arg(a(10, 11))
+                                .arg(a(10, 9))
+                                .arg(a(9, 20))
+                                .toUtf8()};
         QCoro::waitFor(c.fetchNotas());
         const FilasModel *f = m.filas();
         QCOMPARE(f->rowCount(), 5);

@@ -38,8 +38,10 @@ class TestCorreoModel : public QObject
     static constexpr const char *kAvisos =
         "{\"avisos\":["
         "{\"id\":1,\"tipo\":\"remitente\",\"valor\":\"juan perez\",\"activo\":true,\"llegados\":["
-        "{\"id\":7,\"visto\":false,\"de\":\"\",\"asunto\":\"Hola\",\"url\":\"https://mail.example.com/7\",\"llego\":\"2026-03-10T09:00:00\"},"
-        "{\"id\":8,\"visto\":true,\"de\":\"Juan\",\"asunto\":\"Viejo\",\"url\":\"file:///etc/passwd\",\"llego\":\"2026-03-09T21:05:00\"}]},"
+        "{\"id\":7,\"visto\":false,\"de\":\"\",\"asunto\":\"Hola\",\"url\":\"https://mail.example.com/"
+        "7\",\"llego\":\"2026-03-10T09:00:00\"},"
+        "{\"id\":8,\"visto\":true,\"de\":\"Juan\",\"asunto\":\"Viejo\",\"url\":\"file:///etc/"
+        "passwd\",\"llego\":\"2026-03-09T21:05:00\"}]},"
         "{\"id\":2,\"tipo\":\"asunto\",\"valor\":\"luz\",\"activo\":true},"
         "{\"id\":3,\"tipo\":\"cualquiera\",\"activo\":false}]}";
 

@@ -1,4 +1,4 @@
-#include "correo_cli.h"
+#include "personal_cli.h"
 
 #include "admin.h"
 
@@ -16,9 +16,11 @@
 
 namespace {
 
+QString g_comando; // "correo" or "musica", for the messages
+
 int fallar(int codigo, const QString &mensaje)
 {
-    std::fprintf(stderr, "moxel_service correo: %s\n", mensaje.toUtf8().constData());
+    std::fprintf(stderr, "moxel_service %s: %s\n", g_comando.toUtf8().constData(), mensaje.toUtf8().constData());
     return codigo;
 }
 
@@ -45,13 +47,14 @@ int informar(int estado, const QJsonObject &r)
 
 } // namespace
 
-int ejecutarCorreo(const QStringList &argumentos)
+// One admin order through the running service: `acciones` are the words this command
+// takes, `ruta` the admin path that carries them.
+static int ejecutarAdmin(const QString &comando, const QString &descripcion, const QStringList &acciones,
+                         const QString &ruta, const QStringList &argumentos)
 {
+    g_comando = comando;
     QCommandLineParser opciones;
-    opciones.setApplicationDescription(QStringLiteral(
-        "moxel_service correo: pone un aviso de correo (aviso '{\"tipo\",\"valor\",\"modo\"?,\"vence\"?}') o hace "
-        "llegar un correo (llega '{\"de\",\"asunto\",\"url\"?}').\nSale con 0 si se hizo, 2 si ningún aviso "
-        "esperaba ese correo, 1 ante cualquier otro problema."));
+    opciones.setApplicationDescription(descripcion);
     opciones.addHelpOption();
     const QCommandLineOption puerto(QStringLiteral("puerto"), QStringLiteral("Puerto del servicio."),
                                     QStringLiteral("N"), QStringLiteral("8787"));
@@ -61,13 +64,14 @@ int ejecutarCorreo(const QStringList &argumentos)
     const QCommandLineOption robot(QStringLiteral("robot"), QStringLiteral("Robot (si hay varios)."),
                                    QStringLiteral("ID"));
     opciones.addOptions({puerto, datos, robot});
-    opciones.addPositionalArgument(QStringLiteral("aviso|llega"), QStringLiteral("Qué hacer."));
-    opciones.addPositionalArgument(QStringLiteral("JSON"), QStringLiteral("El aviso o el correo."));
+    opciones.addPositionalArgument(acciones.join(u'|'), QStringLiteral("Qué hacer."));
+    opciones.addPositionalArgument(QStringLiteral("JSON"), QStringLiteral("Sus datos."));
     opciones.process(argumentos);
 
     const QStringList pos = opciones.positionalArguments();
-    if (pos.size() != 2 || (pos.first() != QLatin1String("aviso") && pos.first() != QLatin1String("llega")))
-        return fallar(1, QStringLiteral("uso: moxel_service correo [--robot ID] aviso|llega JSON"));
+    if (pos.size() != 2 || !acciones.contains(pos.first()))
+        return fallar(1,
+                      QStringLiteral("uso: moxel_service %1 [--robot ID] %2 JSON").arg(comando, acciones.join(u'|')));
     const QJsonDocument args = QJsonDocument::fromJson(pos.at(1).toUtf8());
     if (!args.isObject())
         return fallar(1, QStringLiteral("JSON no es un objeto: %1").arg(pos.at(1)));
@@ -86,7 +90,7 @@ int ejecutarCorreo(const QStringList &argumentos)
         cuerpo.insert(QStringLiteral("robot"), opciones.value(robot));
     QNetworkAccessManager red;
     red.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest pedido(QUrl(QStringLiteral("http://127.0.0.1:%1/admin/correo").arg(numero)));
+    QNetworkRequest pedido(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(numero) + ruta));
     pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     pedido.setRawHeader(Admin::kCabecera, secreto);
     pedido.setTransferTimeout(30'000);
@@ -102,4 +106,22 @@ int ejecutarCorreo(const QStringList &argumentos)
             1,
             QStringLiteral("no se pudo hablar con el servicio en el puerto %1: %2").arg(numero).arg(r->errorString()));
     return informar(estado, respuesta.object());
+}
+
+int ejecutarCorreo(const QStringList &argumentos)
+{
+    return ejecutarAdmin(
+        QStringLiteral("correo"),
+        QStringLiteral("moxel_service correo: pone un aviso de correo (aviso '{\"tipo\",\"valor\",\"modo\"?,"
+                       "\"vence\"?}') o hace llegar un correo (llega '{\"de\",\"asunto\",\"url\"?}').\nSale con 0 "
+                       "si se hizo, 2 si ningún aviso esperaba ese correo, 1 ante cualquier otro problema."),
+        {QStringLiteral("aviso"), QStringLiteral("llega")}, QStringLiteral("/admin/correo"), argumentos);
+}
+
+int ejecutarMusica(const QStringList &argumentos)
+{
+    return ejecutarAdmin(QStringLiteral("musica"),
+                         QStringLiteral("moxel_service musica: deja un pedido de música por voz para el PC "
+                                        "(pide '{\"titulo\" o \"q\",\"url\"}').\nSale con 0 si se hizo, 1 si no."),
+                         {QStringLiteral("pide")}, QStringLiteral("/admin/musica"), argumentos);
 }

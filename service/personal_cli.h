@@ -7,3 +7,7 @@
 // prints the answer as one JSON line. Exit codes: 0 done, 2 no notice waits for that
 // mail, 1 anything else. `argumentos` is the command line without the word "correo".
 [[nodiscard]] int ejecutarCorreo(const QStringList &argumentos);
+
+// `moxel_service musica [--puerto N] [--datos DIR] [--robot ID] pide JSON`: leaves a
+// voice music request ({"titulo" or "q", "url"}) for the robot's PC. Exit 0 done, 1 not.
+[[nodiscard]] int ejecutarMusica(const QStringList &argumentos);
