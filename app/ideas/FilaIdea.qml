@@ -60,12 +60,15 @@ Item {
                     Pill { visible: fila.tema !== ""; label: fila.tema; tint: "#9C7BEA" }
                 }
             }
-            ToolButton {
+            Icono {
+                objectName: "borrarIdea"
                 Layout.alignment: Qt.AlignTop
-                contentItem: Icono { nombre: "close"; tamano: 18; color: MoxelTheme.textFaint }
-                background: Item {}
+                nombre: "close"
+                tamano: 18
+                color: MoxelTheme.textFaint
+                Accessible.role: Accessible.Button
                 Accessible.name: "Borrar idea"
-                onClicked: fila.borrar(fila.id, fila.texto)
+                TapHandler { onTapped: fila.borrar(fila.id, fila.texto) }
             }
         }
     }

@@ -25,13 +25,15 @@ Item {
         anchors.margins: 32
         anchors.bottomMargin: 0
         PageHeader { Layout.fillWidth: true; title: "Ideas" }
-        ToolButton {
+        Icono {
             objectName: "refrescarIdeas"
             Layout.alignment: Qt.AlignTop
-            contentItem: Icono { nombre: "refresh"; color: MoxelTheme.textSecondary }
-            background: Item {}
+            Layout.topMargin: 8
+            nombre: "refresh"
+            color: MoxelTheme.textSecondary
+            Accessible.role: Accessible.Button
             Accessible.name: "Actualizar"
-            onClicked: ideas.refrescar()
+            TapHandler { onTapped: ideas.refrescar() }
         }
     }
 
@@ -83,8 +85,6 @@ Item {
                 }
             }
         }
-        // A reset would leave the view on the first row, hiding the header.
-        onCountChanged: if (!moving) positionViewAtBeginning()
         delegate: FilaIdea {
             width: lista.width
             onBorrar: (id, texto) => confirmar.pedir(id, texto)

@@ -37,7 +37,8 @@ void MusicaGate::iniciar()
         return;
     }
     _iniciado = true;
-    _pendiente = new MusicaPendiente(_musica, [this] { return idRobot(); }, this);
+    _pendiente = new MusicaPendiente(
+        _musica, [this] { return idRobot(); }, this);
     _popup->iniciar();
     _pendiente->iniciar();
 }

@@ -2,13 +2,13 @@
 
 #include "mail/correo_popup.h"
 #include "music/musica_pendiente.h"
+#include "music/musica_service.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class MoxelController;
-class MusicaService;
 
 // Lives with the window's root: starts the arrival pop-up and the voice music request
 // check, both asking for the controller's robot id, and ends them when it goes away.

@@ -48,8 +48,9 @@ private Q_SLOTS:
 
     void muestraYEsperaAlCierre()
     {
-        _guion["/correo/popup"] = {200, "{\"hay\":true,\"items\":[{\"id\":1,\"de\":\"Juan\",\"asunto\":\"\","
-                                        "\"url\":\"https://mail.example.com/1\"},5,{\"id\":2,\"asunto\":\"Hola\"}]}"};
+        _guion["/correo/popup"] = {200,
+                                   "{\"hay\":true,\"items\":[{\"id\":1,\"de\":\"Juan\",\"asunto\":\"\","
+                                   "\"url\":\"https://mail.example.com/1\"},5,{\"id\":2,\"asunto\":\"Hola\"}]}"};
         CorreoPopup p([this] { return _id; }, _reloj);
         QList<QUrl> abiertas;
         p.abridor = [&abiertas](const QUrl &u) {
@@ -145,7 +146,8 @@ private Q_SLOTS:
         _guion["/musica/pendiente"] = {200, "{\"hay\":true,\"url\":\"file:///bin/sh\",\"q\":\"x\"}"};
         QCoro::waitFor(m.revisar());
         QVERIFY(abiertas.isEmpty());
-        _guion["/musica/pendiente"] = {200, "{\"hay\":true,\"url\":\"https://music.youtube.com/watch?v=1\",\"q\":\"salsa\"}"};
+        _guion["/musica/pendiente"] = {
+            200, "{\"hay\":true,\"url\":\"https://music.youtube.com/watch?v=1\",\"q\":\"salsa\"}"};
         QTest::ignoreMessage(QtDebugMsg, "música pendiente: salsa -> https://music.youtube.com/watch?v=1");
         QCoro::waitFor(m.revisar());
         QCOMPARE(abiertas, (QList<QUrl>{QUrl(QStringLiteral("https://music.youtube.com/watch?v=1"))}));
@@ -167,7 +169,8 @@ private Q_SLOTS:
             abiertas << u;
             return true;
         };
-        for (const char *mala : {"", "nada", "javascript:alert(1)", "file:///etc/passwd", "ftp://x.example/", "https://"})
+        for (const char *mala :
+             {"", "nada", "javascript:alert(1)", "file:///etc/passwd", "ftp://x.example/", "https://"})
             QVERIFY(!m.abrirUrl(QString::fromLatin1(mala)));
         QVERIFY(m.abrirApp());
         QVERIFY(m.abrirUrl(QStringLiteral("HTTP://Example.com/a b")) || true);
