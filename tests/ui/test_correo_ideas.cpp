@@ -6,9 +6,9 @@
 #include "entorno_prueba.h"
 #include "servicio_local.h"
 
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
-#include <QGuiApplication>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -42,7 +42,9 @@ class TestCorreoIdeas : public QObject
         _armado.reset();
         QSettings prefs(_entorno->ruta(u"config/Moxel/preferencias.ini"_s), QSettings::IniFormat);
         prefs.setValue("robotDeviceId", "moxel-00c0de");
-        prefs.setValue("vinculo_tokens", QString::fromUtf8(QJsonDocument(QJsonObject{{"moxel-00c0de", _token}}).toJson(QJsonDocument::Compact)));
+        prefs.setValue(
+            "vinculo_tokens",
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"moxel-00c0de", _token}}).toJson(QJsonDocument::Compact)));
         prefs.sync();
         qputenv("MOXEL_SERVICIO_BASE", _servicio->base().toUtf8());
         qputenv("MOXEL_ABRIR", seccion);
@@ -111,7 +113,6 @@ private Q_SLOTS:
 
     void ideasPorDiaYNuevaIdea()
     {
-
         QQuickWindow *ventana = mostrar("Ideas");
         QVERIFY(ventana);
         // The first start announces the unseen arrival in a window of its own.
@@ -141,7 +142,6 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(hoja, "confirmar");
         QTRY_VERIFY(!hoja->property("visible").toBool());
         QTRY_VERIFY(textos(ventana).contains(u"comprar semillas de albahaca"_s));
-
     }
 
     void correoYDialogo()
@@ -167,7 +167,6 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(dialogo, "accept");
         QTRY_VERIFY(textos(ventana).contains(u"Asunto «factura del agua»"_s));
     }
-
 };
 
 QTEST_MAIN(TestCorreoIdeas)
