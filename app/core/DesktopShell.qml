@@ -38,7 +38,8 @@ Rectangle {
             readonly property var pantallas: ({
                 "Resumen": "Dashboard.qml",
                 "Ideas": "../ideas/IdeasScreen.qml",
-                "Correo": "../mail/CorreoScreen.qml"
+                "Correo": "../mail/CorreoScreen.qml",
+                "Multimedia": "../music/MultimediaView.qml"
             })
             function mostrar() {
                 const nombre = modelo.secciones[modelo.seleccion]

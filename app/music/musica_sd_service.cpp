@@ -180,8 +180,8 @@ QCoro::Task<> MusicaSdService::_traerLista()
         if (conocidas.contains(it.key()))
             continue;
         const QString c = it->value(u"c"_s).toString();
-        _pistas.append({u"sd-"_s + c + u'/' + it->value(u"f"_s).toString(), c, it->value(u"n"_s).toString(),
-                        u"en_moxel"_s, {}});
+        _pistas.append(
+            {u"sd-"_s + c + u'/' + it->value(u"f"_s).toString(), c, it->value(u"n"_s).toString(), u"en_moxel"_s, {}});
         conocidas.insert(it.key());
         cambio = true;
     }
@@ -269,8 +269,9 @@ QCoro::Task<> MusicaSdService::agregar(QStringList rutas, QString carpeta)
 {
     QPointer<MusicaSdService> yo(this);
     const QList<Trabajo> trabajos = recoger(rutas, carpeta);
+    const quint64 tanda = _tanda;
     for (const Trabajo &t : trabajos) {
-        if (!yo || !_activo)
+        if (!yo || !_activo || tanda != _tanda)
             co_return;
         co_await _subir(t.ruta, t.carpeta);
     }
@@ -339,8 +340,8 @@ QCoro::Task<> MusicaSdService::_subir(QString ruta, QString carpeta)
         if (yo)
             yo->_cancelar.insert(local, std::move(cancelar));
     };
-    const QUrl url = moxel_http::urlDelRobot(u"/musica/sd/subir"_s, device,
-                                             {{u"carpeta"_s, carpeta}, {u"nombre"_s, pista.nombre}});
+    const QUrl url =
+        moxel_http::urlDelRobot(u"/musica/sd/subir"_s, device, {{u"carpeta"_s, carpeta}, {u"nombre"_s, pista.nombre}});
     const moxel_http::Respuesta r = co_await moxel_http::subirArchivo(url, ruta, subida);
     if (!yo || device != _device)
         co_return;
@@ -387,6 +388,16 @@ void MusicaSdService::borrar(const PistaSd &pista)
         if (r.fallo())
             qCDebug(lcMusic).noquote() << u"música sd: borrar "_s + r.error;
     }(url));
+}
+
+void MusicaSdService::cancelarSubidas()
+{
+    ++_tanda;
+    const QList<PistaSd> copia = _pistas;
+    for (const PistaSd &p : copia) {
+        if (p.estado == u"subiendo"_s)
+            borrar(p);
+    }
 }
 
 void MusicaSdService::borrarCarpeta(const QString &carpeta)

@@ -43,6 +43,8 @@ public:
     // once); a folder's songs go under its own name, loose files under `carpeta`.
     QCoro::Task<> agregar(QStringList rutas, QString carpeta);
     void borrar(const PistaSd &pista);
+    // Stops the running uploads and those still waiting their turn.
+    void cancelarSubidas();
     void borrarCarpeta(const QString &carpeta);
     // False when the name cannot be a folder on the card.
     bool nuevaCarpeta(const QString &nombre);
@@ -82,6 +84,7 @@ private:
     Reloj::Id _sondeo = 0;
     bool _activo = true;
     qint64 _ultimoLocal = 0;
+    quint64 _tanda = 0; // bumped by cancelarSubidas: older queues stop
     QHash<QString, std::function<void()>> _cancelar;
     QHash<QString, std::pair<qint64, qint64>> _progreso;
 };

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] static bool abrirWeb(const QString &url, const Abridor &abridor);
 
     Abridor abridor; // the default browser; tests record instead
+    // The preferences store, for the music card's per-robot index.
+    [[nodiscard]] QSettings *prefs() const { return _prefs; }
 
 private:
     QPointer<QSettings> _prefs;

@@ -6,13 +6,13 @@
 #include "servidor_falso.h"
 
 #include <QDir>
-#include <QtEndian>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
+#include <QtEndian>
 
 using namespace std::chrono_literals;
 
@@ -116,10 +116,11 @@ private Q_SLOTS:
 
     void sondeo()
     {
-        guardarIndice("moxel-00c0de", {{"j1", "Rock", "Uno", "en_cola", {}},
-                                        {"j2", "Rock", "Dos", "en_cola", {}},
-                                        {"local-1", "Rock", "Tres", "subiendo", {}},
-                                        {"j3", "", "Cuatro", "error", "mal"}});
+        guardarIndice("moxel-00c0de",
+                      {{"j1", "Rock", "Uno", "en_cola", {}},
+                       {"j2", "Rock", "Dos", "en_cola", {}},
+                       {"local-1", "Rock", "Tres", "subiendo", {}},
+                       {"j3", "", "Cuatro", "error", "mal"}});
         _guion["/musica/sd/estado"] = {200, R"({"trabajos":[{"id":"j2","estado":"procesando"}]})"};
         _guion["/musica/sd/lista"] = {200, R"({"pistas":[{"c":"Rock","n":"Uno","f":"uno.mp3"}]})"};
         MusicaSdService s(_prefs.get(), _reloj);
@@ -138,7 +139,8 @@ private Q_SLOTS:
             QTest::qWait(20);
             QCOMPARE(s.pistas()[1].estado, QStringLiteral("procesando"));
         }
-        _guion["/musica/sd/estado"] = {200, R"({"trabajos":[{"id":"j2","estado":"error","msg":"no se pudo convertir"}]})"};
+        _guion["/musica/sd/estado"] = {200,
+                                       R"({"trabajos":[{"id":"j2","estado":"error","msg":"no se pudo convertir"}]})"};
         _reloj.avanzar(4s);
         QTRY_COMPARE(s.pistas()[1].mensaje, QStringLiteral("no se pudo convertir"));
 
@@ -212,8 +214,8 @@ private Q_SLOTS:
         escribir(_entorno->ruta("bien.wav"), wav(10));
         MusicaSdService s(_prefs.get(), _reloj);
         s.iniciar("moxel-00c0de");
-        QCoro::waitFor(s.agregar({_entorno->ruta("texto.mp3"), _entorno->ruta("vacio.mp3"), _entorno->ruta("nada.mp3")},
-                                 {}));
+        QCoro::waitFor(
+            s.agregar({_entorno->ruta("texto.mp3"), _entorno->ruta("vacio.mp3"), _entorno->ruta("nada.mp3")}, {}));
         QVERIFY(pedidosA("/musica/sd/subir").isEmpty());
         QCOMPARE(s.pistas()[0].mensaje, QStringLiteral("No es un archivo de audio."));
         QCOMPARE(s.pistas()[1].mensaje, QStringLiteral("El archivo está vacío."));
