@@ -30,7 +30,8 @@ private Q_SLOTS:
         _servidor = std::make_unique<ServidorFalso>();
         _servidor->responder = [](const ServidorFalso::Pedido &p) {
             if (p.ruta.startsWith("/musica/sd/lista"))
-                return ServidorFalso::Guion{200, R"({"pistas":[{"c":"rock","n":"Uno","f":"uno.mp3"},{"c":"Ábaco","n":"Dos","f":"dos.mp3"}]})"};
+                return ServidorFalso::Guion{
+                    200, R"({"pistas":[{"c":"rock","n":"Uno","f":"uno.mp3"},{"c":"Ábaco","n":"Dos","f":"dos.mp3"}]})"};
             return ServidorFalso::Guion{404, "{}"};
         };
         moxel_http::configurar({_servidor->base(), {}});
@@ -42,15 +43,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QString>("etiqueta");
         QTest::addColumn<QColor>("color");
-        QTest::newRow("subiendo") << "subiendo" << "" << "Subiendo…" << QColor("#4FC3F7");
-        QTest::newRow("cola") << "en_cola" << "" << "En cola" << QColor(255, 255, 255, 115);
-        QTest::newRow("procesando") << "procesando" << "" << "Convirtiendo…" << QColor("#F5A623");
-        QTest::newRow("listo") << "listo" << "" << "Esperando a Moxel" << QColor("#F5A623");
-        QTest::newRow("en moxel") << "en_moxel" << "" << "En Moxel" << QColor("#3DB87A");
-        QTest::newRow("error") << "error" << "sin conexion con el servidor" << "Error: sin conexion con el servidor"
-                               << QColor("#EF5350");
-        QTest::newRow("error mudo") << "error" << "" << "Error" << QColor("#EF5350");
-        QTest::newRow("raro") << "otro" << "" << "Error" << QColor("#EF5350");
+        QTest::newRow("subiendo") << "subiendo"
+                                  << ""
+                                  << "Subiendo…" << QColor("#4FC3F7");
+        QTest::newRow("cola") << "en_cola"
+                              << ""
+                              << "En cola" << QColor(255, 255, 255, 115);
+        QTest::newRow("procesando") << "procesando"
+                                    << ""
+                                    << "Convirtiendo…" << QColor("#F5A623");
+        QTest::newRow("listo") << "listo"
+                               << ""
+                               << "Esperando a Moxel" << QColor("#F5A623");
+        QTest::newRow("en moxel") << "en_moxel"
+                                  << ""
+                                  << "En Moxel" << QColor("#3DB87A");
+        QTest::newRow("error") << "error"
+                               << "sin conexion con el servidor"
+                               << "Error: sin conexion con el servidor" << QColor("#EF5350");
+        QTest::newRow("error mudo") << "error"
+                                    << ""
+                                    << "Error" << QColor("#EF5350");
+        QTest::newRow("raro") << "otro"
+                              << ""
+                              << "Error" << QColor("#EF5350");
     }
 
     void etiquetas()
