@@ -123,6 +123,8 @@ public:
     // Image requests (almacen_imagen.cpp): when, the answer's status, sizes and time taken.
     bool anotarImagen(qint64 cuando, int estado, qint64 largoPrompt, qint64 bytes, qint64 ms);
     [[nodiscard]] QList<int> estadosImagen() const;
+    // The connection name, for areas that keep tables of their own in this file.
+    [[nodiscard]] QString conexion() const { return m_conexion; }
 
     bool empezar();
     bool confirmar();

@@ -3,6 +3,7 @@
 #include "calendario_cli.h"
 #include "anotar_cli.h"
 #include "orden_cli.h"
+#include "personal_cli.h"
 #include "publicar_cli.h"
 #include "servidor.h"
 
@@ -46,6 +47,14 @@ int main(int argc, char *argv[])
         argumentos.removeAt(1);
         return ejecutarAnotar(argumentos);
     }
+    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("correo")) {
+        argumentos.removeAt(1);
+        return ejecutarCorreo(argumentos);
+    }
+    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("musica")) {
+        argumentos.removeAt(1);
+        return ejecutarMusica(argumentos);
+    }
     if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("publicar")) {
         argumentos.removeAt(1);
         return ejecutarPublicar(argumentos);
@@ -64,6 +73,9 @@ int main(int argc, char *argv[])
                        "Y: moxel_service calendario [--puerto N] [--datos DIR] --robot ID EVENTO-JSON.\n"
                        "Y: moxel_service anotar [--robot ID] [--fecha AAAA-MM-DD[THH:MM]] gasto|ingreso "
                        "MONTO CATEGORIA [DESCRIPCION] (ver moxel_service anotar --help).\n"
+                       "Y: moxel_service correo [--puerto N] [--datos DIR] [--robot ID] aviso|llega JSON "
+                       "(ver moxel_service correo --help).\n"
+                       "Y: moxel_service musica [--puerto N] [--datos DIR] [--robot ID] pide JSON.\n"
                        "Y: moxel_service publicar [--datos DIR] [--plataforma windows|linux] "
                        "[--firmar LLAVE] VERSION ARCHIVO (ver moxel_service publicar --help).\n"
                        "Y: moxel_service llaves DIR (crea la llave para firmar publicaciones)."));

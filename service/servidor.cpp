@@ -3,6 +3,7 @@
 #include "almacen.h"
 #include "descargas.h"
 #include "finanzas_rutas.h"
+#include "rutas_personales.h"
 #include "servidor_tcp.h"
 
 #include <QFile>
@@ -155,6 +156,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutasAdmin();
     rutaDescargas(opciones.carpetaDatos);
     rutasImagen();
+    registrarRutasPersonales(m_http, almacen, m_vinculacion, m_admin);
 
     // Clients parse every answer as JSON, unknown paths included.
     m_http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {

@@ -2,6 +2,7 @@
 
 #include "agenda.h"
 #include "almacen.h"
+#include "demo_personal.h"
 #include "reglas.h"
 #include "secretos.h"
 
@@ -315,5 +316,6 @@ bool Vinculacion::sembrarDemo()
     // Something for the PC's delete panel to delete.
     ok = m_almacen.sembrarPorBorrar(QStringLiteral("moxel-00d9b4")) && m_almacen.sembrarPorBorrar(ana) && ok;
     ok = Agenda::sembrarDemo(m_almacen, ana, ahora()) && ok;
+    ok = sembrarPersonalesDemo(m_almacen, *this, ana) && ok;
     return ok;
 }

@@ -40,6 +40,9 @@ Rectangle {
                 "Planner": "../planner/PlannerView.qml",
                 "Archivos": "../workspace/ArchivosView.qml",
                 "Finanzas": "../finance/FinanzasScreen.qml",
+                "Ideas": "../ideas/IdeasScreen.qml",
+                "Correo": "../mail/CorreoScreen.qml",
+                "Multimedia": "../music/MultimediaView.qml"
             })
             function mostrar() {
                 const nombre = modelo.secciones[modelo.seleccion]

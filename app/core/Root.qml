@@ -16,6 +16,23 @@ Item {
         onPantallaChanged: pila.mostrar()
     }
 
+    // The arrival pop-up and the voice music requests, for as long as the window lives.
+    MusicaGate {
+        id: gate
+        controller: Servicios.controller
+        musica: Servicios.musica
+        property var ventana: null
+        Component.onCompleted: {
+            ventana = ventanaCorreo.createObject(null, { popup: gate.popup })
+            iniciar()
+        }
+        Component.onDestruction: if (ventana) ventana.destroy()
+    }
+    Component {
+        id: ventanaCorreo
+        CorreoPopupVentana {}
+    }
+
     StackView {
         id: pila
         anchors.fill: parent

@@ -14,7 +14,10 @@ Servicios::Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent
     : QObject(parent)
     , _servicios(servicios)
     , _prefs(prefs)
-{}
+    , _musica(new MusicaService(prefs, this))
+{
+    _musica->init();
+}
 
 Servicios::~Servicios() = default;
 

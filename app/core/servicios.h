@@ -6,6 +6,7 @@
 #include "core/moxel_servicios.h"
 #include "desktop/actualizador_windows.h"
 #include "link/vinculo.h"
+#include "music/musica_service.h"
 #include "robot/moxel_controller.h"
 #include "workspace/workspace_service.h"
 
@@ -32,6 +33,7 @@ class Servicios : public QObject
     Q_PROPERTY(PcOrganizer *organizador READ organizador CONSTANT)
     Q_PROPERTY(ActualizadorWindows *actualizador READ actualizador CONSTANT)
     Q_PROPERTY(QString versionActual READ versionActual CONSTANT)
+    Q_PROPERTY(MusicaService *musica READ musica CONSTANT)
 
 public:
     Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
@@ -51,8 +53,11 @@ public:
     [[nodiscard]] PcOrganizer *organizador() const { return _servicios.organizador; }
     [[nodiscard]] ActualizadorWindows *actualizador() const { return _servicios.actualizador; }
     [[nodiscard]] static QString versionActual() { return ActualizadorWindows::versionActual(); }
+    // Shared by every screen; created and initialised with the registry.
+    [[nodiscard]] MusicaService *musica() const { return _musica; }
 
 private:
     MoxelServicios _servicios;
     QPointer<QSettings> _prefs;
+    MusicaService *_musica;
 };

@@ -10,6 +10,7 @@
 #include <qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -75,6 +76,18 @@ using ParesConsulta = QList<std::pair<QString, QString>>;
 leerDelRobot(QString ruta, QString id, ParesConsulta extra, QString frase, std::chrono::milliseconds plazo = kPlazo);
 // Changing: POST servicioBase + ruta with {"device": id, ...miembros}; true only on 200.
 [[nodiscard]] QCoro::Task<bool> cambiarEnRobot(QString ruta, QString id, QJsonObject miembros, QString frase);
+
+// Streams the file at `ruta` as the body of a POST to `uri` (token through conLlave),
+// never holding it whole in memory. The connection must be made within 15 s; the
+// answer must come within 300 s of the last byte sent. `progreso` hears bytes sent and
+// the total; `alEmpezar` receives a function that cancels the upload (the answer is
+// then an error "cancelado").
+struct Subida
+{
+    std::function<void(qint64 enviados, qint64 total)> progreso;
+    std::function<void(std::function<void()> cancelar)> alEmpezar;
+};
+[[nodiscard]] QCoro::Task<Respuesta> subirArchivo(QUrl uri, QString ruta, Subida subida);
 
 // The address of a device-scoped read, with every value percent-encoded.
 [[nodiscard]] QUrl urlDelRobot(const QString &ruta, const QString &id, const ParesConsulta &extra = {});

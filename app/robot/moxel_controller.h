@@ -2,6 +2,8 @@
 
 #include "planner/estado_agenda.h"
 #include "finance/finanzas.h"
+#include "ideas/nota.h"
+#include "mail/correo_aviso.h"
 #include "robot/ajustes_robot.h"
 #include "robot/device_status.h"
 #include "robot/moxel_device.h"
@@ -73,6 +75,22 @@ public:
     QCoro::Task<QString> borrarElegidos(QStringList ids);
     void dispose();
 
+    // Ideas and mail notices, kept for the screens (ideas/notas_controller.cpp,
+    // mail/correo_controller.cpp). notasChanged and correoAvisosChanged cover each
+    // group's list and flags.
+    [[nodiscard]] const QList<Nota> &notas() const { return _notas; }
+    [[nodiscard]] bool loadingNotas() const { return _loadingNotas; }
+    QCoro::Task<> fetchNotas();
+    QCoro::Task<bool> createNota(QString texto);
+    QCoro::Task<bool> deleteNota(QString id);
+    [[nodiscard]] const QList<CorreoAviso> &correoAvisos() const { return _correoAvisos; }
+    [[nodiscard]] bool loadingAvisos() const { return _loadingAvisos; }
+    [[nodiscard]] bool avisosErr() const { return _avisosErr; }
+    QCoro::Task<> fetchCorreoAvisos();
+    QCoro::Task<> marcarCorreoVisto(int id = 0);
+    QCoro::Task<bool> cancelarCorreoAviso(int id);
+    QCoro::Task<bool> editarCorreoAviso(int id, QString tipo, QString valor);
+
     // "^moxel-[0-9a-f]{6}$", letter case ignored.
     [[nodiscard]] static bool _idValido(const QString &id) { return AjustesRobot::idValido(id); }
 
@@ -127,6 +145,8 @@ Q_SIGNALS:
     // The robot's lists (calendar, reminders, weather) should be fetched again; feature
     // services listen here.
     void refrescarListas();
+    void notasChanged();
+    void correoAvisosChanged();
 
 private:
     // Notifies what changed since the last notice.
@@ -187,4 +207,9 @@ private:
     QCoro::Task<> _refrescarTrasBorrar();
     std::optional<FinResumen> _resumen;
     std::optional<FinConfig> _finConfig;
+    QList<Nota> _notas;
+    bool _loadingNotas = false;
+    QList<CorreoAviso> _correoAvisos;
+    bool _loadingAvisos = false;
+    bool _avisosErr = false;
 };

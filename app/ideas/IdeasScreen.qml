@@ -1,0 +1,157 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// "Ideas": what the user asked the robot to jot down, by day.
+Item {
+    id: pantalla
+    objectName: "ideasScreen"
+    required property MoxelController controller
+
+    IdeasModel {
+        id: ideas
+        controller: pantalla.controller
+        onAviso: (texto, fallo) => avisoIdeas.mostrar(texto, 4000, fallo)
+    }
+    Component.onCompleted: ideas.iniciar()
+
+    RowLayout {
+        id: cabecera
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 32
+        anchors.bottomMargin: 0
+        PageHeader { Layout.fillWidth: true; title: "Ideas" }
+        Icono {
+            objectName: "refrescarIdeas"
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 8
+            nombre: "refresh"
+            color: MoxelTheme.textSecondary
+            Accessible.role: Accessible.Button
+            Accessible.name: "Actualizar"
+            TapHandler { onTapped: ideas.refrescar() }
+        }
+    }
+
+    ListView {
+        id: lista
+        objectName: "listaIdeas"
+        anchors.top: cabecera.bottom
+        anchors.topMargin: 8
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 32
+        anchors.rightMargin: 32
+        clip: true
+        spacing: 10
+        model: ideas.filas
+        // Pulling the list down past its top reads it again.
+        onDragEnded: if (contentY < originY - 80) ideas.refrescar()
+        header: ColumnLayout {
+            width: lista.width
+            BusyIndicator {
+                objectName: "cargandoIdeas"
+                Layout.alignment: Qt.AlignHCenter
+                visible: ideas.cargando
+                running: visible
+            }
+            ColumnLayout {
+                objectName: "ideasVacia"
+                visible: ideas.vacia
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                spacing: 8
+                Icono { Layout.alignment: Qt.AlignHCenter; nombre: "lightbulb"; tamano: 48; color: MoxelTheme.primary }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Todavía no hay ideas"
+                    color: MoxelTheme.text
+                    font.family: MoxelTheme.display
+                    font.pixelSize: 18
+                }
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: "Dile a Moxel \"anota que se me ocurrió…\" y la idea queda guardada sin que tengas que sacar el teléfono."
+                    color: MoxelTheme.textSecondary
+                    font.family: MoxelTheme.body
+                    font.pixelSize: 14
+                }
+            }
+        }
+        delegate: FilaIdea {
+            width: lista.width
+            onBorrar: (id, texto) => confirmar.pedir(id, texto)
+        }
+        footer: ColumnLayout {
+            width: lista.width
+            spacing: 12
+            GoldButton {
+                objectName: "escribirIdea"
+                Layout.topMargin: 16
+                text: "＋  Escribir una idea"
+                onClicked: hoja.abrir()
+            }
+            Text {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 32
+                wrapMode: Text.WordWrap
+                text: "Dile a Moxel \"anota que…\" y queda acá. No lleva hora ni suena: para eso están los recordatorios."
+                color: MoxelTheme.textFaint
+                font.family: MoxelTheme.body
+                font.pixelSize: 13
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmar
+        objectName: "borrarIdea"
+        property string idNota: ""
+        property string texto: ""
+        function pedir(id: string, t: string) { idNota = id; texto = t; open() }
+        anchors.centerIn: parent
+        modal: true
+        title: "Borrar idea"
+        Label {
+            width: 380
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            text: "\"" + confirmar.texto + "\""
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            TextLink { text: "Cancelar"; onClicked: confirmar.reject() }
+            Button {
+                objectName: "confirmarBorrar"
+                Layout.rightMargin: 12
+                Layout.bottomMargin: 12
+                text: "Borrar"
+                contentItem: Text { text: "Borrar"; color: MoxelTheme.error; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
+                background: Item {}
+                onClicked: confirmar.accept()
+            }
+        }
+        onAccepted: ideas.borrar(idNota)
+    }
+
+    NuevaIdeaSheet {
+        id: hoja
+        modelo: ideas
+        onGuardar: texto => ideas.guardar(texto)
+    }
+
+    AvisoFlotante {
+        id: avisoIdeas
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+    }
+}

@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// "Correo": the mails Moxel waits for and those that arrived for them.
+Item {
+    id: pantalla
+    objectName: "correoScreen"
+    required property MoxelController controller
+
+    CorreoModel {
+        id: correo
+        controller: pantalla.controller
+        onAviso: (texto, fallo) => avisoCorreo.mostrar(texto, 4000, fallo)
+    }
+    Component.onCompleted: correo.iniciar()
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: parent.width
+            spacing: 20
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 32
+                Layout.bottomMargin: 0
+                PageHeader {
+                    Layout.fillWidth: true
+                    title: "Correo"
+                    subtitle: "Los correos que Moxel está esperando"
+                    hint: "Y los que ya llegaron por esos avisos"
+                }
+                BotonContorno {
+                    objectName: "actualizarCorreo"
+                    Layout.alignment: Qt.AlignTop
+                    text: "Actualizar"
+                    icono: "refresh"
+                    onClicked: correo.actualizar()
+                }
+            }
+            GridLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 32
+                Layout.rightMargin: 32
+                Layout.bottomMargin: 32
+                columns: pantalla.width >= 1100 ? 2 : 1
+                columnSpacing: 20
+                rowSpacing: 20
+                TarjetaEsperando {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    modelo: correo
+                    onEditar: (id, tipo, valor) => dialogo.editar(id, tipo, valor)
+                }
+                TarjetaLlegaron {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    modelo: correo
+                }
+            }
+        }
+    }
+
+    EditarAvisoDialog {
+        id: dialogo
+        modelo: correo
+        anchors.centerIn: parent
+    }
+
+    AvisoFlotante {
+        id: avisoCorreo
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+    }
+}

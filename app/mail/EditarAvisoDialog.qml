@@ -1,0 +1,88 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// "Editar aviso": what a notice waits for, by sender, subject or any mail.
+Dialog {
+    id: dialogo
+    objectName: "editarAviso"
+    required property CorreoModel modelo
+    property int idAviso: 0
+    property string tipo: "cualquiera"
+
+    function editar(id: int, tipoActual: string, valor: string) {
+        idAviso = id
+        tipo = modelo.tipoInicial(tipoActual)
+        campo.text = valor
+        open()
+    }
+
+    title: "Editar aviso"
+    modal: true
+    width: 420
+    onOpened: campo.forceActiveFocus()
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 12
+        Row {
+            spacing: 8
+            Repeater {
+                model: [["Remitente", "remitente"], ["Asunto", "asunto"], ["Cualquier correo", "cualquiera"]]
+                delegate: Button {
+                    id: chip
+                    required property var modelData
+                    objectName: "chip-" + modelData[1]
+                    text: modelData[0]
+                    checkable: true
+                    checked: dialogo.tipo === modelData[1]
+                    onClicked: {
+                        dialogo.tipo = modelData[1]
+                        campo.forceActiveFocus()
+                    }
+                    background: Rectangle {
+                        radius: height / 2
+                        color: chip.checked ? MoxelTheme.primary : MoxelTheme.field
+                    }
+                    palette.buttonText: chip.checked ? MoxelTheme.textoSobreOro : MoxelTheme.text
+                }
+            }
+        }
+        MoxelField {
+            id: campo
+            objectName: "campoAviso"
+            Layout.fillWidth: true
+            visible: dialogo.tipo !== "cualquiera"
+            etiqueta: dialogo.modelo.pista(dialogo.tipo)
+            onAccepted: dialogo.accept()
+        }
+        Text {
+            Layout.fillWidth: true
+            visible: dialogo.tipo === "remitente"
+            wrapMode: Text.WordWrap
+            text: "Con una dirección, Moxel también avisa si llega de una muy parecida."
+            color: MoxelTheme.textFaint
+            font.family: MoxelTheme.body
+            font.pixelSize: 12
+        }
+    }
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        TextLink { text: "Cancelar"; onClicked: dialogo.reject() }
+        GoldButton {
+            objectName: "guardarAviso"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 16
+            text: "Guardar"
+            onClicked: dialogo.accept()
+        }
+    }
+    onAccepted: {
+        if (modelo.sePuedeGuardar(tipo, campo.text))
+            modelo.guardarAviso(idAviso, tipo, campo.text)
+    }
+}

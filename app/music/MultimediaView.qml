@@ -1,0 +1,155 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Moxel
+
+// "Multimedia": the songs on the robot's card, and the ones going there.
+Item {
+    id: vista
+    objectName: "multimediaView"
+    required property MoxelController controller
+
+    MultimediaModel {
+        id: multimedia
+        controller: vista.controller
+        musica: Servicios.musica
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+        ColumnLayout {
+            width: parent.width
+            spacing: 16
+            PageHeader {
+                Layout.fillWidth: true
+                Layout.margins: 32
+                Layout.bottomMargin: 0
+                title: "Multimedia"
+                subtitle: "La música de Moxel vive en su tarjeta SD"
+                hint: "Arrastra mp3 aquí. Moxel los baja solo y los reproduce sin internet."
+            }
+            MoxelCard {
+                objectName: "sinRobot"
+                visible: multimedia.sinRobot
+                Layout.leftMargin: 32
+                Text { text: "Empareja un Moxel para usar su biblioteca."; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15 }
+            }
+            Flow {
+                visible: !multimedia.sinRobot
+                Layout.fillWidth: true
+                Layout.leftMargin: 32
+                Layout.rightMargin: 32
+                spacing: 8
+                Chip { texto: "Todo"; elegido: multimedia.carpeta === ""; onTocado: multimedia.seleccionar("") }
+                Repeater {
+                    model: multimedia.carpetas
+                    delegate: Chip {
+                        required property string nombre
+                        texto: nombre
+                        icono: "folder"
+                        elegido: multimedia.carpeta === nombre
+                        onTocado: multimedia.seleccionar(nombre)
+                    }
+                }
+                Chip { objectName: "nuevaCarpeta"; texto: "Nueva carpeta"; icono: "create_new_folder"; onTocado: dialogoCarpeta.abrir() }
+                Chip { objectName: "agregarMp3"; texto: "Agregar mp3"; icono: "library_add"; onTocado: selector.open() }
+                Chip { visible: multimedia.carpeta !== ""; texto: "Borrar carpeta"; icono: "delete"; onTocado: multimedia.borrarCarpeta() }
+            }
+            RowLayout {
+                objectName: "progresoTotal"
+                visible: multimedia.subiendo
+                Layout.fillWidth: true
+                Layout.leftMargin: 32
+                Layout.rightMargin: 32
+                ProgressBar { Layout.fillWidth: true; value: multimedia.progreso }
+                TextLink { objectName: "cancelarSubidas"; text: "Cancelar"; onClicked: multimedia.cancelarTodo() }
+            }
+            Repeater {
+                model: multimedia.sinRobot ? null : multimedia.pistas
+                delegate: FilaPista {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 32
+                    Layout.rightMargin: 32
+                    onQuitar: id => multimedia.borrar(id)
+                }
+            }
+            MoxelCard {
+                objectName: "pistasVacia"
+                visible: !multimedia.sinRobot && multimedia.vacia
+                Layout.leftMargin: 32
+                Layout.bottomMargin: 32
+                Row {
+                    spacing: 12
+                    Icono { nombre: "library_music"; tamano: 28; color: MoxelTheme.primary }
+                    Text { anchors.verticalCenter: parent.verticalCenter; text: "Arrastra canciones o carpetas aquí"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 15 }
+                }
+            }
+        }
+    }
+
+    // The whole view takes drops of files and folders from the system.
+    DropArea {
+        anchors.fill: parent
+        enabled: !multimedia.sinRobot
+        onEntered: drag => { drag.accepted = drag.hasUrls; multimedia.arrastre(drag.hasUrls) }
+        onExited: multimedia.arrastre(false)
+        onDropped: drop => multimedia.soltar(drop.urls)
+    }
+    Rectangle {
+        objectName: "capaSoltar"
+        anchors.fill: parent
+        anchors.margins: 12
+        visible: multimedia.arrastrando
+        color: "#CC080706"
+        radius: MoxelTheme.radius
+        border.color: MoxelTheme.primary
+        border.width: 2
+        Text {
+            anchors.centerIn: parent
+            text: multimedia.textoSoltar
+            textFormat: Text.PlainText
+            color: MoxelTheme.primary
+            font.family: MoxelTheme.display
+            font.pixelSize: 22
+        }
+    }
+
+    FileDialog {
+        id: selector
+        title: "Agregar mp3"
+        fileMode: FileDialog.OpenFiles
+        nameFilters: ["Audio (*.mp3 *.m4a *.wav *.flac *.ogg *.aac)"]
+        onAccepted: multimedia.soltar(selectedFiles)
+    }
+
+    Dialog {
+        id: dialogoCarpeta
+        objectName: "dialogoCarpeta"
+        function abrir() { campo.text = ""; error.text = ""; open() }
+        function crear() {
+            error.text = multimedia.nuevaCarpeta(campo.text)
+            if (error.text === "")
+                close()
+        }
+        anchors.centerIn: parent
+        modal: true
+        title: "Nueva carpeta"
+        width: 380
+        onOpened: campo.forceActiveFocus()
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            MoxelField { id: campo; objectName: "campoCarpeta"; Layout.fillWidth: true; etiqueta: "Nombre"; onAccepted: dialogoCarpeta.crear() }
+            Text { id: error; objectName: "errorCarpeta"; visible: text !== ""; color: MoxelTheme.error; font.family: MoxelTheme.body; font.pixelSize: 12 }
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            TextLink { text: "Cancelar"; onClicked: dialogoCarpeta.reject() }
+            GoldButton { Layout.rightMargin: 16; Layout.bottomMargin: 16; text: "Crear"; onClicked: dialogoCarpeta.crear() }
+        }
+    }
+}

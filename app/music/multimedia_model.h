@@ -1,0 +1,89 @@
+#pragma once
+
+#include "music/musica_sd_service.h"
+#include "ui/filas_model.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class MoxelController;
+class MusicaService;
+
+// The "Multimedia" section: its own music card library, the folder chips, the tracks
+// with their status, the drag overlay and the overall upload progress.
+class MultimediaModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(MusicaService *musica READ musica WRITE setMusica NOTIFY musicaChanged)
+    Q_PROPERTY(bool sinRobot READ sinRobot NOTIFY estadoChanged)
+    Q_PROPERTY(QString carpeta READ carpeta NOTIFY estadoChanged)
+    Q_PROPERTY(bool arrastrando READ arrastrando NOTIFY estadoChanged)
+    Q_PROPERTY(QString textoSoltar READ textoSoltar NOTIFY estadoChanged)
+    Q_PROPERTY(bool vacia READ vacia NOTIFY estadoChanged)
+    Q_PROPERTY(double progreso READ progreso NOTIFY progresoChanged)
+    Q_PROPERTY(bool subiendo READ subiendo NOTIFY progresoChanged)
+    Q_PROPERTY(FilasModel *carpetas READ carpetas CONSTANT)
+    Q_PROPERTY(FilasModel *pistas READ pistas CONSTANT)
+
+public:
+    enum Rol { Id = Qt::UserRole + 1, Nombre, Carpeta, Etiqueta, Color, Progreso };
+    Q_ENUM(Rol)
+
+    explicit MultimediaModel(QObject *parent = nullptr);
+    ~MultimediaModel() override;
+    void usarReloj(Reloj &reloj) { _reloj = &reloj; }
+
+    [[nodiscard]] MoxelController *controller() const { return _controller; }
+    void setController(MoxelController *c);
+    [[nodiscard]] MusicaService *musica() const { return _musica; }
+    void setMusica(MusicaService *m);
+    [[nodiscard]] bool sinRobot() const;
+    [[nodiscard]] QString carpeta() const { return _carpeta; }
+    [[nodiscard]] bool arrastrando() const { return _arrastrando; }
+    [[nodiscard]] QString textoSoltar() const;
+    [[nodiscard]] bool vacia() const { return _pistas.cuantos() == 0; }
+    [[nodiscard]] double progreso() const;
+    [[nodiscard]] bool subiendo() const;
+    [[nodiscard]] FilasModel *carpetas() { return &_carpetas; }
+    [[nodiscard]] FilasModel *pistas() { return &_pistas; }
+    [[nodiscard]] MusicaSdService *biblioteca() const { return _biblioteca; }
+
+    // "Subiendo…", "En cola", ... and their colours.
+    [[nodiscard]] static QString etiqueta(const PistaSd &p);
+    [[nodiscard]] static QColor color(const QString &estado);
+
+    Q_INVOKABLE void seleccionar(const QString &carpeta);
+    Q_INVOKABLE void arrastre(bool dentro);
+    // Dropped or picked addresses: local files and folders only.
+    Q_INVOKABLE void soltar(const QList<QUrl> &urls);
+    // "" when the folder was made (and selected), else why not.
+    Q_INVOKABLE QString nuevaCarpeta(const QString &nombre);
+    Q_INVOKABLE void borrarCarpeta();
+    Q_INVOKABLE void borrar(const QString &id);
+    Q_INVOKABLE void cancelarTodo();
+
+Q_SIGNALS:
+    void controllerChanged();
+    void musicaChanged();
+    void estadoChanged();
+    void progresoChanged();
+
+private:
+    void crear();
+    void releer();
+    void seguirRobot();
+
+    QPointer<MoxelController> _controller;
+    QPointer<MusicaService> _musica;
+    Reloj *_reloj = &Reloj::real();
+    MusicaSdService *_biblioteca = nullptr;
+    QString _carpeta;
+    bool _arrastrando = false;
+    FilasModel _carpetas{{"nombre"}};
+    FilasModel _pistas{{"id", "nombre", "carpeta", "etiqueta", "color", "progreso"}};
+};

@@ -1,0 +1,423 @@
+#include "music/musica_sd_service.h"
+
+#include "link/moxel_http.h"
+#include "utils/json_valor.h"
+#include "utils/registro.h"
+#include "utils/tarea.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMimeDatabase>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QStringList kExtensiones{u"mp3"_s, u"m4a"_s, u"wav"_s, u"flac"_s, u"ogg"_s, u"aac"_s};
+
+QString clave(const QString &base, const QString &device) { return base + u'-' + device; }
+
+// The "list" member of an answer, or none when it is missing or not a list: reading it
+// as empty would mark every pending song as delivered, or empty the card.
+std::optional<QJsonArray> lista(const QByteArray &cuerpo, const QString &miembro)
+{
+    const QJsonValue v = QJsonDocument::fromJson(cuerpo).object().value(miembro);
+    return v.isArray() ? std::optional(v.toArray()) : std::nullopt;
+}
+
+} // namespace
+
+MusicaSdService::MusicaSdService(QSettings *prefs, Reloj &reloj, QObject *parent)
+    : QObject(parent)
+    , _prefs(prefs)
+    , _reloj(reloj)
+{}
+
+QSet<QString> MusicaSdService::carpetas() const
+{
+    QSet<QString> r = _carpetasCreadas;
+    for (const PistaSd &p : _pistas) {
+        if (!p.carpeta.isEmpty())
+            r.insert(p.carpeta);
+    }
+    return r;
+}
+
+void MusicaSdService::iniciar(const QString &id)
+{
+    if (id.isEmpty() || !_activo)
+        return;
+    _device = id;
+    if (_cargadoDe != id) {
+        // Another robot's songs must never be saved under this one's keys.
+        for (const auto &cancelar : std::as_const(_cancelar))
+            cancelar();
+        _pistas.clear();
+        _carpetasCreadas.clear();
+        _cargadoDe = id;
+        _cargar();
+        Q_EMIT cambiado();
+    }
+    if (_sondeo == 0)
+        programarSondeo();
+    tarea::lanzar(refrescar());
+    tarea::lanzar(_traerLista());
+}
+
+void MusicaSdService::programarSondeo()
+{
+    _sondeo = _reloj.despues(kSondeo, this, [this] {
+        _sondeo = 0;
+        if (!_activo)
+            return;
+        tarea::lanzar(refrescar());
+        programarSondeo();
+    });
+}
+
+void MusicaSdService::dispose()
+{
+    _activo = false;
+    _reloj.cancelar(_sondeo);
+    _sondeo = 0;
+}
+
+void MusicaSdService::_cargar()
+{
+    if (!_prefs)
+        return;
+    const QJsonArray indice =
+        QJsonDocument::fromJson(_prefs->value(clave(u"musicaSdIndice"_s, _device)).toString().toUtf8()).array();
+    for (const QJsonValue &v : indice) {
+        if (v.isObject())
+            _pistas.append(PistaSd::fromJson(v.toObject()));
+    }
+    const QStringList carpetas = _prefs->value(clave(u"musicaSdCarpetas"_s, _device)).toStringList();
+    for (const QString &c : carpetas)
+        _carpetasCreadas.insert(c);
+}
+
+void MusicaSdService::_guardar()
+{
+    if (!_prefs || _device.isEmpty())
+        return;
+    QJsonArray indice;
+    for (const PistaSd &p : std::as_const(_pistas))
+        indice.append(p.toJson());
+    _prefs->setValue(clave(u"musicaSdIndice"_s, _device),
+                     QString::fromUtf8(QJsonDocument(indice).toJson(QJsonDocument::Compact)));
+    QStringList carpetas(_carpetasCreadas.begin(), _carpetasCreadas.end());
+    carpetas.sort();
+    _prefs->setValue(clave(u"musicaSdCarpetas"_s, _device), carpetas);
+}
+
+QCoro::Task<> MusicaSdService::refrescar()
+{
+    QPointer<MusicaSdService> yo(this);
+    const QString device = _device;
+    const bool hayPendiente =
+        std::any_of(_pistas.cbegin(), _pistas.cend(), [](const PistaSd &p) { return p.pendiente() && !p.local(); });
+    if (device.isEmpty() || !hayPendiente)
+        co_return;
+    const auto r = co_await moxel_http::get(moxel_http::urlDelRobot(u"/musica/sd/estado"_s, device), 8s);
+    if (!yo || device != _device || r.status != 200)
+        co_return;
+    const auto trabajos = lista(r.cuerpo, u"trabajos"_s);
+    if (!trabajos)
+        co_return;
+    QHash<QString, QJsonObject> porId;
+    for (const QJsonValue &t : *trabajos)
+        porId.insert(json_valor::texto(t.toObject().value(u"id"_s)), t.toObject());
+    bool cambio = false;
+    for (PistaSd &p : _pistas) {
+        if (!p.pendiente() || p.local())
+            continue;
+        const auto it = porId.constFind(p.id);
+        const QString estado = it == porId.cend() ? u"en_moxel"_s : it->value(u"estado"_s).toString(p.estado);
+        const QString mensaje = it == porId.cend() ? QString() : it->value(u"msg"_s).toString();
+        if (estado != p.estado || mensaje != p.mensaje) {
+            p.estado = estado;
+            p.mensaje = mensaje;
+            cambio = true;
+        }
+    }
+    if (cambio) {
+        _guardar();
+        Q_EMIT cambiado();
+    }
+}
+
+QCoro::Task<> MusicaSdService::_traerLista()
+{
+    QPointer<MusicaSdService> yo(this);
+    const QString device = _device;
+    if (device.isEmpty())
+        co_return;
+    const auto r = co_await moxel_http::get(moxel_http::urlDelRobot(u"/musica/sd/lista"_s, device), 10s);
+    if (!yo || device != _device || r.status != 200)
+        co_return;
+    const auto pistas = lista(r.cuerpo, u"pistas"_s);
+    if (!pistas)
+        co_return;
+    QHash<QString, QJsonObject> enTarjeta;
+    for (const QJsonValue &v : *pistas) {
+        if (v.isObject())
+            enTarjeta.insert(PistaSd::claveDe(v[u"c"_s].toString(), v[u"n"_s].toString()), v.toObject());
+    }
+    const qsizetype antes = _pistas.size();
+    _pistas.removeIf([&enTarjeta](const PistaSd &p) {
+        return p.estado == QLatin1String("en_moxel") && !enTarjeta.contains(p.clave());
+    });
+    bool cambio = _pistas.size() != antes;
+    QSet<QString> conocidas;
+    for (const PistaSd &p : std::as_const(_pistas))
+        conocidas.insert(p.clave());
+    for (auto it = enTarjeta.cbegin(); it != enTarjeta.cend(); ++it) {
+        if (conocidas.contains(it.key()))
+            continue;
+        const QString c = it->value(u"c"_s).toString();
+        _pistas.append(
+            {u"sd-"_s + c + u'/' + it->value(u"f"_s).toString(), c, it->value(u"n"_s).toString(), u"en_moxel"_s, {}});
+        conocidas.insert(it.key());
+        cambio = true;
+    }
+    if (cambio) {
+        _guardar();
+        Q_EMIT cambiado();
+    }
+}
+
+bool MusicaSdService::_esAudio(const QString &ruta)
+{
+    return kExtensiones.contains(QFileInfo(ruta).suffix().toLower());
+}
+
+QString MusicaSdService::rechazo(const QString &ruta)
+{
+    const QFileInfo info(ruta);
+    if (!info.isFile() || !info.isReadable())
+        return u"No se pudo leer el archivo."_s;
+    if (info.size() == 0)
+        return u"El archivo está vacío."_s;
+    if (info.size() > kTamanoMaximo)
+        return u"El archivo pesa más de 512 MB."_s;
+    // The name says audio; the content must agree, or the robot gets a text file.
+    const QMimeType tipo = QMimeDatabase().mimeTypeForFile(ruta, QMimeDatabase::MatchContent);
+    if (!tipo.name().startsWith(u"audio/"_s) && !tipo.inherits(u"audio/mpeg"_s) && !tipo.inherits(u"audio/mp4"_s)
+        && tipo.name() != u"video/mp4"_s && tipo.name() != u"application/ogg"_s)
+        return u"No es un archivo de audio."_s;
+    return {};
+}
+
+QString MusicaSdService::carpetaInvalida(const QString &nombre)
+{
+    const QString n = nombre.trimmed();
+    if (n.isEmpty())
+        return u"Escribe un nombre."_s;
+    if (n.size() > 64)
+        return u"Máximo 64 caracteres."_s;
+    for (const QChar c : n) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return u"Sin «/», «\\» ni caracteres de control."_s;
+    }
+    if (n == u"."_s || n == u".."_s)
+        return u"Ese nombre no sirve."_s;
+    return {};
+}
+
+QList<MusicaSdService::Trabajo> MusicaSdService::recoger(const QStringList &rutas, const QString &carpeta)
+{
+    QList<Trabajo> r;
+    QSet<QString> vistas; // real folders already walked: links may lead back
+    for (const QString &ruta : rutas) {
+        const QFileInfo info(ruta);
+        if (!info.isDir()) {
+            if (_esAudio(ruta))
+                r.append({ruta, carpeta});
+            continue;
+        }
+        const QString nombre = QDir(ruta).dirName();
+        QStringList pendientes{ruta};
+        while (!pendientes.isEmpty()) {
+            const QString dir = pendientes.takeFirst();
+            const QString real = QFileInfo(dir).canonicalFilePath();
+            if (real.isEmpty() || vistas.contains(real))
+                continue;
+            vistas.insert(real);
+            QDirIterator it(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::NoIteratorFlags);
+            QStringList archivos;
+            while (it.hasNext()) {
+                const QString hijo = it.next();
+                if (QFileInfo(hijo).isDir())
+                    pendientes.append(hijo);
+                else if (_esAudio(hijo))
+                    archivos.append(hijo);
+            }
+            archivos.sort();
+            for (const QString &a : archivos)
+                r.append({a, nombre});
+        }
+    }
+    return r;
+}
+
+QCoro::Task<> MusicaSdService::agregar(QStringList rutas, QString carpeta)
+{
+    QPointer<MusicaSdService> yo(this);
+    const QList<Trabajo> trabajos = recoger(rutas, carpeta);
+    const quint64 tanda = _tanda;
+    for (const Trabajo &t : trabajos) {
+        if (!yo || !_activo || tanda != _tanda)
+            co_return;
+        co_await _subir(t.ruta, t.carpeta);
+    }
+}
+
+QString MusicaSdService::idLocal()
+{
+    // Unique even when two uploads start within one clock tick.
+    qint64 micros = _reloj.ahora().toMSecsSinceEpoch() * 1000;
+    if (micros <= _ultimoLocal)
+        micros = _ultimoLocal + 1;
+    _ultimoLocal = micros;
+    return u"local-"_s + QString::number(micros);
+}
+
+qsizetype MusicaSdService::indice(const QString &id) const
+{
+    for (qsizetype i = 0; i < _pistas.size(); ++i) {
+        if (_pistas[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+void MusicaSdService::terminar(const QString &local, const PistaSd &nueva)
+{
+    _cancelar.remove(local);
+    _progreso.remove(local);
+    const qsizetype i = indice(local);
+    // Removed meanwhile: the removal stands.
+    if (i >= 0)
+        _pistas[i] = nueva;
+    _guardar();
+    Q_EMIT cambiado();
+    Q_EMIT progresoChanged();
+}
+
+QCoro::Task<> MusicaSdService::_subir(QString ruta, QString carpeta)
+{
+    QPointer<MusicaSdService> yo(this);
+    const QString device = _device;
+    if (device.isEmpty())
+        co_return;
+    const QString local = idLocal();
+    PistaSd pista{local, carpeta, QFileInfo(ruta).completeBaseName(), u"subiendo"_s, {}};
+    const QString motivo = rechazo(ruta);
+    if (!motivo.isEmpty()) {
+        pista.estado = u"error"_s;
+        pista.mensaje = motivo;
+        _pistas.append(pista);
+        _guardar();
+        Q_EMIT cambiado();
+        co_return;
+    }
+    _pistas.append(pista);
+    Q_EMIT cambiado();
+
+    moxel_http::Subida subida;
+    subida.progreso = [yo, local](qint64 enviados, qint64 total) {
+        if (!yo)
+            return;
+        yo->_progreso.insert(local, {enviados, total});
+        Q_EMIT yo->progresoChanged();
+    };
+    subida.alEmpezar = [yo, local](std::function<void()> cancelar) {
+        if (yo)
+            yo->_cancelar.insert(local, std::move(cancelar));
+    };
+    const QUrl url =
+        moxel_http::urlDelRobot(u"/musica/sd/subir"_s, device, {{u"carpeta"_s, carpeta}, {u"nombre"_s, pista.nombre}});
+    const moxel_http::Respuesta r = co_await moxel_http::subirArchivo(url, ruta, subida);
+    if (!yo || device != _device)
+        co_return;
+    if (r.fallo()) {
+        if (r.error != u"cancelado"_s)
+            qCDebug(lcMusic).noquote() << u"música sd: subida "_s + r.error;
+        pista.estado = u"error"_s;
+        pista.mensaje = u"sin conexion con el servidor"_s;
+    } else if (r.status == 200) {
+        const QJsonObject o = QJsonDocument::fromJson(r.cuerpo).object();
+        pista.id = json_valor::texto(o.value(u"id"_s));
+        pista.estado = o.value(u"estado"_s).toString(u"en_cola"_s);
+        if (pista.id.isEmpty()) {
+            pista.id = local;
+            pista.estado = u"error"_s;
+            pista.mensaje = u"sin conexion con el servidor"_s;
+        } else {
+            _carpetasCreadas.remove(carpeta);
+        }
+    } else {
+        const QString texto = QString::fromUtf8(r.cuerpo).trimmed();
+        pista.estado = u"error"_s;
+        pista.mensaje = texto.isEmpty() ? u"HTTP "_s + QString::number(r.status) : texto;
+    }
+    terminar(local, pista);
+}
+
+void MusicaSdService::borrar(const PistaSd &pista)
+{
+    const qsizetype i = indice(pista.id);
+    if (i >= 0)
+        _pistas.removeAt(i);
+    Q_EMIT cambiado();
+    _guardar();
+    // Removing a song that is still going up stops it: it must not reach the card.
+    if (const auto cancelar = _cancelar.take(pista.id))
+        cancelar();
+    if (pista.estado == u"error"_s || pista.estado == u"subiendo"_s || _device.isEmpty())
+        return;
+    const QUrl url = moxel_http::urlDelRobot(u"/musica/sd/borrar"_s, _device,
+                                             {{u"carpeta"_s, pista.carpeta}, {u"nombre"_s, pista.nombre}});
+    tarea::lanzar([](QUrl u) -> QCoro::Task<> {
+        const auto r = co_await moxel_http::post(u, {}, {}, 8s);
+        if (r.fallo())
+            qCDebug(lcMusic).noquote() << u"música sd: borrar "_s + r.error;
+    }(url));
+}
+
+void MusicaSdService::cancelarSubidas()
+{
+    ++_tanda;
+    const QList<PistaSd> copia = _pistas;
+    for (const PistaSd &p : copia) {
+        if (p.estado == u"subiendo"_s)
+            borrar(p);
+    }
+}
+
+void MusicaSdService::borrarCarpeta(const QString &carpeta)
+{
+    const QList<PistaSd> copia = _pistas;
+    for (const PistaSd &p : copia) {
+        if (p.carpeta == carpeta)
+            borrar(p);
+    }
+    _carpetasCreadas.remove(carpeta);
+    _guardar();
+    Q_EMIT cambiado();
+}
+
+bool MusicaSdService::nuevaCarpeta(const QString &nombre)
+{
+    if (!carpetaInvalida(nombre).isEmpty())
+        return false;
+    _carpetasCreadas.insert(nombre.trimmed());
+    _guardar();
+    Q_EMIT cambiado();
+    return true;
+}

@@ -1,0 +1,173 @@
+#include "core/arranque.h"
+#include "link/moxel_http.h"
+#include "link/vinculo.h"
+#include "robot/moxel_controller.h"
+
+#include "entorno_prueba.h"
+#include "servicio_local.h"
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(MoxelPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+// The Ideas and Correo screens, the idea sheet, the edit dialog and the arrival pop-up,
+// offscreen against the real service with Ana's demo data.
+class TestCorreoIdeas : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> _entorno;
+    std::unique_ptr<ServicioLocal> _servicio;
+    std::unique_ptr<QSettings> _prefs;
+    std::unique_ptr<Vinculo> _vinculo;
+    std::unique_ptr<MoxelController> _controller;
+    QString _token;
+
+    std::unique_ptr<arranque::Armado> _armado;
+    std::unique_ptr<QQmlApplicationEngine> _app;
+
+    // The real start-up, linked to Ana's robot, showing `seccion`.
+    QQuickWindow *mostrar(const char *seccion)
+    {
+        _app.reset();
+        _armado.reset();
+        QSettings prefs(_entorno->ruta(u"config/Moxel/preferencias.ini"_s), QSettings::IniFormat);
+        prefs.setValue("robotDeviceId", "moxel-00c0de");
+        prefs.setValue(
+            "vinculo_tokens",
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"moxel-00c0de", _token}}).toJson(QJsonDocument::Compact)));
+        prefs.sync();
+        qputenv("MOXEL_SERVICIO_BASE", _servicio->base().toUtf8());
+        qputenv("MOXEL_ABRIR", seccion);
+        _armado = std::make_unique<arranque::Armado>();
+        _app = std::make_unique<QQmlApplicationEngine>();
+        _app->addImportPath(u"qrc:/qt/qml"_s);
+        if (!arranque::iniciar(*_armado, *_app, {u"moxel_app"_s}))
+            return nullptr;
+        return qobject_cast<QQuickWindow *>(_app->rootObjects().value(0));
+    }
+    int idAviso(const char *valor)
+    {
+        QCoro::waitFor(_controller->fetchCorreoAvisos());
+        for (const CorreoAviso &a : _controller->correoAvisos())
+            if (a.valor == QLatin1String(valor))
+                return a.id;
+        return 0;
+    }
+    // Visible texts under `raiz`, delegates included (they have no QObject parent).
+    static QStringList textos(QQuickItem *raiz)
+    {
+        QStringList t;
+        if (!raiz || !raiz->isVisible())
+            return t;
+        if (raiz->metaObject()->className() == QByteArray("QQuickText"))
+            t << raiz->property("text").toString();
+        const auto hijos = raiz->childItems();
+        for (QQuickItem *i : hijos)
+            t += textos(i);
+        return t;
+    }
+    static QStringList textos(QQuickWindow *w) { return textos(w->contentItem()); }
+    static QQuickWindow *ventanaDelPopup()
+    {
+        const auto ventanas = QGuiApplication::topLevelWindows();
+        for (QWindow *w : ventanas)
+            if (w->objectName() == QLatin1String("correoPopup"))
+                return qobject_cast<QQuickWindow *>(w);
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        _entorno = std::make_unique<EntornoPrueba>();
+        _servicio = std::make_unique<ServicioLocal>();
+        QVERIFY(_servicio->listo());
+        moxel_http::configurar({_servicio->base(), {}});
+        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
+        _vinculo = std::make_unique<Vinculo>();
+        _vinculo->usarAlmacen(_prefs.get(), nullptr);
+        _vinculo->cargar();
+        Vinculo::usar(_vinculo.get());
+        QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
+        _prefs->setValue("robotDeviceId", "moxel-00c0de");
+        _controller = std::make_unique<MoxelController>(nullptr, _prefs.get());
+        _token = _vinculo->cabecera();
+    }
+    void cleanupTestCase()
+    {
+        _app.reset();
+        _armado.reset();
+        _controller.reset();
+        Vinculo::usar(nullptr);
+    }
+
+    void ideasPorDiaYNuevaIdea()
+    {
+        QQuickWindow *ventana = mostrar("Ideas");
+        QVERIFY(ventana);
+        // The first start announces the unseen arrival in a window of its own.
+        QTRY_VERIFY(ventanaDelPopup() && ventanaDelPopup()->isVisible());
+        QQuickWindow *popup = ventanaDelPopup();
+        QVERIFY(!popup->transientParent());
+        QVERIFY(textos(popup).contains(u"Fotos del paseo"_s));
+        QVERIFY(textos(popup).contains(u"Llegó un correo que esperabas"_s));
+        QMetaObject::invokeMethod(popup->findChild<QObject *>(u"cerrarPopup"_s), "clicked");
+        QTRY_VERIFY(!popup->isVisible());
+
+        QTRY_VERIFY(textos(ventana).contains(u"Regalarle a mamá un libro de cocina para su cumpleaños"_s));
+        QVERIFY(textos(ventana).contains(u"Hoy"_s));
+        QVERIFY(textos(ventana).contains(u"Ayer"_s));
+
+        QObject *hoja = ventana->findChild<QObject *>(u"nuevaIdeaSheet"_s);
+        QVERIFY(hoja);
+        QMetaObject::invokeMethod(hoja, "abrir");
+        QTRY_VERIFY(hoja->property("opened").toBool());
+        QObject *campo = hoja->findChild<QObject *>(u"campoIdea"_s);
+        campo->setProperty("text", QString(450, u'a'));
+        QCOMPARE(campo->property("length").toInt(), 400);
+        campo->setProperty("text", u"   "_s);
+        QMetaObject::invokeMethod(hoja, "confirmar");
+        QVERIFY(hoja->property("visible").toBool()); // blank: stays open, sends nothing
+        campo->setProperty("text", u"  comprar semillas de albahaca "_s);
+        QMetaObject::invokeMethod(hoja, "confirmar");
+        QTRY_VERIFY(!hoja->property("visible").toBool());
+        QTRY_VERIFY(textos(ventana).contains(u"comprar semillas de albahaca"_s));
+    }
+
+    void correoYDialogo()
+    {
+        QQuickWindow *ventana = mostrar("Correo");
+        QVERIFY(ventana);
+        QTRY_VERIFY(textos(ventana).contains(u"2 avisos activos"_s));
+        const QStringList t = textos(ventana);
+        QVERIFY(t.contains(u"De Juan Perez"_s));
+        QVERIFY(t.contains(u"Terminados esta semana"_s));
+        QVERIFY(t.contains(u"Fotos del paseo"_s));
+        QVERIFY(t.filter(u" de 3"_s).size() == 1);
+
+        QObject *dialogo = ventana->findChild<QObject *>(u"editarAviso"_s);
+        QVERIFY(dialogo);
+        QMetaObject::invokeMethod(dialogo, "editar", Q_ARG(int, idAviso("factura de la luz")),
+                                  Q_ARG(QString, u"asunto"_s), Q_ARG(QString, u"factura de la luz"_s));
+        QTRY_VERIFY(dialogo->property("opened").toBool());
+        QCOMPARE(dialogo->property("tipo").toString(), u"asunto"_s);
+        QObject *campo = dialogo->findChild<QObject *>(u"campoAviso"_s);
+        QCOMPARE(campo->property("placeholderText").toString(), u"Palabras del asunto"_s);
+        campo->setProperty("text", u"factura del agua"_s);
+        QMetaObject::invokeMethod(dialogo, "accept");
+        QTRY_VERIFY(textos(ventana).contains(u"Asunto «factura del agua»"_s));
+    }
+};
+
+QTEST_MAIN(TestCorreoIdeas)
+#include "test_correo_ideas.moc"

@@ -1,0 +1,105 @@
+#include "ideas/ideas_model.h"
+#include "link/moxel_http.h"
+#include "robot/moxel_controller.h"
+
+#include "dispositivo_falso.h"
+#include "entorno_prueba.h"
+#include "reloj_falso.h"
+#include "servidor_falso.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+// The Ideas screen's view-model over a controller talking to a fake service.
+class TestIdeasModel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> _entorno;
+    std::unique_ptr<QSettings> _prefs;
+    std::unique_ptr<ServidorFalso> _servidor;
+    QMap<QByteArray, ServidorFalso::Guion> _guion;
+    RelojFalso _reloj{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};
+    DispositivoFalso _device;
+
+    static qint64 a(int dia, int hora) { return QDateTime(QDate(2026, 3, dia), QTime(hora, 0)).toSecsSinceEpoch(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        _entorno = std::make_unique<EntornoPrueba>();
+        _prefs = std::make_unique<QSettings>(_entorno->ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
+        _servidor = std::make_unique<ServidorFalso>();
+        _guion.clear();
+        _servidor->responder = [this](const ServidorFalso::Pedido &p) {
+            return _guion.value(p.ruta.split('?').first(), ServidorFalso::Guion{404, "{}"});
+        };
+        moxel_http::configurar({_servidor->base(), {}});
+    }
+
+    void filasPorDia()
+    {
+        _prefs->setValue("robotDeviceId", "moxel-00c0de");
+        MoxelController c(&_device, _prefs.get(), _reloj);
+        IdeasModel m;
+        m.usarReloj(_reloj);
+        QAbstractItemModelTester tester(m.filas(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setController(&c);
+        QVERIFY(m.vacia());
+        QVERIFY(!m.cargando());
+        _guion["/notas"] = {200,
+                            QStringLiteral(R"({"notas":[{"id":1,"texto":"a","created_s":%1},
+            {"id":2,"texto":"b","created_s":%2,"fuente":"pc","tema":"casa"},{"id":3,"texto":"c","created_s":%3}]})")
+                                .arg(a(10, 11))
+                                .arg(a(10, 9))
+                                .arg(a(9, 20))
+                                .toUtf8()};
+        QCoro::waitFor(c.fetchNotas());
+        const FilasModel *f = m.filas();
+        QCOMPARE(f->rowCount(), 5);
+        QCOMPARE(f->valor(0, IdeasModel::Tipo).toString(), QStringLiteral("dia"));
+        QCOMPARE(f->valor(0, IdeasModel::Dia).toString(), QStringLiteral("Hoy"));
+        QCOMPARE(f->valor(2, IdeasModel::Texto).toString(), QStringLiteral("b"));
+        QCOMPARE(f->valor(2, IdeasModel::PorVoz).toBool(), false);
+        QCOMPARE(f->valor(2, IdeasModel::Tema).toString(), QStringLiteral("casa"));
+        QCOMPARE(f->valor(1, IdeasModel::PorVoz).toBool(), true);
+        QCOMPARE(f->valor(1, IdeasModel::Hora).toString(), QStringLiteral("11:00"));
+        QCOMPARE(f->valor(3, IdeasModel::Dia).toString(), QStringLiteral("Ayer"));
+        QVERIFY(!m.vacia());
+    }
+
+    void spinnerSoloConListaVacia()
+    {
+        _prefs->setValue("robotDeviceId", "moxel-00c0de");
+        MoxelController c(&_device, _prefs.get(), _reloj);
+        IdeasModel m;
+        m.setController(&c);
+        _guion["/notas"] = {200, "", true}; // never answers
+        QSignalSpy cargando(&m, &IdeasModel::cargandoChanged);
+        auto t = c.fetchNotas();
+        QVERIFY(m.cargando());
+        QVERIFY(!m.vacia());
+        Q_UNUSED(t);
+    }
+
+    void guardar()
+    {
+        IdeasModel m;
+        QCOMPARE(IdeasModel::paraGuardar(QStringLiteral("   ")), QString());
+        QCOMPARE(IdeasModel::paraGuardar(QStringLiteral("  hola ")), QStringLiteral("hola"));
+        QCOMPARE(IdeasModel::paraGuardar(QString(500, 'x')).size(), 400);
+        // No linked robot: nothing is sent and the screen says so.
+        MoxelController c(&_device, _prefs.get(), _reloj);
+        m.setController(&c);
+        QSignalSpy avisos(&m, &IdeasModel::aviso);
+        QVERIFY(!QCoro::waitFor(m._guardar(QStringLiteral("idea"))));
+        QCOMPARE(avisos.size(), 1);
+        QCOMPARE(avisos[0][0].toString(), QStringLiteral("No se pudo guardar."));
+        QVERIFY(avisos[0][1].toBool());
+        QVERIFY(_servidor->pedidos.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIdeasModel)
+#include "test_ideas_model.moc"
