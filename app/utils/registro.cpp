@@ -17,6 +17,7 @@ Q_LOGGING_CATEGORY(lcWorkspace, "moxel.workspace")
 Q_LOGGING_CATEGORY(lcMail, "moxel.mail")
 Q_LOGGING_CATEGORY(lcDesktop, "moxel.desktop")
 Q_LOGGING_CATEGORY(lcPlatform, "moxel.platform")
+Q_LOGGING_CATEGORY(lcIntegraciones, "moxel.integrations")
 
 namespace registro {
 namespace {

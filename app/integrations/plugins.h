@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSettings>
+#include <QStringList>
+
+// Which store entries the user removed, kept under "store.quitados"; everything else is
+// installed, so a fresh install has them all. Each change is also told to the service
+// for the robot, without waiting (espejo.h).
+class Plugins : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Plugins(QSettings *prefs, QObject *parent = nullptr);
+
+    [[nodiscard]] const QSet<QString> &quitados() const { return _quitados; }
+    // The robot the changes are mirrored for; empty: none is sent.
+    void setRobotId(const QString &id) { _robotId = id; }
+
+    // Reads the stored set again; a missing or unreadable value is the empty set.
+    void cargar();
+    void poner(const QString &id, bool instalar);
+
+    // The stored value as a set: a list of text, or (as an INI file keeps a one-member
+    // list) a single text; anything else is unreadable.
+    [[nodiscard]] static QSet<QString> leer(const QVariant &valor);
+
+Q_SIGNALS:
+    void quitadosChanged();
+
+private:
+    QPointer<QSettings> _prefs;
+    QSet<QString> _quitados;
+    QString _robotId;
+};
