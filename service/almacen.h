@@ -115,6 +115,10 @@ public:
     // How many of `ids` were there and are gone now; none when the store failed.
     [[nodiscard]] std::optional<int> borrarElegidos(const QString &robot, const QStringList &ids);
 
+    // The database connection's name, for stores of other areas that keep their own
+    // tables in the same file.
+    [[nodiscard]] QString conexion() const { return m_conexion; }
+
     bool empezar();
     bool confirmar();
     void deshacer();

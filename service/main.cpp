@@ -1,5 +1,6 @@
 #include "admin.h"
 #include "almacen.h"
+#include "catalogo_cli.h"
 #include "orden_cli.h"
 #include "publicar_cli.h"
 #include "servidor.h"
@@ -40,6 +41,10 @@ int main(int argc, char *argv[])
         argumentos.removeAt(1);
         return ejecutarPublicar(argumentos);
     }
+    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("catalogo")) {
+        argumentos.removeAt(1);
+        return ejecutarCatalogo(argumentos);
+    }
     if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("llaves")) {
         argumentos.removeAt(1);
         return ejecutarLlaves(argumentos);
@@ -53,7 +58,8 @@ int main(int argc, char *argv[])
                        "(ver moxel_service orden --help).\n"
                        "Y: moxel_service publicar [--datos DIR] [--plataforma windows|linux] "
                        "[--firmar LLAVE] VERSION ARCHIVO (ver moxel_service publicar --help).\n"
-                       "Y: moxel_service llaves DIR (crea la llave para firmar publicaciones)."));
+                       "Y: moxel_service llaves DIR (crea la llave para firmar publicaciones).\n"
+                       "Y: moxel_service catalogo [--datos DIR] ARCHIVO (publica el catálogo de apps)."));
     opciones.addHelpOption();
     const QCommandLineOption puerto(QStringLiteral("puerto"), QStringLiteral("Puerto TCP (0 elige uno libre)."),
                                     QStringLiteral("N"), QStringLiteral("8787"));
@@ -114,7 +120,7 @@ int main(int argc, char *argv[])
     if (deServidor.secretoAdmin.isEmpty())
         return fallar(error);
     Servidor servidor(almacen, deServidor);
-    if (opciones.isSet(demo) && !servidor.vinculacion().sembrarDemo())
+    if (opciones.isSet(demo) && !(servidor.vinculacion().sembrarDemo() && servidor.integraciones().sembrarDemo()))
         return fallar(QStringLiteral("no se pudieron crear los robots de demostración: %1").arg(almacen.ultimoError()));
 
     const quint16 enUso = servidor.escuchar(escucha, static_cast<quint16>(numeroPuerto));

@@ -2,6 +2,7 @@
 
 #include "almacen.h"
 #include "descargas.h"
+#include "integraciones_rutas.h"
 #include "servidor_tcp.h"
 
 #include <QFile>
@@ -91,12 +92,13 @@ Servidor::Servidor(Almacen &almacen, Vinculacion::Opciones opciones)
 {}
 
 Servidor::Servidor(Almacen &almacen, Opciones opciones)
-    : m_vinculacion(almacen, std::move(opciones.vinculacion))
+    : m_vinculacion(almacen, opciones.vinculacion)
     , m_dispositivo(almacen, m_vinculacion)
     , m_enlace(m_vinculacion)
     , m_ordenes(m_enlace, opciones.esperaOrden)
     , m_simulacion(almacen, m_enlace, inicioDe(opciones.inicio), opciones.intervaloEstado)
     , m_admin(std::move(opciones.secretoAdmin), m_vinculacion, m_enlace, m_ordenes)
+    , m_integraciones(almacen, m_vinculacion, opciones.vinculacion.reloj, opciones.carpetaDatos)
     , m_limites(std::move(opciones.limites))
 {
     rutaPost("/vinculo/estado",
@@ -136,6 +138,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutaEnlace();
     rutasAdmin();
     rutaDescargas(opciones.carpetaDatos);
+    rutasIntegraciones(m_http, m_integraciones);
 
     // Clients parse every answer as JSON, unknown paths included.
     m_http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {

@@ -3,6 +3,7 @@
 #include "admin.h"
 #include "dispositivo.h"
 #include "enlace_pc.h"
+#include "integraciones.h"
 #include "lector_http.h"
 #include "ordenes.h"
 #include "simulacion.h"
@@ -46,6 +47,7 @@ public:
     [[nodiscard]] EnlacePc &enlace() { return m_enlace; }
     [[nodiscard]] Simulacion &simulacion() { return m_simulacion; }
     [[nodiscard]] Ordenes &ordenes() { return m_ordenes; }
+    [[nodiscard]] Integraciones &integraciones() { return m_integraciones; }
     // Open connections, WebSocket links included.
     [[nodiscard]] int conexiones() const;
 
@@ -65,6 +67,7 @@ private:
     Ordenes m_ordenes;
     Simulacion m_simulacion;
     Admin m_admin;
+    Integraciones m_integraciones;
     LimitesHttp m_limites;
     QPointer<QTcpSocket> m_leyendo; // see ServidorTcp
     QHttpServer m_http;

@@ -11,10 +11,7 @@ namespace {
 const QString kClave = u"store.quitados"_s;
 }
 
-Plugins::Plugins(QSettings *prefs, QObject *parent)
-    : QObject(parent)
-    , _prefs(prefs)
-{}
+Plugins::Plugins(QSettings *prefs, QObject *parent) : QObject(parent), _prefs(prefs) {}
 
 QSet<QString> Plugins::leer(const QVariant &valor)
 {
@@ -23,7 +20,9 @@ QSet<QString> Plugins::leer(const QVariant &valor)
         lista = valor.toStringList();
     else if (valor.typeId() == QMetaType::QString)
         lista = {valor.toString()};
-    else if (valor.typeId() == QMetaType::QVariantList && std::all_of(valor.toList().cbegin(), valor.toList().cend(), [](const QVariant &v) { return v.typeId() == QMetaType::QString; }))
+    else if (valor.typeId() == QMetaType::QVariantList
+             && std::all_of(valor.toList().cbegin(), valor.toList().cend(),
+                            [](const QVariant &v) { return v.typeId() == QMetaType::QString; }))
         lista = valor.toStringList();
     QSet<QString> r;
     for (const QString &id : std::as_const(lista)) {

@@ -16,12 +16,9 @@ QString TiendaModel::estado(const IntegracionDef &d)
     if (d.instalado && !d.conectado)
         return u"Por configurar"_s;
     switch (d.plataforma) {
-    case Tienda::Todos:
-        return u"PC y móvil"_s;
-    case Tienda::Pc:
-        return u"PC"_s;
-    case Tienda::Movil:
-        return u"Móvil"_s;
+    case Tienda::Todos: return u"PC y móvil"_s;
+    case Tienda::Pc: return u"PC"_s;
+    case Tienda::Movil: return u"Móvil"_s;
     }
     return {};
 }
@@ -33,32 +30,19 @@ QVariant TiendaModel::data(const QModelIndex &index, int role) const
     const IntegracionDef &d = _lista.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Nombre:
-        return d.nombre;
-    case Id:
-        return d.id;
-    case Categoria:
-        return d.categoria;
-    case Descripcion:
-        return d.descripcion;
-    case Icono:
-        return d.icono;
-    case Color:
-        return d.color;
-    case Instalado:
-        return d.instalado;
-    case Conectado:
-        return d.conectado;
-    case Plataforma:
-        return int(d.plataforma);
-    case Panel:
-        return int(d.panel);
-    case PorConfigurar:
-        return d.instalado && !d.conectado;
-    case Estado:
-        return estado(d);
-    default:
-        return {};
+    case Nombre: return d.nombre;
+    case Id: return d.id;
+    case Categoria: return d.categoria;
+    case Descripcion: return d.descripcion;
+    case Icono: return d.icono;
+    case Color: return d.color;
+    case Instalado: return d.instalado;
+    case Conectado: return d.conectado;
+    case Plataforma: return int(d.plataforma);
+    case Panel: return int(d.panel);
+    case PorConfigurar: return d.instalado && !d.conectado;
+    case Estado: return estado(d);
+    default: return {};
     }
 }
 
@@ -103,9 +87,7 @@ int TiendaModel::fila(const QString &id) const
     return -1;
 }
 
-TiendaFiltro::TiendaFiltro(QObject *parent)
-    : QSortFilterProxyModel(parent)
-    , _categoria(u"Todas"_s)
+TiendaFiltro::TiendaFiltro(QObject *parent) : QSortFilterProxyModel(parent), _categoria(u"Todas"_s)
 {
     const auto revisarVacio = [this] {
         if (vacio() == _vacio)

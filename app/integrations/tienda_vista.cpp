@@ -3,8 +3,7 @@
 #include "robot/moxel_controller.h"
 #include "workspace/workspace_service.h"
 
-TiendaVista::TiendaVista(QObject *parent)
-    : QObject(parent)
+TiendaVista::TiendaVista(QObject *parent) : QObject(parent)
 {
     _filtro.setSourceModel(&_modelo);
     recalcular();

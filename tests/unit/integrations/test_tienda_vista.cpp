@@ -65,8 +65,7 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("estado");
         QTest::addColumn<bool>("conectado");
         QTest::newRow("google siempre") << u"google_calendar"_s << QVariantMap{} << true;
-        QTest::newRow("quitado nunca conectado")
-            << u"google_calendar"_s << QVariantMap{{u"quitado"_s, true}} << false;
+        QTest::newRow("quitado nunca conectado") << u"google_calendar"_s << QVariantMap{{u"quitado"_s, true}} << false;
         QTest::newRow("workspace sin servicio") << u"workspace"_s << QVariantMap{} << false;
         QTest::newRow("workspace listo") << u"workspace"_s << QVariantMap{{u"ws"_s, true}} << true;
         QTest::newRow("workspace con error") << u"workspace"_s << QVariantMap{{u"ws"_s, false}} << false;
@@ -106,12 +105,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("consulta");
         QTest::addColumn<QString>("categoria");
         QTest::addColumn<QStringList>("vistos");
-        QTest::newRow("outlook: nombre y palabra") << u"  OutLook "_s << u"Todas"_s
-                                                    << QStringList{u"Outlook"_s, u"Redactar Correo"_s};
+        QTest::newRow("outlook: nombre y palabra")
+            << u"  OutLook "_s << u"Todas"_s << QStringList{u"Outlook"_s, u"Redactar Correo"_s};
         QTest::newRow("categoría Finanzas") << QString() << u"Finanzas"_s << QStringList{u"Finanzas"_s};
         QTest::newRow("por descripción") << u"llover"_s << u"Todas"_s << QStringList{u"Clima y Pronóstico"_s};
-        QTest::newRow("consulta y categoría") << u"outlook"_s << u"Comunicación"_s
-                                               << QStringList{u"Redactar Correo"_s};
+        QTest::newRow("consulta y categoría") << u"outlook"_s << u"Comunicación"_s << QStringList{u"Redactar Correo"_s};
         QTest::newRow("nada") << u"zzz"_s << u"Todas"_s << QStringList{};
     }
     void filtro()
