@@ -77,8 +77,7 @@ bool AlmacenIntegraciones::vincular(const QString &robot, const QString &prov, c
     // Two sample events, tomorrow morning and the day after, so the agenda shows the link.
     constexpr qint64 kHora = 3'600'000;
     const qint64 base = (ahoraMs / (24 * kHora) + 1) * 24 * kHora;
-    return agregarEvento(robot, prov, email, QStringLiteral("Reunión de equipo"), base + 14 * kHora,
-                         base + 15 * kHora)
+    return agregarEvento(robot, prov, email, QStringLiteral("Reunión de equipo"), base + 14 * kHora, base + 15 * kHora)
         && agregarEvento(robot, prov, email, QStringLiteral("Almuerzo"), base + 41 * kHora, base + 42 * kHora);
 }
 
@@ -173,8 +172,7 @@ std::optional<QStringList> AlmacenIntegraciones::lista(const QString &tabla, con
     if (!tablaDeLista(tabla))
         return std::nullopt;
     QSqlQuery q = consulta(m_almacen);
-    if (!ejecutar(q, QStringLiteral("SELECT lista FROM %1 WHERE robot = ?").arg(tabla), {robot}, m_error)
-        || !q.next())
+    if (!ejecutar(q, QStringLiteral("SELECT lista FROM %1 WHERE robot = ?").arg(tabla), {robot}, m_error) || !q.next())
         return std::nullopt;
     QStringList r;
     const QJsonArray a = QJsonDocument::fromJson(q.value(0).toByteArray()).array();

@@ -31,7 +31,8 @@ QString revisar(const QByteArray &json)
     const QJsonArray categorias = doc.object().value(QStringLiteral("categories")).toArray();
     for (const QJsonValue c : categorias) {
         const QJsonObject cat = c.toObject();
-        if (!c.isObject() || !cat.value(QStringLiteral("id")).isString() || !cat.value(QStringLiteral("name")).isString())
+        if (!c.isObject() || !cat.value(QStringLiteral("id")).isString()
+            || !cat.value(QStringLiteral("name")).isString())
             return QStringLiteral("una categoría sin \"id\" o \"name\"");
         const QJsonArray apps = cat.value(QStringLiteral("apps")).toArray();
         for (const QJsonValue a : apps) {

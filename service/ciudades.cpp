@@ -13,8 +13,9 @@ const QStringList &conocidas()
         // Colombia
         QStringLiteral("Bogotá"), QStringLiteral("Medellín"), QStringLiteral("Cali"), QStringLiteral("Barranquilla"),
         QStringLiteral("Cartagena"), QStringLiteral("Pereira"), QStringLiteral("Manizales"), QStringLiteral("Armenia"),
-        QStringLiteral("Bucaramanga"), QStringLiteral("Cúcuta"), QStringLiteral("Santa Marta"), QStringLiteral("Ibagué"),
-        QStringLiteral("Villavicencio"), QStringLiteral("Pasto"), QStringLiteral("Neiva"), QStringLiteral("Popayán"),
+        QStringLiteral("Bucaramanga"), QStringLiteral("Cúcuta"), QStringLiteral("Santa Marta"),
+        QStringLiteral("Ibagué"), QStringLiteral("Villavicencio"), QStringLiteral("Pasto"), QStringLiteral("Neiva"),
+        QStringLiteral("Popayán"),
         // México
         QStringLiteral("Ciudad de México"), QStringLiteral("Guadalajara"), QStringLiteral("Monterrey"),
         QStringLiteral("Puebla"), QStringLiteral("Cancún"), QStringLiteral("Mérida"), QStringLiteral("Querétaro"),

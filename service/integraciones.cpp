@@ -16,10 +16,10 @@ namespace {
 QString clave(const char *k) { return QString::fromLatin1(k); }
 
 const QStringList kIntegraciones{
-    QStringLiteral("google_calendar"),        QStringLiteral("outlook_calendar"), QStringLiteral("correo_web"),
-    QStringLiteral("apple_mail"),             QStringLiteral("workspace"),        QStringLiteral("notificaciones_celular"),
-    QStringLiteral("calendario_movil"),       QStringLiteral("clima_local"),      QStringLiteral("noticias_actualidad"),
-    QStringLiteral("finanzas"),               QStringLiteral("musica_streaming")};
+    QStringLiteral("google_calendar"),  QStringLiteral("outlook_calendar"), QStringLiteral("correo_web"),
+    QStringLiteral("apple_mail"),       QStringLiteral("workspace"),        QStringLiteral("notificaciones_celular"),
+    QStringLiteral("calendario_movil"), QStringLiteral("clima_local"),      QStringLiteral("noticias_actualidad"),
+    QStringLiteral("finanzas"),         QStringLiteral("musica_streaming")};
 
 bool esForm(const Cabeceras &c)
 {
@@ -30,7 +30,10 @@ bool esForm(const Cabeceras &c)
     return false;
 }
 
-QString nombreProveedor(const QString &prov) { return prov == QLatin1String("ms") ? QStringLiteral("Outlook") : QStringLiteral("Google"); }
+QString nombreProveedor(const QString &prov)
+{
+    return prov == QLatin1String("ms") ? QStringLiteral("Outlook") : QStringLiteral("Google");
+}
 
 QByteArray pagina(const QString &titulo, const QString &cuerpoHtml)
 {
@@ -46,7 +49,8 @@ QByteArray pagina(const QString &titulo, const QString &cuerpoHtml)
 
 Pagina mensaje(int estado, const QString &texto)
 {
-    return {estado, pagina(QStringLiteral("Moxel"), QStringLiteral("<p id=\"mensaje\">%1</p>").arg(texto.toHtmlEscaped())),
+    return {estado,
+            pagina(QStringLiteral("Moxel"), QStringLiteral("<p id=\"mensaje\">%1</p>").arg(texto.toHtmlEscaped())),
             {}};
 }
 
@@ -154,7 +158,8 @@ Pagina Integraciones::formulario(const QString &state) const
 {
     const auto e = formaDeEstado(state) ? m_datos.estado(hashToken(state.toLatin1())) : std::nullopt;
     if (!e || e->vence <= ahora())
-        return mensaje(400, QStringLiteral("Esta autorización ya no es válida. Vuelve a Moxel y pulsa otra vez Conectar."));
+        return mensaje(400,
+                       QStringLiteral("Esta autorización ya no es válida. Vuelve a Moxel y pulsa otra vez Conectar."));
     const QString proveedor = nombreProveedor(e->prov);
     const QString form =
         QStringLiteral("<p>Moxel quiere leer tu calendario de %1 para avisarte de tus reuniones.</p>"
@@ -171,7 +176,8 @@ Pagina Integraciones::formulario(const QString &state) const
 
 Pagina Integraciones::autorizar(const QByteArray &cuerpo, const Cabeceras &c)
 {
-    const QString invalida = QStringLiteral("Esta autorización ya no es válida. Vuelve a Moxel y pulsa otra vez Conectar.");
+    const QString invalida =
+        QStringLiteral("Esta autorización ya no es válida. Vuelve a Moxel y pulsa otra vez Conectar.");
     if (!esForm(c))
         return mensaje(400, invalida);
     const QString state = campo(cuerpo, QStringLiteral("state"));
@@ -201,8 +207,10 @@ Respuesta Integraciones::instalados(const QString &device, const Cabeceras &c) c
     QString id;
     if (auto r = admitir(device, c, id))
         return *r;
-    return {200, QJsonObject{{clave("quitados"),
-                              QJsonArray::fromStringList(m_datos.lista(AlmacenIntegraciones::kQuitados, id).value_or(QStringList{}))}}};
+    return {200,
+            QJsonObject{{clave("quitados"),
+                         QJsonArray::fromStringList(
+                             m_datos.lista(AlmacenIntegraciones::kQuitados, id).value_or(QStringList{}))}}};
 }
 
 Respuesta Integraciones::ponerInstalado(const QJsonObject &cuerpo, const Cabeceras &c, bool instalar)
@@ -227,8 +235,10 @@ Respuesta Integraciones::apps(const QString &device, const Cabeceras &c) const
     QString id;
     if (auto r = admitir(device, c, id))
         return *r;
-    return {200, QJsonObject{{clave("apps"),
-                              QJsonArray::fromStringList(m_datos.lista(AlmacenIntegraciones::kApps, id).value_or(QStringList{}))}}};
+    return {200,
+            QJsonObject{
+                {clave("apps"),
+                 QJsonArray::fromStringList(m_datos.lista(AlmacenIntegraciones::kApps, id).value_or(QStringList{}))}}};
 }
 
 Respuesta Integraciones::guardarApps(const QJsonObject &cuerpo, const Cabeceras &c)
@@ -291,9 +301,9 @@ bool Integraciones::sembrarDemo()
     if (m_almacen.config(ana).city.isEmpty())
         ok = m_almacen.guardarConfig(ana, m_almacen.config(ana).country, QStringLiteral("Pereira")) && ok;
     if (!m_datos.lista(AlmacenIntegraciones::kApps, ana))
-        ok = m_datos.guardarLista(AlmacenIntegraciones::kApps, ana,
-                                  {QStringLiteral("whatsapp"), QStringLiteral("phone"), QStringLiteral("sms"),
-                                   QStringLiteral("gmail")})
+        ok = m_datos.guardarLista(
+                 AlmacenIntegraciones::kApps, ana,
+                 {QStringLiteral("whatsapp"), QStringLiteral("phone"), QStringLiteral("sms"), QStringLiteral("gmail")})
             && ok;
     if (!m_carpeta.isEmpty() && !QFile::exists(catalogo_notificaciones::archivo(m_carpeta)))
         ok = catalogo_notificaciones::publicar(m_carpeta, catalogo_notificaciones::demo()).isEmpty() && ok;

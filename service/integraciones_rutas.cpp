@@ -12,10 +12,7 @@ namespace {
 
 using Estado = QHttpServerResponse::StatusCode;
 
-QHttpServerResponse json(const Respuesta &r)
-{
-    return QHttpServerResponse(r.cuerpo, static_cast<Estado>(r.estado));
-}
+QHttpServerResponse json(const Respuesta &r) { return QHttpServerResponse(r.cuerpo, static_cast<Estado>(r.estado)); }
 
 QString consulta(const QHttpServerRequest &req, const char *clave)
 {
@@ -81,9 +78,8 @@ void rutasIntegraciones(QHttpServer &http, Integraciones &i)
              [&i](const QJsonObject &o, const Cabeceras &c) { return i.ponerInstalado(o, c, true); });
     postJson(http, "/store/quitar",
              [&i](const QJsonObject &o, const Cabeceras &c) { return i.ponerInstalado(o, c, false); });
-    http.route("/notificaciones/apps", Metodo::Get, [&i](const QHttpServerRequest &req) {
-        return json(i.apps(consulta(req, "device"), req.headers()));
-    });
+    http.route("/notificaciones/apps", Metodo::Get,
+               [&i](const QHttpServerRequest &req) { return json(i.apps(consulta(req, "device"), req.headers())); });
     postJson(http, "/notificaciones/apps",
              [&i](const QJsonObject &o, const Cabeceras &c) { return i.guardarApps(o, c); });
 

@@ -55,7 +55,8 @@ class TestIntegraciones : public QObject
     }
     QStringList cuentas(const QString &prov)
     {
-        const QJsonArray a = comoAna("GET", u"gcal/accounts?device=moxel-00c0de&prov="_s + prov).cuerpo.value("accounts").toArray();
+        const QJsonArray a =
+            comoAna("GET", u"gcal/accounts?device=moxel-00c0de&prov="_s + prov).cuerpo.value("accounts").toArray();
         QStringList r;
         for (const QJsonValue v : a)
             r << v.toString();
@@ -64,7 +65,9 @@ class TestIntegraciones : public QObject
     // The state the start page hands the browser.
     QString empezar(const QString &ruta = u"gcal/start"_s)
     {
-        const Html h = pedir("GET", ruta + u"?device=moxel-00c0de&t="_s + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(_s->tokenAna))));
+        const Html h = pedir("GET",
+                             ruta + u"?device=moxel-00c0de&t="_s
+                                 + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(_s->tokenAna))));
         if (h.estado != 303)
             return {};
         return QUrlQuery(QUrl(QString::fromLatin1(h.cabeceras.value("location"))).query()).queryItemValue(u"state"_s);
@@ -97,8 +100,8 @@ private Q_SLOTS:
                                         << QJsonObject{{"error", "prov"}};
         QTest::newRow("sin token") << u"gcal/accounts?device=moxel-00c0de"_s << QByteArray() << 401
                                    << QJsonObject{{"error", "token"}};
-        QTest::newRow("token de otro robot") << u"gcal/accounts?device=moxel-00c0de"_s << QByteArray("BEA") << 401
-                                             << QJsonObject{{"error", "token"}};
+        QTest::newRow("token de otro robot")
+            << u"gcal/accounts?device=moxel-00c0de"_s << QByteArray("BEA") << 401 << QJsonObject{{"error", "token"}};
         QTest::newRow("token falso") << u"store/instalados?device=moxel-00c0de"_s << QByteArray("x") << 401
                                      << QJsonObject{{"error", "token"}};
         QTest::newRow("sin robot") << u"notificaciones/apps"_s << ana << 400 << QJsonObject{{"error", "device"}};
@@ -112,7 +115,8 @@ private Q_SLOTS:
         QFETCH(QString, ruta);
         QFETCH(QByteArray, token);
         const QByteArray t = token == "ANA" ? _s->tokenAna : token == "BEA" ? _s->tokenBea : token;
-        const Recibido r = _s->enviar("GET", ruta, {}, t.isEmpty() ? QList<QPair<QByteArray, QByteArray>>{} : ServicioPrueba::bearer(t));
+        const Recibido r = _s->enviar("GET", ruta, {},
+                                      t.isEmpty() ? QList<QPair<QByteArray, QByteArray>>{} : ServicioPrueba::bearer(t));
         QTEST(r.estado, "estado");
         QTEST(r.cuerpo, "cuerpo");
     }
@@ -144,11 +148,12 @@ private Q_SLOTS:
 
         // JSON and a bad address link nothing and keep the state for a correction.
         const QString raro = u"ana+cal&x=1@example.com"_s;
-        QCOMPARE(pedir("POST", u"gcal/autorizar"_s, QJsonDocument(QJsonObject{{"state", state}, {"email", raro}}).toJson(),
-                       "application/json")
+        QCOMPARE(pedir("POST", u"gcal/autorizar"_s,
+                       QJsonDocument(QJsonObject{{"state", state}, {"email", raro}}).toJson(), "application/json")
                      .estado,
                  400);
-        const Html malo = pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, state}, {u"email"_s, u"<b>x</b>@e.com"_s}}));
+        const Html malo =
+            pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, state}, {u"email"_s, u"<b>x</b>@e.com"_s}}));
         QCOMPARE(malo.estado, 400);
         QVERIFY(malo.cuerpo.contains("&lt;b&gt;x&lt;/b&gt;@e.com"));
         QVERIFY(!malo.cuerpo.contains("<b>x"));
@@ -162,20 +167,25 @@ private Q_SLOTS:
         QCOMPARE(_s->servidor->integraciones().almacen().eventos(kAna).size(), 6);
 
         // Replayed: nothing more.
-        QCOMPARE(pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, state}, {u"email"_s, u"otra@example.com"_s}})).estado,
-                 400);
+        QCOMPARE(
+            pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, state}, {u"email"_s, u"otra@example.com"_s}})).estado,
+            400);
         QCOMPARE(cuentas(u""_s).size(), 3);
 
         // Unlinking the odd address, form-encoded, finds it intact and takes its events.
         QCOMPARE(comoAna("POST", u"gcal/unlink"_s, R"({"device":"c0de","email":"x"})").estado, 400);
         QCOMPARE(_s->enviar("POST", u"gcal/unlink"_s, form({{u"device"_s, kAna}, {u"email"_s, raro}}),
-                            ServicioPrueba::bearer(_s->tokenAna) + QList<QPair<QByteArray, QByteArray>>{{"Content-Type", "application/x-www-form-urlencoded"}})
+                            ServicioPrueba::bearer(_s->tokenAna)
+                                + QList<QPair<QByteArray, QByteArray>>{{"Content-Type",
+                                                                        "application/x-www-form-urlencoded"}})
                      .estado,
                  200);
         QCOMPARE(cuentas(u"ms"_s), QStringList{u"ana.trabajo@example.com"_s});
         QCOMPARE(_s->servidor->integraciones().almacen().eventos(kAna).size(), 4);
         QCOMPARE(_s->enviar("POST", u"gcal/unlink"_s, form({{u"device"_s, kAna}, {u"email"_s, raro}}),
-                            ServicioPrueba::bearer(_s->tokenAna) + QList<QPair<QByteArray, QByteArray>>{{"Content-Type", "application/x-www-form-urlencoded"}})
+                            ServicioPrueba::bearer(_s->tokenAna)
+                                + QList<QPair<QByteArray, QByteArray>>{{"Content-Type",
+                                                                        "application/x-www-form-urlencoded"}})
                      .estado,
                  404);
     }
@@ -185,21 +195,33 @@ private Q_SLOTS:
         const QString vencido = empezar();
         _ahora += Integraciones::kVidaEstado;
         QCOMPARE(pedir("GET", u"gcal/autorizar?state="_s + vencido).estado, 400);
-        QCOMPARE(pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, vencido}, {u"email"_s, u"b@example.com"_s}})).estado, 400);
+        QCOMPARE(
+            pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, vencido}, {u"email"_s, u"b@example.com"_s}})).estado,
+            400);
 
         QString falso = empezar();
         falso[0] = falso[0] == u'A' ? u'B' : u'A';
-        QCOMPARE(pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, falso}, {u"email"_s, u"b@example.com"_s}})).estado, 400);
-        QCOMPARE(pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, u"x"_s}, {u"email"_s, u"b@example.com"_s}})).estado, 400);
+        QCOMPARE(
+            pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, falso}, {u"email"_s, u"b@example.com"_s}})).estado,
+            400);
+        QCOMPARE(
+            pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, u"x"_s}, {u"email"_s, u"b@example.com"_s}})).estado,
+            400);
 
         const QString cancelado = empezar(u"gcal/start"_s);
-        QCOMPARE(pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, cancelado}, {u"accion"_s, u"cancelar"_s}})).estado, 200);
-        QCOMPARE(pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, cancelado}, {u"email"_s, u"b@example.com"_s}})).estado, 400);
+        QCOMPARE(
+            pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, cancelado}, {u"accion"_s, u"cancelar"_s}})).estado,
+            200);
+        QCOMPARE(pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, cancelado}, {u"email"_s, u"b@example.com"_s}}))
+                     .estado,
+                 400);
         QCOMPARE(cuentas(u""_s).size(), 2);
 
         // The state carries its provider: a Google start links a Google account.
         const QString google = empezar(u"gcal/start"_s);
-        QCOMPARE(pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, google}, {u"email"_s, u"b@example.com"_s}})).estado, 200);
+        QCOMPARE(
+            pedir("POST", u"gcal/autorizar"_s, form({{u"state"_s, google}, {u"email"_s, u"b@example.com"_s}})).estado,
+            200);
         QCOMPARE(cuentas(u"google"_s), (QStringList{u"ana@example.com"_s, u"b@example.com"_s}));
         QCOMPARE(cuentas(u"ms"_s).size(), 1);
     }
@@ -213,20 +235,24 @@ private Q_SLOTS:
         QTest::newRow("id ajeno") << u"store/quitar"_s << QByteArray(R"({"device":"c0de","id":"clima"})") << 400;
         QTest::newRow("id no texto") << u"store/instalar"_s << QByteArray(R"({"device":"c0de","id":3})") << 400;
         QTest::newRow("no json") << u"store/instalar"_s << QByteArray("id=clima_local") << 400;
-        QTest::newRow("apps") << u"notificaciones/apps"_s << QByteArray(R"({"device":"c0de","apps":["x","telegram"]})") << 200;
+        QTest::newRow("apps") << u"notificaciones/apps"_s << QByteArray(R"({"device":"c0de","apps":["x","telegram"]})")
+                              << 200;
         QTest::newRow("apps vacío") << u"notificaciones/apps"_s << QByteArray(R"({"device":"c0de","apps":[]})") << 200;
-        QTest::newRow("app sin id") << u"notificaciones/apps"_s << QByteArray(R"({"device":"c0de","apps":[""]})") << 400;
+        QTest::newRow("app sin id") << u"notificaciones/apps"_s << QByteArray(R"({"device":"c0de","apps":[""]})")
+                                    << 400;
         QTest::newRow("app número") << u"notificaciones/apps"_s << QByteArray(R"({"device":"c0de","apps":[1]})") << 400;
-        QTest::newRow("apps no lista") << u"notificaciones/apps"_s << QByteArray(R"({"device":"c0de","apps":"x"})") << 400;
+        QTest::newRow("apps no lista") << u"notificaciones/apps"_s << QByteArray(R"({"device":"c0de","apps":"x"})")
+                                       << 400;
         QStringList muchas;
         for (int i = 0; i <= Integraciones::kMaxApps; ++i)
             muchas << u"app%1"_s.arg(i);
-        QTest::newRow("501 apps") << u"notificaciones/apps"_s
-                                  << QJsonDocument(QJsonObject{{"device", kAna}, {"apps", QJsonArray::fromStringList(muchas)}}).toJson()
-                                  << 400;
-        QTest::newRow("id larguísimo") << u"notificaciones/apps"_s
-                                       << QJsonDocument(QJsonObject{{"device", kAna}, {"apps", QJsonArray{QString(65, u'a')}}}).toJson()
-                                       << 400;
+        QTest::newRow("501 apps")
+            << u"notificaciones/apps"_s
+            << QJsonDocument(QJsonObject{{"device", kAna}, {"apps", QJsonArray::fromStringList(muchas)}}).toJson()
+            << 400;
+        QTest::newRow("id larguísimo")
+            << u"notificaciones/apps"_s
+            << QJsonDocument(QJsonObject{{"device", kAna}, {"apps", QJsonArray{QString(65, u'a')}}}).toJson() << 400;
     }
     void tiendaYApps()
     {
@@ -263,7 +289,8 @@ private Q_SLOTS:
     void ciudades()
     {
         QFETCH(QString, ciudad);
-        const QByteArray cuerpo = QJsonDocument(QJsonObject{{"device", kAna}, {"country", "peru"}, {"city", ciudad}}).toJson();
+        const QByteArray cuerpo =
+            QJsonDocument(QJsonObject{{"device", kAna}, {"country", "peru"}, {"city", ciudad}}).toJson();
         const Recibido r = comoAna("POST", u"device/config"_s, cuerpo);
         QTEST(r.estado, "estado");
         QFETCH(QString, guardada);
@@ -283,9 +310,14 @@ private Q_SLOTS:
         QTest::newRow("demo") << catalogo_notificaciones::demo() << true;
         QTest::newRow("vacío") << QByteArray("{}") << false;
         QTest::newRow("html") << QByteArray("<html><body>hola</body></html>") << false;
-        QTest::newRow("categoría sin apps") << QByteArray(R"({"categories":[{"id":"a","name":"A","apps":[]}]})") << false;
-        QTest::newRow("app sin id") << QByteArray(R"({"categories":[{"id":"a","name":"A","apps":[{"id":"","name":"X"}]}]})") << false;
-        QTest::newRow("mínimo") << QByteArray(R"({"categories":[{"id":"a","name":"A","apps":[{"id":"x","name":"X"}]}]})") << true;
+        QTest::newRow("categoría sin apps")
+            << QByteArray(R"({"categories":[{"id":"a","name":"A","apps":[]}]})") << false;
+        QTest::newRow("app sin id") << QByteArray(
+            R"({"categories":[{"id":"a","name":"A","apps":[{"id":"","name":"X"}]}]})")
+                                    << false;
+        QTest::newRow("mínimo") << QByteArray(
+            R"({"categories":[{"id":"a","name":"A","apps":[{"id":"x","name":"X"}]}]})")
+                                << true;
         QTest::newRow("3 MiB") << QByteArray(R"({"categories":[],"x":")") + QByteArray(3 << 20, 'a') + "\"}" << false;
     }
     void catalogo()
@@ -312,13 +344,18 @@ private Q_SLOTS:
             QCOMPARE(r.cuerpo.value("version").toInt(), 2);
             // What the user changed is never overwritten by a second seeding.
             QCOMPARE(s.enviar("POST", u"gcal/unlink"_s, form({{u"device"_s, kAna}, {u"email"_s, u"ana@example.com"_s}}),
-                              ServicioPrueba::bearer(s.tokenAna) + QList<QPair<QByteArray, QByteArray>>{{"Content-Type", "application/x-www-form-urlencoded"}})
+                              ServicioPrueba::bearer(s.tokenAna)
+                                  + QList<QPair<QByteArray, QByteArray>>{{"Content-Type",
+                                                                          "application/x-www-form-urlencoded"}})
                          .estado,
                      200);
-            QVERIFY(catalogo_notificaciones::publicar(datos.path(), R"({"version":7,"categories":[{"id":"a","name":"A","apps":[{"id":"x"}]}]})").isEmpty());
+            QVERIFY(catalogo_notificaciones::publicar(
+                        datos.path(), R"({"version":7,"categories":[{"id":"a","name":"A","apps":[{"id":"x"}]}]})")
+                        .isEmpty());
             QVERIFY(s.servidor->integraciones().sembrarDemo());
             QCOMPARE(s.enviar("GET", u"api/v1/notifications/catalog"_s).cuerpo.value("version").toInt(), 7);
-            const QJsonObject cuentas = s.enviar("GET", u"gcal/accounts?device=c0de"_s, {}, ServicioPrueba::bearer(s.tokenAna)).cuerpo;
+            const QJsonObject cuentas =
+                s.enviar("GET", u"gcal/accounts?device=c0de"_s, {}, ServicioPrueba::bearer(s.tokenAna)).cuerpo;
             QCOMPARE(cuentas.value("accounts").toArray(), QJsonArray{"ana.trabajo@example.com"});
         }
     }
