@@ -129,8 +129,8 @@ QCoro::Task<> CalendarioPanel::revisar()
         co_return;
     // A new address, not a larger count: one account removed elsewhere while another is
     // added would otherwise leave the panel waiting for ever.
-    const bool nueva = std::any_of(cuentas.cbegin(), cuentas.cend(),
-                                   [this](const QString &c) { return !_alEmpezar.contains(c); });
+    const bool nueva =
+        std::any_of(cuentas.cbegin(), cuentas.cend(), [this](const QString &c) { return !_alEmpezar.contains(c); });
     if (!nueva) {
         programarRevision();
         co_return;

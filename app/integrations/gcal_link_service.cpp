@@ -56,7 +56,8 @@ QCoro::Task<bool> unlinkAccount(QString device, QString email)
 
 QUrl urlInicio(const QString &ruta, const QString &device, const std::optional<QString> &token)
 {
-    QString texto = moxel_http::servicioBase() + ruta + u"?device="_s + QString::fromLatin1(QUrl::toPercentEncoding(device));
+    QString texto =
+        moxel_http::servicioBase() + ruta + u"?device="_s + QString::fromLatin1(QUrl::toPercentEncoding(device));
     if (token)
         texto += u"&t="_s + QString::fromLatin1(QUrl::toPercentEncoding(*token));
     return QUrl(texto, QUrl::StrictMode);
