@@ -13,17 +13,18 @@ const QString kClave = u"store.quitados"_s;
 
 Plugins::Plugins(QSettings *prefs, QObject *parent) : QObject(parent), _prefs(prefs) {}
 
-QSet<QString> Plugins::leer(const QVariant &valor)
+std::optional<QSet<QString>> Plugins::leerLista(const QVariant &valor)
 {
     QStringList lista;
-    if (valor.typeId() == QMetaType::QStringList)
+    const QVariantList miembros = valor.toList();
+    const bool todosTexto = std::all_of(miembros.cbegin(), miembros.cend(),
+                                        [](const QVariant &v) { return v.typeId() == QMetaType::QString; });
+    if (valor.typeId() == QMetaType::QStringList || (valor.typeId() == QMetaType::QVariantList && todosTexto))
         lista = valor.toStringList();
     else if (valor.typeId() == QMetaType::QString)
         lista = {valor.toString()};
-    else if (valor.typeId() == QMetaType::QVariantList
-             && std::all_of(valor.toList().cbegin(), valor.toList().cend(),
-                            [](const QVariant &v) { return v.typeId() == QMetaType::QString; }))
-        lista = valor.toStringList();
+    else if (valor.isValid())
+        return std::nullopt;
     QSet<QString> r;
     for (const QString &id : std::as_const(lista)) {
         if (!id.trimmed().isEmpty())

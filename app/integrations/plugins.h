@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <optional>
+
 // Which store entries the user removed, kept under "store.quitados"; everything else is
 // installed, so a fresh install has them all. Each change is also told to the service
 // for the robot, without waiting (espejo.h).
@@ -25,8 +27,13 @@ public:
     void poner(const QString &id, bool instalar);
 
     // The stored value as a set: a list of text, or (as an INI file keeps a one-member
-    // list) a single text; anything else is unreadable.
-    [[nodiscard]] static QSet<QString> leer(const QVariant &valor);
+    // list) a single text; none when it is anything else. Blank members are dropped.
+    [[nodiscard]] static std::optional<QSet<QString>> leerLista(const QVariant &valor);
+    // The same, an unreadable value being the empty set.
+    [[nodiscard]] static QSet<QString> leer(const QVariant &valor)
+    {
+        return leerLista(valor).value_or(QSet<QString>{});
+    }
 
 Q_SIGNALS:
     void quitadosChanged();

@@ -1,5 +1,6 @@
 #include "robot/moxel_controller.h"
 
+#include "integrations/notification_service.h"
 #include "link/vinculo.h"
 #include "robot/borrar_elegidos.h"
 #include "robot/server_moxel_device.h"
@@ -27,6 +28,9 @@ MoxelController::MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &r
     _avisos.tomar();
     _ajustesAvisados = ajustes();
     _loadPrefs();
+    _notificaciones = new NotificationService(prefs, this);
+    _notificaciones->setRobotId([this] { return deviceId(); });
+    tarea::lanzar(_notificaciones->refrescar());
 }
 
 void MoxelController::avisar()

@@ -74,7 +74,8 @@ public:
         QString ws;
         QTest::qWaitFor(
             [&] {
-                std::unique_ptr<QNetworkReply> r(_red.get(QNetworkRequest(QUrl(u"http://127.0.0.1:%1/json/list"_s.arg(_puerto)))));
+                std::unique_ptr<QNetworkReply> r(
+                    _red.get(QNetworkRequest(QUrl(u"http://127.0.0.1:%1/json/list"_s.arg(_puerto)))));
                 QTest::qWaitFor([&] { return r->isFinished(); }, 5000);
                 for (const QJsonValue v : QJsonDocument::fromJson(r->readAll()).array()) {
                     if (v[u"type"_s].toString() == u"page"_s)
@@ -99,11 +100,10 @@ public:
     QJsonValue evaluar(const QString &js)
     {
         const int id = ++_ultimo;
-        const QJsonObject pedido{{u"id"_s, id},
-                                 {u"method"_s, u"Runtime.evaluate"_s},
-                                 {u"params"_s, QJsonObject{{u"expression"_s, js},
-                                                          {u"returnByValue"_s, true},
-                                                          {u"awaitPromise"_s, true}}}};
+        const QJsonObject pedido{
+            {u"id"_s, id},
+            {u"method"_s, u"Runtime.evaluate"_s},
+            {u"params"_s, QJsonObject{{u"expression"_s, js}, {u"returnByValue"_s, true}, {u"awaitPromise"_s, true}}}};
         _pagina.sendTextMessage(QString::fromUtf8(QJsonDocument(pedido).toJson(QJsonDocument::Compact)));
         if (!QTest::qWaitFor([&] { return _respuestas.contains(id); }, 20000))
             return {};

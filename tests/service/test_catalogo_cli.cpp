@@ -16,7 +16,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contenido");
         QTest::addColumn<int>("salida");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("bueno") << QByteArray(R"({"version":3,"categories":[{"id":"a","name":"A","apps":[{"id":"x","name":"X"}]}]})")
+        QTest::newRow("bueno") << QByteArray(
+            R"({"version":3,"categories":[{"id":"a","name":"A","apps":[{"id":"x","name":"X"}]}]})")
                                << 0 << QString();
         QTest::newRow("vacío") << QByteArray("{}") << 1 << u"ninguna categoría tiene apps"_s;
         QTest::newRow("html") << QByteArray("<!doctype html>") << 1 << u"no es un objeto JSON"_s;
