@@ -46,18 +46,12 @@ QVariant AppNotificacionesModel::data(const QModelIndex &index, int role) const
     const Fila &f = _filas.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Nombre:
-        return f.nombre;
-    case Id:
-        return f.id;
-    case Inicial:
-        return f.nombre.left(1).toUpper();
-    case Categoria:
-        return f.categoria;
-    case Activa:
-        return _servicio && _servicio->habilitada(f.id);
-    default:
-        return {};
+    case Nombre: return f.nombre;
+    case Id: return f.id;
+    case Inicial: return f.nombre.left(1).toUpper();
+    case Categoria: return f.categoria;
+    case Activa: return _servicio && _servicio->habilitada(f.id);
+    default: return {};
     }
 }
 

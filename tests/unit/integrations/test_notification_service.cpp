@@ -21,8 +21,9 @@ QByteArray catalogoCon(const QStringList &ids, int version = 2)
     QJsonArray apps;
     for (const QString &id : ids)
         apps.append(QJsonObject{{"id", id}, {"name", id.toUpper()}});
-    return QJsonDocument(QJsonObject{{"version", version},
-                                     {"categories", QJsonArray{QJsonObject{{"id", "c"}, {"name", "C"}, {"apps", apps}}}}})
+    return QJsonDocument(
+               QJsonObject{{"version", version},
+                           {"categories", QJsonArray{QJsonObject{{"id", "c"}, {"name", "C"}, {"apps", apps}}}}})
         .toJson();
 }
 
@@ -88,7 +89,8 @@ private Q_SLOTS:
             QVERIFY(s.habilitadas().isEmpty());
             // Mirrored for the robot; the 404 only reaches the log.
             QTRY_COMPARE(pedidosA("/notificaciones/apps").size(), 1);
-            const QJsonObject cuerpo = QJsonDocument::fromJson(pedidosA("/notificaciones/apps").first().cuerpo).object();
+            const QJsonObject cuerpo =
+                QJsonDocument::fromJson(pedidosA("/notificaciones/apps").first().cuerpo).object();
             QCOMPARE(cuerpo, (QJsonObject{{"device", "moxel-00c0de"}, {"apps", QJsonArray{}}}));
         }
         QSettings prefs(ini(), QSettings::IniFormat);
