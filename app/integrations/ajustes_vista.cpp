@@ -9,7 +9,10 @@ namespace {
 QCoro::Task<> cambiarAviso(QPointer<MoxelController> c, int minutos) { (void)co_await c->setAviso(minutos); }
 } // namespace
 
-int AvisoOpcionesModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(kMinutos.size()); }
+int AvisoOpcionesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(kMinutos.size());
+}
 
 QString AvisoOpcionesModel::etiqueta(int minutos)
 {
@@ -27,14 +30,10 @@ QVariant AvisoOpcionesModel::data(const QModelIndex &index, int role) const
     const int m = kMinutos.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Etiqueta:
-        return etiqueta(m);
-    case Minutos:
-        return m;
-    case Elegida:
-        return m == _actual;
-    default:
-        return {};
+    case Etiqueta: return etiqueta(m);
+    case Minutos: return m;
+    case Elegida: return m == _actual;
+    default: return {};
     }
 }
 

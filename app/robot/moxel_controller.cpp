@@ -277,6 +277,15 @@ QCoro::Task<> MoxelController::setCountry(QString country)
     co_await _servicio->cambiarLugar(_ajustes.robotId, country, _ajustes.proactivity.city);
 }
 
+void MoxelController::setCity(const QString &city)
+{
+    _ajustes.proactivity.city = city;
+    _persist();
+    avisar();
+    if (_device)
+        tarea::lanzar(_device->setProactivitySettings(_ajustes.proactivity));
+}
+
 QCoro::Task<> MoxelController::fetchAviso()
 {
     QPointer<MoxelController> yo(this);

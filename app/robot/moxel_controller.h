@@ -66,6 +66,9 @@ public:
     QCoro::Task<> ajuste(QJsonObject cmd);
     QCoro::Task<> _syncAhora();
     QCoro::Task<> setCountry(QString country);
+    // Stores the weather city at once (preferences, device source); what the service
+    // says about it is the integrations' business (integrations/clima_panel.h).
+    void setCity(const QString &city);
     QCoro::Task<> fetchAviso();
     QCoro::Task<bool> setAviso(int minutos);
     QCoro::Task<> fetchModoNino();

@@ -59,8 +59,9 @@ private Q_SLOTS:
         QStringList etiquetas;
         for (int i = 0; i < v->avisos()->rowCount(); ++i)
             etiquetas << v->avisos()->index(i).data(AvisoOpcionesModel::Etiqueta).toString();
-        QCOMPARE(etiquetas, (QStringList{u"A la hora"_s, u"5 min antes"_s, u"10 min antes"_s, u"15 min antes"_s,
-                                         u"30 min antes"_s, u"1 hora antes"_s}));
+        QCOMPARE(etiquetas,
+                 (QStringList{u"A la hora"_s, u"5 min antes"_s, u"10 min antes"_s, u"15 min antes"_s, u"30 min antes"_s,
+                              u"1 hora antes"_s}));
         // Opening reads the notice: 0 selects "A la hora" and shows the extra line.
         QTRY_VERIFY(v->sinAviso());
         QVERIFY(v->avisos()->index(0).data(AvisoOpcionesModel::Elegida).toBool());
