@@ -36,7 +36,9 @@ Rectangle {
             // file's Loader, and a bound inline Component would refuse to load here.
             // Section name → its screen; a section without one shows the placeholder.
             readonly property var pantallas: ({
-                "Resumen": "Dashboard.qml"
+                "Resumen": "Dashboard.qml",
+                "Moxel Store": "../integrations/TiendaScreen.qml",
+                "Ajustes": "../integrations/AjustesScreen.qml"
             })
             function mostrar() {
                 const nombre = modelo.secciones[modelo.seleccion]

@@ -14,6 +14,7 @@ Servicios::Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent
     : QObject(parent)
     , _servicios(servicios)
     , _prefs(prefs)
+    , _plugins(new Plugins(prefs, this))
 {}
 
 Servicios::~Servicios() = default;

@@ -5,6 +5,7 @@
 #include "agent/pc_organizer.h"
 #include "core/moxel_servicios.h"
 #include "desktop/actualizador_windows.h"
+#include "integrations/plugins.h"
 #include "link/vinculo.h"
 #include "robot/moxel_controller.h"
 #include "workspace/workspace_service.h"
@@ -32,6 +33,7 @@ class Servicios : public QObject
     Q_PROPERTY(PcOrganizer *organizador READ organizador CONSTANT)
     Q_PROPERTY(ActualizadorWindows *actualizador READ actualizador CONSTANT)
     Q_PROPERTY(QString versionActual READ versionActual CONSTANT)
+    Q_PROPERTY(Plugins *plugins READ plugins CONSTANT)
 
 public:
     Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
@@ -51,8 +53,11 @@ public:
     [[nodiscard]] PcOrganizer *organizador() const { return _servicios.organizador; }
     [[nodiscard]] ActualizadorWindows *actualizador() const { return _servicios.actualizador; }
     [[nodiscard]] static QString versionActual() { return ActualizadorWindows::versionActual(); }
+    // The store's installed set; one for the whole run.
+    [[nodiscard]] Plugins *plugins() const { return _plugins; }
 
 private:
     MoxelServicios _servicios;
     QPointer<QSettings> _prefs;
+    Plugins *_plugins;
 };

@@ -57,7 +57,7 @@ QVariant AppNotificacionesModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> AppNotificacionesModel::roleNames() const
 {
-    return {{Id, "id"}, {Nombre, "nombre"}, {Inicial, "inicial"}, {Categoria, "categoria"}, {Activa, "activa"}};
+    return {{Id, "clave"}, {Nombre, "nombre"}, {Inicial, "inicial"}, {Categoria, "categoria"}, {Activa, "activa"}};
 }
 
 void AppNotificacionesFiltro::setConsulta(const QString &texto)

@@ -23,7 +23,7 @@ class CalendarioPanel : public QObject
     Q_PROPERTY(QString prov READ prov WRITE setProv NOTIFY provChanged)
     Q_PROPERTY(QString proveedor READ proveedor NOTIFY provChanged)
     Q_PROPERTY(QString intro READ intro NOTIFY provChanged)
-    Q_PROPERTY(QStringListModel *cuentas READ cuentas CONSTANT)
+    Q_PROPERTY(QAbstractItemModel *cuentasModelo READ cuentasModelo CONSTANT)
     Q_PROPERTY(bool sinRobot READ sinRobot NOTIFY sinRobotChanged)
     Q_PROPERTY(bool cargado READ cargado NOTIFY cargadoChanged)
     Q_PROPERTY(bool esperando READ esperando NOTIFY esperandoChanged)
@@ -43,6 +43,7 @@ public:
     [[nodiscard]] QString intro() const;
     [[nodiscard]] QString rutaInicio() const;
     [[nodiscard]] QStringListModel *cuentas() { return &_cuentas; }
+    [[nodiscard]] QAbstractItemModel *cuentasModelo() { return &_cuentas; }
     [[nodiscard]] bool sinRobot() const { return robotId().isEmpty(); }
     [[nodiscard]] bool cargado() const { return _cargado; }
     [[nodiscard]] bool esperando() const { return _esperando; }

@@ -79,6 +79,6 @@ QCoro::Task<> ClimaPanel::guardarEnServidor(QString ciudad)
     if (!yo)
         co_return;
     setGuardando(false);
-    Q_EMIT terminado(mensaje.value_or(
-        u"Ciudad \"%1\" guardada. Moxel ya conoce el clima de tu ubicación."_s.arg(ciudadActual().isEmpty() ? ciudad : ciudadActual())));
+    Q_EMIT terminado(mensaje.value_or(u"Ciudad \"%1\" guardada. Moxel ya conoce el clima de tu ubicación."_s.arg(
+        ciudadActual().isEmpty() ? ciudad : ciudadActual())));
 }

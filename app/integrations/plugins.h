@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -14,6 +15,8 @@
 class Plugins : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Hay uno por proceso, en Servicios")
 
 public:
     explicit Plugins(QSettings *prefs, QObject *parent = nullptr);

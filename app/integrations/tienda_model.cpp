@@ -48,12 +48,12 @@ QVariant TiendaModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TiendaModel::roleNames() const
 {
-    return {{Id, "id"},
+    return {{Id, "clave"},
             {Nombre, "nombre"},
             {Categoria, "categoria"},
             {Descripcion, "descripcion"},
             {Icono, "icono"},
-            {Color, "color"},
+            {Color, "tono"},
             {Instalado, "instalado"},
             {Conectado, "conectado"},
             {Plataforma, "plataforma"},

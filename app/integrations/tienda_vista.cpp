@@ -74,7 +74,12 @@ void TiendaVista::recalcular()
 {
     if (_plugins && _controller)
         _plugins->setRobotId(_controller->deviceId());
-    _modelo.poner(tienda::_getIntegraciones(contexto()));
+    const tienda::Contexto c = contexto();
+    _modelo.poner(tienda::_getIntegraciones(c));
+    if (c.ancsReady != _ancsReady) {
+        _ancsReady = c.ancsReady;
+        Q_EMIT ancsReadyChanged();
+    }
 }
 
 void TiendaVista::abrir()
@@ -101,4 +106,19 @@ void TiendaVista::desinstalar(const QString &id)
     if (_plugins)
         _plugins->poner(id, false);
     Q_EMIT cerrarPanel();
+}
+
+QVariantMap TiendaVista::entrada(const QString &id) const
+{
+    const int fila = _modelo.fila(id);
+    if (fila < 0)
+        return {};
+    const IntegracionDef &d = _modelo.lista().at(fila);
+    return {{QStringLiteral("id"), d.id},
+            {QStringLiteral("nombre"), d.nombre},
+            {QStringLiteral("categoria"), d.categoria},
+            {QStringLiteral("icono"), d.icono},
+            {QStringLiteral("tono"), d.color},
+            {QStringLiteral("instalado"), d.instalado},
+            {QStringLiteral("panel"), int(d.panel)}};
 }

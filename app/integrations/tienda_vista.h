@@ -20,6 +20,8 @@ class TiendaVista : public QObject
     Q_PROPERTY(Plugins *plugins READ plugins WRITE setPlugins NOTIFY pluginsChanged)
     Q_PROPERTY(TiendaModel *modelo READ modelo CONSTANT)
     Q_PROPERTY(TiendaFiltro *filtro READ filtro CONSTANT)
+    // The robot relays the phone's notifications (the phone panel's note).
+    Q_PROPERTY(bool ancsReady READ ancsReady NOTIFY ancsReadyChanged)
 
 public:
     explicit TiendaVista(QObject *parent = nullptr);
@@ -32,6 +34,7 @@ public:
     void setPlugins(Plugins *p);
     [[nodiscard]] TiendaModel *modelo() { return &_modelo; }
     [[nodiscard]] TiendaFiltro *filtro() { return &_filtro; }
+    [[nodiscard]] bool ancsReady() const { return _ancsReady; }
 
     // The screen opened: the removed set is read again.
     Q_INVOKABLE void abrir();
@@ -39,6 +42,9 @@ public:
     Q_INVOKABLE void botonInstalar(const QString &id);
     // "Desinstalar" in the sheet: removed, and the sheet closes.
     Q_INVOKABLE void desinstalar(const QString &id);
+    // What the settings sheet shows of an entry: "nombre", "categoria", "icono", "tono",
+    // "instalado", "panel"; empty for an unknown id.
+    [[nodiscard]] Q_INVOKABLE QVariantMap entrada(const QString &id) const;
 
     [[nodiscard]] tienda::Contexto contexto() const;
 
@@ -46,6 +52,7 @@ Q_SIGNALS:
     void controllerChanged();
     void workspaceChanged();
     void pluginsChanged();
+    void ancsReadyChanged();
     void abrirPanel(const QString &id);
     void cerrarPanel();
 
@@ -57,4 +64,5 @@ private:
     QPointer<Plugins> _plugins;
     TiendaModel _modelo;
     TiendaFiltro _filtro;
+    bool _ancsReady = false;
 };

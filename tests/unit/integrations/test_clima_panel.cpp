@@ -29,12 +29,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("guardada");
         QTest::addColumn<int>("pedidos");
         const QString ana = u"moxel-00c0de"_s;
-        QTest::newRow("en blanco") << ana << u"   "_s << 200 << QByteArray("{}") << u"Escribe el nombre de una ciudad."_s
-                                   << u"Cali"_s << 0;
-        QTest::newRow("sin robot") << QString() << u" Pereira "_s << 200 << QByteArray("{}")
-                                   << u"Guardada en la app. Moxel no está vinculado, así que el clima no va a funcionar "
-                                      u"hasta que se conecte."_s
-                                   << u"Pereira"_s << 0;
+        QTest::newRow("en blanco") << ana << u"   "_s << 200 << QByteArray("{}")
+                                   << u"Escribe el nombre de una ciudad."_s << u"Cali"_s << 0;
+        QTest::newRow("sin robot")
+            << QString() << u" Pereira "_s << 200 << QByteArray("{}")
+            << u"Guardada en la app. Moxel no está vinculado, así que el clima no va a funcionar "
+               u"hasta que se conecte."_s
+            << u"Pereira"_s << 0;
         QTest::newRow("otra forma") << ana << u"bogota"_s << 200 << QByteArray(R"({"ok":true,"city":" Bogotá "})")
                                     << u"Ciudad \"Bogotá\" guardada. Moxel ya conoce el clima de tu ubicación."_s
                                     << u"Bogotá"_s << 1;
@@ -47,8 +48,8 @@ private Q_SLOTS:
         QTest::newRow("500") << ana << u"Quito"_s << 500 << QByteArray("{}")
                              << u"Guardada en Moxel (servidor código 500)."_s << u"Quito"_s << 1;
         QTest::newRow("sin red") << ana << u"Quito"_s << -1 << QByteArray()
-                                 << u"Guardada en la app, pero no llegó al servidor. Revisa la conexión."_s << u"Quito"_s
-                                 << 0;
+                                 << u"Guardada en la app, pero no llegó al servidor. Revisa la conexión."_s
+                                 << u"Quito"_s << 0;
     }
     void guardar()
     {
@@ -62,7 +63,7 @@ private Q_SLOTS:
         ServidorFalso servidor;
         servidor.responder = [&](const ServidorFalso::Pedido &p) {
             return p.ruta == "/device/config" && p.metodo == "POST" ? ServidorFalso::Guion{status, respuesta}
-                                                                     : ServidorFalso::Guion{404, "{}"};
+                                                                    : ServidorFalso::Guion{404, "{}"};
         };
         QTcpServer cerrado;
         cerrado.listen(QHostAddress::LocalHost);
