@@ -79,6 +79,7 @@ Popup {
                 Text { text: hoja.entrada.nombre ?? ""; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
                 Text { text: hoja.entrada.categoria ?? ""; color: hoja.entrada.tono ?? MoxelTheme.primary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             }
+            Item { Layout.fillWidth: true }
             RoundButton {
                 flat: true
                 contentItem: Icono { nombre: "close"; tamano: 22; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }

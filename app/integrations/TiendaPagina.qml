@@ -20,7 +20,26 @@ Item {
         onAbrirPanel: (id) => hoja.abrirCon(id)
         onCerrarPanel: hoja.close()
     }
-    Component.onCompleted: vista.abrir()
+    Component.onCompleted: {
+        vista.abrir()
+        if (DesktopNav.pantalla === "Moxel Store")
+            mostrar(DesktopNav.vista)
+    }
+
+    // A view asked for with the section: "buscar:<texto>" opens the search with that
+    // text, "notificaciones" the phone-app list, an entry's id its settings.
+    function mostrar(pedida: string) {
+        if (pedida.startsWith("buscar:")) {
+            vista.filtro.busquedaAbierta = true
+            buscador.text = pedida.substring(7)
+            Qt.callLater(() => desplazable.contentY = plugins.y + 40)
+        } else if (pedida === "notificaciones") {
+            // The stack that shows it is still being built.
+            Qt.callLater(pagina.abrirNotificaciones)
+        } else if (pedida !== "") {
+            hoja.abrirCon(pedida)
+        }
+    }
 
     Flickable {
         id: desplazable
@@ -96,7 +115,7 @@ Item {
                 }
             }
 
-            SeccionTienda { Layout.fillWidth: true; titulo: "Funciones y Plugins"; linea: "Herramientas y habilidades para tu Moxel" }
+            SeccionTienda { id: plugins; Layout.fillWidth: true; titulo: "Funciones y Plugins"; linea: "Herramientas y habilidades para tu Moxel" }
 
             ColumnLayout {
                 Layout.fillWidth: true

@@ -4,7 +4,8 @@ import QtQuick.Controls.Basic
 import Moxel
 
 // "Moxel Store": the store page, with the pages it pushes (the phone-notification
-// choices, the finance screen) on its own stack.
+// choices) on its own stack. Pushed by file: this screen is itself built by the shell's
+// Loader, where a bound inline Component would refuse to load.
 Item {
     id: pantalla
     objectName: "pantallaTienda"
@@ -15,14 +16,11 @@ Item {
         anchors.fill: parent
         initialItem: TiendaPagina {
             controller: pantalla.controller
-            onAbrirNotificaciones: pila.push(notificaciones)
-        }
-    }
-    Component {
-        id: notificaciones
-        AppNotificationsScreen {
-            servicio: pantalla.controller.notificationService
-            onVolver: pila.pop()
+            onAbrirNotificaciones: {
+                const pagina = pila.push(Qt.resolvedUrl("AppNotificationsScreen.qml"),
+                                         { servicio: pantalla.controller.notificationService })
+                pagina.volver.connect(() => pila.pop())
+            }
         }
     }
 }

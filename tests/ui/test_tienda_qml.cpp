@@ -136,9 +136,11 @@ private Q_SLOTS:
             {u"google_calendar"_s, u"ana@example.com"_s},
             {u"clima_local"_s, u"Guardar ciudad"_s},
             {u"noticias_actualidad"_s, u"Noticias configuradas para Colombia."_s},
-            {u"notificaciones_celular"_s, u"Enlace Bluetooth ANCS activo: tu teléfono está transmitiendo alertas a Moxel."_s},
+            {u"notificaciones_celular"_s,
+             u"Enlace Bluetooth ANCS activo: tu teléfono está transmitiendo alertas a Moxel."_s},
             {u"finanzas"_s, u"Prueba diciendo:"_s},
-            {u"musica_streaming"_s, u"También puede pausar, seguir o saltar lo que ya esté sonando en el computador, sea Spotify, Música o una pestaña del navegador."_s},
+            {u"musica_streaming"_s,
+             u"También puede pausar, seguir o saltar lo que ya esté sonando en el computador, sea Spotify, Música o una pestaña del navegador."_s},
             {u"calendario_movil"_s, u"Faltan permisos de acceso al calendario del sistema."_s},
             {u"workspace"_s, u"La carpeta de Moxel se configura desde Archivos."_s},
         };
@@ -147,7 +149,8 @@ private Q_SLOTS:
             QTRY_VERIFY2(hoja->property("opened").toBool(), qPrintable(clave));
             auto *contenido = hoja->findChild<QQuickItem *>(u"contenidoHoja"_s);
             QTRY_VERIFY2(contenido && contenido->childItems().size() == 1, qPrintable(clave));
-            QTRY_VERIFY2(textos(contenido).contains(esperado), qPrintable(clave + u": "_s + textos(contenido).join(u" | "_s)));
+            QTRY_VERIFY2(textos(contenido).contains(esperado),
+                         qPrintable(clave + u": "_s + textos(contenido).join(u" | "_s)));
             QMetaObject::invokeMethod(hoja, "close");
             QTRY_VERIFY(!hoja->property("visible").toBool());
         }
@@ -168,8 +171,9 @@ private Q_SLOTS:
         QObject *pantalla = buscar(raiz, u"pantallaAjustes"_s);
         QCOMPARE(buscar(pantalla, u"campoRobotId"_s)->property("text").toString(), u"moxel-00c0de"_s);
         const QStringList visibles = textos(pantalla);
-        for (const QString &t : {u"Avisarme con anticipación"_s, u"10 min antes"_s, u"1 hora antes"_s, u"¿Dónde encuentro el ID?"_s,
-                                 u"Moxel Workspace — panel de escritorio."_s, u"Estado y control por internet."_s})
+        for (const QString &t :
+             {u"Avisarme con anticipación"_s, u"10 min antes"_s, u"1 hora antes"_s, u"¿Dónde encuentro el ID?"_s,
+              u"Moxel Workspace — panel de escritorio."_s, u"Estado y control por internet."_s})
             QVERIFY2(visibles.contains(t), qPrintable(t));
         QVERIFY(!buscar(pantalla, u"botonGuardarId"_s)->property("enabled").toBool());
     }
