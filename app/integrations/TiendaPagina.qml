@@ -32,12 +32,26 @@ Item {
         if (pedida.startsWith("buscar:")) {
             vista.filtro.busquedaAbierta = true
             buscador.text = pedida.substring(7)
-            Qt.callLater(() => desplazable.contentY = plugins.y + 40)
+            diferido.pedir("desplazar")
         } else if (pedida === "notificaciones") {
             // The stack that shows it is still being built.
-            Qt.callLater(pagina.abrirNotificaciones)
+            diferido.pedir("notificaciones")
         } else if (pedida !== "") {
             hoja.abrirCon(pedida)
+        }
+    }
+
+    // What a requested view does once the page is laid out and on its stack.
+    Timer {
+        id: diferido
+        property string accion: ""
+        function pedir(a: string) { accion = a; start() }
+        interval: 0
+        onTriggered: {
+            if (accion === "notificaciones")
+                pagina.abrirNotificaciones()
+            else if (accion === "desplazar")
+                desplazable.contentY = plugins.y + 40
         }
     }
 
