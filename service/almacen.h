@@ -124,6 +124,8 @@ public:
     bool anotarImagen(qint64 cuando, int estado, qint64 largoPrompt, qint64 bytes, qint64 ms);
     [[nodiscard]] QList<int> estadosImagen() const;
     // The connection name, for areas that keep tables of their own in this file.
+    // The database connection's name, for stores of other areas that keep their own
+    // tables in the same file.
     [[nodiscard]] QString conexion() const { return m_conexion; }
 
     bool empezar();

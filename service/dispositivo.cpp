@@ -1,6 +1,7 @@
 #include "dispositivo.h"
 
 #include "almacen.h"
+#include "ciudades.h"
 #include "vinculacion.h"
 
 #include <QJsonArray>
@@ -57,12 +58,22 @@ Respuesta Dispositivo::guardarConfig(const QJsonObject &cuerpo, const Cabeceras 
     const QJsonValue city = cuerpo.value(clave("city"));
     if (country.isUndefined() || country.toString().trimmed().isEmpty() || !textoValido(country))
         return fallo(400, "country");
-    if (!textoValido(city))
+    if (!city.isUndefined() && !city.isString())
         return fallo(400, "city");
-    const auto ciudad = city.isUndefined() ? std::nullopt : std::optional<QString>(city.toString().trimmed());
+    // A city the weather cannot be found for is refused, in its own answer, but the
+    // country that came with it is still kept.
+    const auto ciudad = city.isUndefined() ? std::nullopt : ciudades::buscar(city.toString());
+    if (!city.isUndefined() && !ciudad) {
+        if (!m_almacen.guardarConfig(id, country.toString().trimmed(), std::nullopt))
+            return fallo(500, "interno");
+        return fallo(400, "ciudad");
+    }
     if (!m_almacen.guardarConfig(id, country.toString().trimmed(), ciudad))
         return fallo(500, "interno");
-    return kHecho;
+    Respuesta r = kHecho;
+    if (ciudad)
+        r.cuerpo.insert(clave("city"), *ciudad);
+    return r;
 }
 
 Respuesta Dispositivo::temas(const QString &device, const Cabeceras &cabeceras) const

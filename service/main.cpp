@@ -2,6 +2,7 @@
 #include "almacen.h"
 #include "calendario_cli.h"
 #include "anotar_cli.h"
+#include "catalogo_cli.h"
 #include "orden_cli.h"
 #include "personal_cli.h"
 #include "publicar_cli.h"
@@ -59,6 +60,10 @@ int main(int argc, char *argv[])
         argumentos.removeAt(1);
         return ejecutarPublicar(argumentos);
     }
+    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("catalogo")) {
+        argumentos.removeAt(1);
+        return ejecutarCatalogo(argumentos);
+    }
     if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("llaves")) {
         argumentos.removeAt(1);
         return ejecutarLlaves(argumentos);
@@ -78,7 +83,8 @@ int main(int argc, char *argv[])
                        "Y: moxel_service musica [--puerto N] [--datos DIR] [--robot ID] pide JSON.\n"
                        "Y: moxel_service publicar [--datos DIR] [--plataforma windows|linux] "
                        "[--firmar LLAVE] VERSION ARCHIVO (ver moxel_service publicar --help).\n"
-                       "Y: moxel_service llaves DIR (crea la llave para firmar publicaciones)."));
+                       "Y: moxel_service llaves DIR (crea la llave para firmar publicaciones).\n"
+                       "Y: moxel_service catalogo [--datos DIR] ARCHIVO (publica el catálogo de apps)."));
     opciones.addHelpOption();
     const QCommandLineOption puerto(QStringLiteral("puerto"), QStringLiteral("Puerto TCP (0 elige uno libre)."),
                                     QStringLiteral("N"), QStringLiteral("8787"));
@@ -152,7 +158,8 @@ int main(int argc, char *argv[])
         return fallar(error);
     Servidor servidor(almacen, deServidor);
     if (opciones.isSet(demo)
-        && !(servidor.vinculacion().sembrarDemo() && servidor.finanzas().sembrarDemo(QStringLiteral("moxel-00c0de"))))
+        && !(servidor.vinculacion().sembrarDemo() && servidor.finanzas().sembrarDemo(QStringLiteral("moxel-00c0de"))
+             && servidor.integraciones().sembrarDemo()))
         return fallar(QStringLiteral("no se pudieron crear los robots de demostración: %1").arg(almacen.ultimoError()));
 
     const quint16 enUso = servidor.escuchar(escucha, static_cast<quint16>(numeroPuerto));

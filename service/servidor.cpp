@@ -4,6 +4,7 @@
 #include "descargas.h"
 #include "finanzas_rutas.h"
 #include "rutas_personales.h"
+#include "integraciones_rutas.h"
 #include "servidor_tcp.h"
 
 #include <QFile>
@@ -93,13 +94,14 @@ Servidor::Servidor(Almacen &almacen, Vinculacion::Opciones opciones)
 {}
 
 Servidor::Servidor(Almacen &almacen, Opciones opciones)
-    : m_vinculacion(almacen, std::move(opciones.vinculacion))
+    : m_vinculacion(almacen, opciones.vinculacion)
     , m_dispositivo(almacen, m_vinculacion)
     , m_enlace(m_vinculacion)
     , m_ordenes(m_enlace, opciones.esperaOrden)
     , m_simulacion(almacen, m_enlace, inicioDe(opciones.inicio), opciones.intervaloEstado)
     , m_admin(std::move(opciones.secretoAdmin), m_vinculacion, m_enlace, m_ordenes)
     , m_agenda(almacen, m_dispositivo, [this] { return m_vinculacion.ahora(); })
+    , m_integraciones(almacen, m_vinculacion, opciones.vinculacion.reloj, opciones.carpetaDatos)
     , m_limites(std::move(opciones.limites))
     , m_imagen(almacen, std::move(opciones.imagen))
     , m_finanzas(almacen, m_vinculacion, std::move(opciones.finanzas))
@@ -157,6 +159,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutaDescargas(opciones.carpetaDatos);
     rutasImagen();
     registrarRutasPersonales(m_http, almacen, m_vinculacion, m_admin);
+    rutasIntegraciones(m_http, m_integraciones);
 
     // Clients parse every answer as JSON, unknown paths included.
     m_http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {

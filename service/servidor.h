@@ -6,6 +6,7 @@
 #include "enlace_pc.h"
 #include "imagen_ia.h"
 #include "finanzas.h"
+#include "integraciones.h"
 #include "lector_http.h"
 #include "ordenes.h"
 #include "simulacion.h"
@@ -53,6 +54,7 @@ public:
     [[nodiscard]] Ordenes &ordenes() { return m_ordenes; }
     [[nodiscard]] const ImagenIa &imagen() const { return m_imagen; }
     [[nodiscard]] Finanzas &finanzas() { return m_finanzas; }
+    [[nodiscard]] Integraciones &integraciones() { return m_integraciones; }
     // Open connections, WebSocket links included.
     [[nodiscard]] int conexiones() const;
 
@@ -74,6 +76,7 @@ private:
     Simulacion m_simulacion;
     Admin m_admin;
     Agenda m_agenda;
+    Integraciones m_integraciones;
     LimitesHttp m_limites;
     ImagenIa m_imagen;
     Finanzas m_finanzas;

@@ -42,7 +42,9 @@ Rectangle {
                 "Finanzas": "../finance/FinanzasScreen.qml",
                 "Ideas": "../ideas/IdeasScreen.qml",
                 "Correo": "../mail/CorreoScreen.qml",
-                "Multimedia": "../music/MultimediaView.qml"
+                "Multimedia": "../music/MultimediaView.qml",
+                "Moxel Store": "../integrations/TiendaScreen.qml",
+                "Ajustes": "../integrations/AjustesScreen.qml"
             })
             function mostrar() {
                 const nombre = modelo.secciones[modelo.seleccion]

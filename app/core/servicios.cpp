@@ -15,6 +15,7 @@ Servicios::Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent
     , _servicios(servicios)
     , _prefs(prefs)
     , _musica(new MusicaService(prefs, this))
+    , _plugins(new Plugins(prefs, this))
 {
     _musica->init();
 }

@@ -5,6 +5,7 @@
 #include "agent/pc_organizer.h"
 #include "core/moxel_servicios.h"
 #include "desktop/actualizador_windows.h"
+#include "integrations/plugins.h"
 #include "link/vinculo.h"
 #include "music/musica_service.h"
 #include "robot/moxel_controller.h"
@@ -34,6 +35,7 @@ class Servicios : public QObject
     Q_PROPERTY(ActualizadorWindows *actualizador READ actualizador CONSTANT)
     Q_PROPERTY(QString versionActual READ versionActual CONSTANT)
     Q_PROPERTY(MusicaService *musica READ musica CONSTANT)
+    Q_PROPERTY(Plugins *plugins READ plugins CONSTANT)
 
 public:
     Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
@@ -55,9 +57,12 @@ public:
     [[nodiscard]] static QString versionActual() { return ActualizadorWindows::versionActual(); }
     // Shared by every screen; created and initialised with the registry.
     [[nodiscard]] MusicaService *musica() const { return _musica; }
+    // The store's installed set; one for the whole run.
+    [[nodiscard]] Plugins *plugins() const { return _plugins; }
 
 private:
     MoxelServicios _servicios;
     QPointer<QSettings> _prefs;
     MusicaService *_musica;
+    Plugins *_plugins;
 };

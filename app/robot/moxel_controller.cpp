@@ -1,5 +1,6 @@
 #include "robot/moxel_controller.h"
 
+#include "integrations/notification_service.h"
 #include "link/vinculo.h"
 #include "robot/borrar_elegidos.h"
 #include "robot/server_moxel_device.h"
@@ -29,6 +30,9 @@ MoxelController::MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &r
     _avisos.tomar();
     _ajustesAvisados = ajustes();
     _loadPrefs();
+    _notificaciones = new NotificationService(prefs, this);
+    _notificaciones->setRobotId([this] { return deviceId(); });
+    tarea::lanzar(_notificaciones->refrescar());
 }
 
 void MoxelController::avisar()
@@ -278,6 +282,15 @@ QCoro::Task<> MoxelController::setCountry(QString country)
     if (_ajustes.robotId.isEmpty())
         co_return;
     co_await _servicio->cambiarLugar(_ajustes.robotId, country, _ajustes.proactivity.city);
+}
+
+void MoxelController::setCity(const QString &city)
+{
+    _ajustes.proactivity.city = city;
+    _persist();
+    avisar();
+    if (_device)
+        tarea::lanzar(_device->setProactivitySettings(_ajustes.proactivity));
 }
 
 QCoro::Task<> MoxelController::fetchAviso()

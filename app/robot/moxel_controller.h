@@ -21,6 +21,8 @@
 
 #include <qcorotask.h>
 
+class NotificationService;
+
 // The one observable object the screens read about the robot: which robot this PC
 // works for, its latest status, the robot-related preferences, and (as features land)
 // the user's data kept by the service.
@@ -34,6 +36,7 @@ class MoxelController : public QObject
     Q_PROPERTY(bool guardandoId READ guardandoId NOTIFY guardandoIdChanged)
     Q_PROPERTY(DeviceStatus status READ status NOTIFY statusChanged)
     Q_PROPERTY(int avisoMin READ avisoMin NOTIFY avisoMinChanged)
+    Q_PROPERTY(NotificationService *notificationService READ notificationService CONSTANT)
 
 public:
     MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &reloj = Reloj::real(), QObject *parent = nullptr);
@@ -54,6 +57,8 @@ public:
     [[nodiscard]] const std::optional<ModoNino> &modoNino() const { return _modoNino; }
     [[nodiscard]] QString modoNinoDe() const { return _modoNinoDe; }
     [[nodiscard]] int avisoMin() const { return _avisoMin; }
+    // The phone apps allowed to notify (integrations/notification_service.h).
+    [[nodiscard]] NotificationService *notificationService() const { return _notificaciones; }
 
     // Stores the service's canonical form of `id` under "robotDeviceId" and points the
     // device source at it.
@@ -65,6 +70,9 @@ public:
     QCoro::Task<> ajuste(QJsonObject cmd);
     QCoro::Task<> _syncAhora();
     QCoro::Task<> setCountry(QString country);
+    // Stores the weather city at once (preferences, device source); what the service
+    // says about it is the integrations' business (integrations/clima_panel.h).
+    void setCity(const QString &city);
     QCoro::Task<> fetchAviso();
     QCoro::Task<bool> setAviso(int minutos);
     QCoro::Task<> fetchModoNino();
@@ -172,6 +180,7 @@ private:
     std::optional<ModoNino> _modoNino;
     QString _modoNinoDe;
     int _avisoMin = 10;
+    NotificationService *_notificaciones = nullptr;
     quint64 _estadosRecibidos = 0;
     Avisos _avisos{this};
     QVariantList _ajustesAvisados;

@@ -21,6 +21,7 @@ Q_LOGGING_CATEGORY(lcDesktop, "moxel.desktop")
 Q_LOGGING_CATEGORY(lcPlatform, "moxel.platform")
 Q_LOGGING_CATEGORY(lcPlanner, "moxel.planner")
 Q_LOGGING_CATEGORY(lcFinance, "moxel.finance")
+Q_LOGGING_CATEGORY(lcIntegraciones, "moxel.integrations")
 
 namespace registro {
 namespace {

@@ -66,7 +66,7 @@ private slots:
         const QString ruta = QStringLiteral("device/config?device=c0de");
         QCOMPARE(comoAna("POST", "device/config", R"({"device":"moxel-00c0de","country":"chile","city":"Valparaíso"})")
                      .cuerpo,
-                 (QJsonObject{{"ok", true}}));
+                 (QJsonObject{{"ok", true}, {"city", "Valparaíso"}}));
         QCOMPARE(comoAna("GET", ruta).cuerpo,
                  (QJsonObject{{"ok", true}, {"city", "Valparaíso"}, {"country", "chile"}}));
         // Without "city" the stored city stays.

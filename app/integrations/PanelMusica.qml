@@ -1,0 +1,17 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Moxel
+
+// Music by voice. "Abrir YouTube Music" needs the music service, which this build does
+// not have yet.
+ColumnLayout {
+    id: panel
+    objectName: "panelMusica"
+    required property MoxelController controller
+    required property string clave
+    spacing: 10
+
+    TextoPanel { Layout.fillWidth: true; text: "Pídele una canción hablando —\"Moxel, ponme niña negra\"— y la busca y la abre en YouTube: en el Mac al instante, y en el teléfono en cuanto tengas la app al frente." }
+    TextoPanel { Layout.fillWidth: true; text: "También puede pausar, seguir o saltar lo que ya esté sonando en el computador, sea Spotify, Música o una pestaña del navegador." }
+}

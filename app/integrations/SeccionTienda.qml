@@ -1,0 +1,14 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Moxel
+
+// A store section's title and its one-line explanation.
+ColumnLayout {
+    id: seccion
+    property string titulo: ""
+    property string linea: ""
+    spacing: 2
+    Text { text: seccion.titulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 19; font.weight: Font.DemiBold }
+    Text { text: seccion.linea; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+}

@@ -1,0 +1,12 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Moxel
+
+// Body text of a settings panel.
+Text {
+    textFormat: Text.PlainText
+    wrapMode: Text.WordWrap
+    color: MoxelTheme.textSecondary
+    font.family: MoxelTheme.body
+    font.pixelSize: 14
+}

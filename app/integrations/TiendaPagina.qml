@@ -1,0 +1,209 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Moxel
+
+// The store page: header, featured carousel, packs, and the searchable plugin grid.
+Item {
+    id: pagina
+    objectName: "paginaTienda"
+    required property MoxelController controller
+    readonly property alias vista: vista
+    signal abrirNotificaciones()
+
+    TiendaVista {
+        id: vista
+        controller: pagina.controller
+        workspace: Servicios.workspace
+        plugins: Servicios.plugins
+        onAbrirPanel: (id) => hoja.abrirCon(id)
+        onCerrarPanel: hoja.close()
+    }
+    Component.onCompleted: {
+        vista.abrir()
+        if (DesktopNav.pantalla === "Moxel Store")
+            mostrar(DesktopNav.vista)
+    }
+
+    // A view asked for with the section: "buscar:<texto>" opens the search with that
+    // text, "notificaciones" the phone-app list, an entry's id its settings.
+    function mostrar(pedida: string) {
+        if (pedida.startsWith("buscar:")) {
+            vista.filtro.busquedaAbierta = true
+            buscador.text = pedida.substring(7)
+            diferido.pedir("desplazar")
+        } else if (pedida === "notificaciones") {
+            // The stack that shows it is still being built.
+            diferido.pedir("notificaciones")
+        } else if (pedida !== "") {
+            hoja.abrirCon(pedida)
+        }
+    }
+
+    // What a requested view does once the page is laid out and on its stack.
+    Timer {
+        id: diferido
+        property string accion: ""
+        function pedir(a: string) { accion = a; start() }
+        interval: 0
+        onTriggered: {
+            if (accion === "notificaciones")
+                pagina.abrirNotificaciones()
+            else if (accion === "desplazar")
+                desplazable.contentY = plugins.y + 40
+        }
+    }
+
+    Flickable {
+        id: desplazable
+        anchors.fill: parent
+        contentHeight: columna.implicitHeight + 80
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: columna
+            x: 40
+            y: 40
+            width: desplazable.width - 80
+            spacing: 20
+
+            // Header
+            RowLayout {
+                Layout.fillWidth: true
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    Text {
+                        textFormat: Text.StyledText
+                        text: "Moxel <font color=\"" + MoxelTheme.primary + "\">Store</font>"
+                        color: MoxelTheme.text
+                        font.family: MoxelTheme.display
+                        font.pixelSize: 26
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        text: "Personaliza, amplía y haz más con tu Moxel"
+                        color: MoxelTheme.textSecondary
+                        font.family: MoxelTheme.body
+                        font.pixelSize: 14
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                RoundButton {
+                    objectName: "botonBuscar"
+                    flat: true
+                    contentItem: Icono { nombre: vista.filtro.busquedaAbierta ? "close" : "search"; tamano: 24; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                    onClicked: {
+                        vista.filtro.busquedaAbierta = !vista.filtro.busquedaAbierta
+                        if (!vista.filtro.busquedaAbierta)
+                            buscador.text = ""
+                    }
+                    Accessible.name: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar"
+                }
+            }
+
+            CarruselTienda { Layout.fillWidth: true }
+
+            SeccionTienda { Layout.fillWidth: true; titulo: "Packs para Moxel"; linea: "Skins, diseños, voces y experiencias completas" }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 20
+                PackCard {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: (columna.width - 20) / 2
+                    titulo: "Navidad"
+                    descripcion: "Outfits, voces y ambientes especiales para la temporada."
+                    imagen: "qrc:/qt/qml/Moxel/assets/store/banner_navidad.webp"
+                    insignia: "Más popular"
+                    iconos: ["checkroom", "record_voice_over", "celebration"]
+                }
+                PackCard {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: (columna.width - 20) / 2
+                    titulo: "Geek"
+                    descripcion: "Skins, voces y accesorios inspirados en la tecnología."
+                    imagen: "qrc:/qt/qml/Moxel/assets/store/banner_geek.webp"
+                    iconos: ["memory", "headphones", "sports_esports"]
+                }
+            }
+
+            SeccionTienda { id: plugins; Layout.fillWidth: true; titulo: "Funciones y Plugins"; linea: "Herramientas y habilidades para tu Moxel" }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                visible: vista.filtro.busquedaAbierta
+                spacing: 12
+                MoxelField {
+                    id: buscador
+                    objectName: "buscadorTienda"
+                    Layout.fillWidth: true
+                    etiqueta: "Buscar plugin (Google, Outlook, Clima...)"
+                    onTextChanged: vista.filtro.consulta = text
+                    onVisibleChanged: if (visible) forceActiveFocus()
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Repeater {
+                        model: vista.filtro.categorias
+                        delegate: Chip {
+                            required property string modelData
+                            texto: modelData
+                            elegido: vista.filtro.categoria === modelData
+                            onPulsado: vista.filtro.categoria = modelData
+                        }
+                    }
+                }
+            }
+
+            GridLayout {
+                id: rejilla
+                objectName: "rejillaTienda"
+                Layout.fillWidth: true
+                columns: vista.filtro.columnas(columna.width)
+                columnSpacing: 10
+                rowSpacing: 10
+                visible: !vista.filtro.vacio
+                Repeater {
+                    model: vista.filtro
+                    delegate: IntegracionCard {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: (rejilla.width - (rejilla.columns - 1) * 10) / rejilla.columns
+                        Layout.fillHeight: true
+                        onAbrir: hoja.abrirCon(clave)
+                        onInstalar: vista.botonInstalar(clave)
+                    }
+                }
+            }
+            Text {
+                visible: vista.filtro.vacio
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                topPadding: 30
+                text: "No encontramos plugins con ese filtro"
+                color: MoxelTheme.textFaint
+                font.family: MoxelTheme.body
+                font.pixelSize: 15
+            }
+        }
+    }
+
+    ModalAjustesIntegracion {
+        id: hoja
+        vista: vista
+        controller: pagina.controller
+        onAbrirNotificaciones: {
+            close()
+            pagina.abrirNotificaciones()
+        }
+        onMensaje: (texto) => aviso.mostrar(texto, 4000, false)
+    }
+    AvisoFlotante {
+        id: aviso
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+    }
+}

@@ -1,0 +1,183 @@
+#include "core/servicios.h"
+#include "link/moxel_http.h"
+#include "link/vinculo.h"
+#include "platform/proteccion_tokens.h"
+
+#include "entorno_prueba.h"
+#include "servicio_local.h"
+
+#include <QAbstractItemModel>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(MoxelPlugin)
+
+using namespace Qt::Literals::StringLiterals;
+
+// The store, its sheet with every panel, the phone-app screen and the settings view,
+// loaded offscreen over Ana's demo data.
+class TestTiendaQml : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<EntornoPrueba> _entorno;
+    std::unique_ptr<ServicioLocal> _servicio;
+    std::unique_ptr<QSettings> _prefs;
+    std::unique_ptr<Vinculo> _vinculo;
+    std::unique_ptr<MoxelController> _controller;
+    std::unique_ptr<Servicios> _registro;
+
+    static QObject *buscar(QObject *raiz, const QString &nombre)
+    {
+        const auto hallados = raiz->findChildren<QObject *>(nombre);
+        for (QObject *o : hallados) {
+            auto *item = qobject_cast<QQuickItem *>(o);
+            if (!item || item->isVisible())
+                return o;
+        }
+        return nullptr;
+    }
+    // Visible texts, walking the visual tree: what a Repeater makes has no QObject parent.
+    static void juntar(QQuickItem *item, QStringList &t)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->inherits("QQuickText"))
+            t << item->property("text").toString();
+        const auto hijos = item->childItems();
+        for (QQuickItem *h : hijos)
+            juntar(h, t);
+    }
+    static QStringList textos(QObject *raiz)
+    {
+        QStringList t;
+        if (auto *item = qobject_cast<QQuickItem *>(raiz))
+            juntar(item, t);
+        else if (auto *ventana = qobject_cast<QQuickWindow *>(raiz))
+            juntar(ventana->contentItem(), t);
+        return t;
+    }
+    std::unique_ptr<QQmlApplicationEngine> cargar(const QByteArray &pantalla)
+    {
+        auto engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(u"qrc:/qt/qml"_s);
+        engine->setInitialProperties({{u"ctl"_s, QVariant::fromValue(_controller.get())}});
+        engine->loadData("import QtQuick\nimport Moxel\nWindow { width: 1280; height: 720; visible: true\n"
+                         "required property MoxelController ctl\n"
+                         + pantalla + " { anchors.fill: parent; controller: ctl } }");
+        return engine;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        _entorno = std::make_unique<EntornoPrueba>();
+        _servicio = std::make_unique<ServicioLocal>();
+        QVERIFY(_servicio->listo());
+        moxel_http::configurar({_servicio->base(), {}});
+        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
+        _prefs->setValue(u"robotDeviceId"_s, u"moxel-00c0de"_s);
+        _vinculo = std::make_unique<Vinculo>();
+        _vinculo->usarAlmacen(_prefs.get(), std::make_unique<ProteccionConLlave>(_entorno->ruta(u"llave"_s)));
+        _vinculo->cargar();
+        Vinculo::usar(_vinculo.get());
+        QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
+        _controller = std::make_unique<MoxelController>(nullptr, _prefs.get());
+        QTRY_COMPARE(_controller->proactivity().city, u"Pereira"_s);
+        MoxelServicios servicios;
+        servicios.controller = _controller.get();
+        _registro = std::make_unique<Servicios>(servicios, _prefs.get());
+        Servicios::publicar(_registro.get());
+    }
+    void cleanupTestCase()
+    {
+        _registro.reset();
+        _controller.reset();
+        Vinculo::usar(nullptr);
+    }
+
+    void tiendaYSusPaneles()
+    {
+        auto engine = cargar("TiendaScreen");
+        QVERIFY(!engine->rootObjects().isEmpty());
+        QObject *raiz = engine->rootObjects().first();
+        QTRY_VERIFY(buscar(raiz, u"paginaTienda"_s));
+        QObject *pagina = buscar(raiz, u"paginaTienda"_s);
+        auto *vista = pagina->property("vista").value<QObject *>();
+        auto *filtro = vista->property("filtro").value<QAbstractItemModel *>();
+        QCOMPARE(filtro->rowCount(), 11);
+        QStringList visibles = textos(pagina);
+        QVERIFY(visibles.contains(u"Google Calendar"_s));
+        QVERIFY(visibles.contains(u"Packs para Moxel"_s));
+        QStringList porConfigurar;
+        for (int i = 0; i < filtro->rowCount(); ++i) {
+            if (filtro->index(i, 0).data(Qt::UserRole + 11).toBool())
+                porConfigurar << filtro->index(i, 0).data(Qt::UserRole + 1).toString();
+        }
+        // No workspace service here; the robot's status reports the phone link by default.
+        QCOMPARE(porConfigurar, (QStringList{u"workspace"_s, u"calendario_movil"_s}));
+        QCOMPARE(visibles.count(u"Por configurar"_s), 2);
+        QVERIFY(visibles.contains(u"Próximamente"_s));
+
+        vista->property("filtro").value<QObject *>()->setProperty("busquedaAbierta", true);
+        buscar(pagina, u"buscadorTienda"_s)->setProperty("text", u"outlook"_s);
+        QCOMPARE(filtro->rowCount(), 2);
+        buscar(pagina, u"buscadorTienda"_s)->setProperty("text", u"zzz"_s);
+        QTRY_VERIFY(textos(pagina).contains(u"No encontramos plugins con ese filtro"_s));
+        vista->property("filtro").value<QObject *>()->setProperty("busquedaAbierta", false);
+
+        QObject *hoja = pagina->findChild<QObject *>(u"hojaIntegracion"_s);
+        QVERIFY(hoja);
+        const QList<std::pair<QString, QString>> paneles{
+            {u"outlook_calendar"_s, u"ana.trabajo@example.com"_s},
+            {u"google_calendar"_s, u"ana@example.com"_s},
+            {u"clima_local"_s, u"Guardar ciudad"_s},
+            {u"noticias_actualidad"_s, u"Noticias configuradas para Colombia."_s},
+            {u"notificaciones_celular"_s,
+             u"Enlace Bluetooth ANCS activo: tu teléfono está transmitiendo alertas a Moxel."_s},
+            {u"finanzas"_s, u"Prueba diciendo:"_s},
+            {u"musica_streaming"_s,
+             u"También puede pausar, seguir o saltar lo que ya esté sonando en el computador, sea Spotify, Música o una pestaña del navegador."_s},
+            {u"calendario_movil"_s, u"Faltan permisos de acceso al calendario del sistema."_s},
+            {u"workspace"_s, u"La carpeta de Moxel se configura desde Archivos."_s},
+        };
+        for (const auto &[clave, esperado] : paneles) {
+            QMetaObject::invokeMethod(hoja, "abrirCon", Q_ARG(QString, clave));
+            QTRY_VERIFY2(hoja->property("opened").toBool(), qPrintable(clave));
+            auto *contenido = hoja->findChild<QQuickItem *>(u"contenidoHoja"_s);
+            QTRY_VERIFY2(contenido && contenido->childItems().size() == 1, qPrintable(clave));
+            QTRY_VERIFY2(textos(contenido).contains(esperado),
+                         qPrintable(clave + u": "_s + textos(contenido).join(u" | "_s)));
+            QMetaObject::invokeMethod(hoja, "close");
+            QTRY_VERIFY(!hoja->property("visible").toBool());
+        }
+
+        // "Elegir qué apps pueden notificar" closes the sheet and pushes the app list.
+        QMetaObject::invokeMethod(hoja, "abrirCon", Q_ARG(QString, u"notificaciones_celular"_s));
+        QMetaObject::invokeMethod(pagina, "abrirNotificaciones");
+        QTRY_VERIFY(buscar(raiz, u"pantallaNotificaciones"_s));
+        auto *lista = buscar(raiz, u"listaApps"_s);
+        QTRY_COMPARE(lista->property("count").toInt(), 28); // the demo catalogue has one app more
+    }
+
+    void ajustes()
+    {
+        auto engine = cargar("AjustesScreen");
+        QObject *raiz = engine->rootObjects().first();
+        QTRY_VERIFY(buscar(raiz, u"pantallaAjustes"_s));
+        QObject *pantalla = buscar(raiz, u"pantallaAjustes"_s);
+        QCOMPARE(buscar(pantalla, u"campoRobotId"_s)->property("text").toString(), u"moxel-00c0de"_s);
+        const QStringList visibles = textos(pantalla);
+        for (const QString &t :
+             {u"Avisarme con anticipación"_s, u"10 min antes"_s, u"1 hora antes"_s, u"¿Dónde encuentro el ID?"_s,
+              u"Moxel Workspace — panel de escritorio."_s, u"Estado y control por internet."_s})
+            QVERIFY2(visibles.contains(t), qPrintable(t));
+        QVERIFY(!buscar(pantalla, u"botonGuardarId"_s)->property("enabled").toBool());
+    }
+};
+
+QTEST_MAIN(TestTiendaQml)
+#include "test_tienda_qml.moc"
