@@ -60,8 +60,8 @@ public:
     // Opens (creating if needed) the database at `ruta` and brings the schema up to date.
     [[nodiscard]] bool abrir(const QString &ruta, QString *error = nullptr);
     [[nodiscard]] QString ultimoError() const { return m_error; }
-    // The database connection's name, for the areas that keep their tables in files of
-    // their own (almacen_finanzas.cpp).
+    // The database connection's name, for the areas that keep their own tables in the
+    // same file.
     [[nodiscard]] QString conexion() const { return m_conexion; }
 
     bool agregarRobot(const QString &id, const QString &nombre);
@@ -123,10 +123,6 @@ public:
     // Image requests (almacen_imagen.cpp): when, the answer's status, sizes and time taken.
     bool anotarImagen(qint64 cuando, int estado, qint64 largoPrompt, qint64 bytes, qint64 ms);
     [[nodiscard]] QList<int> estadosImagen() const;
-    // The connection name, for areas that keep tables of their own in this file.
-    // The database connection's name, for stores of other areas that keep their own
-    // tables in the same file.
-    [[nodiscard]] QString conexion() const { return m_conexion; }
 
     bool empezar();
     bool confirmar();
