@@ -25,10 +25,7 @@ QStringList PanelCorreoWebModel::opciones()
     return t;
 }
 
-int PanelCorreoWebModel::elegido() const
-{
-    return m_correo ? int(m_correo->proveedor()) : 0;
-}
+int PanelCorreoWebModel::elegido() const { return m_correo ? int(m_correo->proveedor()) : 0; }
 
 void PanelCorreoWebModel::setElegido(int i)
 {
@@ -62,10 +59,7 @@ QCoro::Task<> CuentasCorreoModel::cargar()
     }
 }
 
-int CuentasCorreoModel::rowCount(const QModelIndex &padre) const
-{
-    return padre.isValid() ? 0 : int(m_cuentas.size());
-}
+int CuentasCorreoModel::rowCount(const QModelIndex &padre) const { return padre.isValid() ? 0 : int(m_cuentas.size()); }
 
 QVariant CuentasCorreoModel::data(const QModelIndex &indice, int rol) const
 {
@@ -75,7 +69,4 @@ QVariant CuentasCorreoModel::data(const QModelIndex &indice, int rol) const
     return rol == Direccion ? QVariant(c.direccion) : rol == Nombre ? QVariant(c.nombre) : QVariant();
 }
 
-QHash<int, QByteArray> CuentasCorreoModel::roleNames() const
-{
-    return {{Direccion, "direccion"}, {Nombre, "nombre"}};
-}
+QHash<int, QByteArray> CuentasCorreoModel::roleNames() const { return {{Direccion, "direccion"}, {Nombre, "nombre"}}; }
