@@ -195,6 +195,13 @@ Popup {
                     onClicked: selectorHora.abrir(hoja.editor.hora, false)
                 }
             }
+            Text {
+                visible: hoja.editor && hoja.editor.modo === 2
+                text: "Avisar antes (minutos)"
+                color: MoxelTheme.text
+                font.family: MoxelTheme.body
+                font.pixelSize: 13
+            }
             TextField {
                 objectName: "campoAviso"
                 visible: hoja.editor && hoja.editor.modo === 2

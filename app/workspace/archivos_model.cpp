@@ -144,7 +144,7 @@ QVariantList ArchivosModel::migas() const
     QString ruta = m_ws->root();
     const QStringList partes = QString(resto).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < partes.size(); ++i) {
-        ruta += (windows() ? u'\\' : u'/') + partes.at(i);
+        ruta += u'/' + partes.at(i);
         lista.append(
             QVariantMap{{u"nombre"_s, partes.at(i)}, {u"ruta"_s, ruta}, {u"ultima"_s, i == partes.size() - 1}});
     }

@@ -4,10 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-PanelWorkspaceModel::PanelWorkspaceModel(QObject *parent) : QObject(parent)
-{
-    m_avisos.tomar();
-}
+PanelWorkspaceModel::PanelWorkspaceModel(QObject *parent) : QObject(parent) { m_avisos.tomar(); }
 
 void PanelWorkspaceModel::setWorkspace(WorkspaceService *ws)
 {
