@@ -86,8 +86,10 @@ private Q_SLOTS:
         QCOMPARE(r.respuesta.value("ok").toBool(), true);
         QCOMPARE(panel.tipo(), Tipo::Borrar);
         QCOMPARE(panel.tituloBorrar(), u"¿Cuál borro?"_s);
-        QCOMPARE(panel.opciones().size(), 4);
+        // Ana's three latest demo expenses, then a reminder and a mail notice.
+        QCOMPARE(panel.opciones().size(), 5);
         QCOMPARE(panel.opciones().first().dom, u"fin"_s);
+        QVERIFY(panel.opciones().first().id.startsWith(u"fin-"_s));
 
         MoxelController controller(nullptr, _prefs.get());
         PanelBorrarModel modelo;
@@ -98,17 +100,18 @@ private Q_SLOTS:
         modelo.borrarMarcados();
         QTRY_VERIFY(!modelo.ocupado());
         QVERIFY(modelo.error().isEmpty());
-        QCOMPARE(modelo.textoBorrarTodos(), u"Borrar todos (3)"_s);
+        QCOMPARE(modelo.textoBorrarTodos(), u"Borrar todos (4)"_s);
         modelo.borrarTodos();
         QTRY_VERIFY(!modelo.ocupado());
         QCOMPARE(modelo.textoBorrarTodos(), u"Borrar todos (0)"_s);
         reloj.avanzar(900ms);
         QCOMPARE(panel.tipo(), Tipo::Ninguno);
 
-        // Nothing left to offer: the robot's order carries no options and shows nothing.
-        const auto vacia = _servicio->orden(u"elegir_borrar"_s, u"{}"_s);
-        QCOMPARE(vacia.respuesta.value("ok").toBool(), true);
-        QCOMPARE(panel.tipo(), Tipo::Ninguno);
+        // Deleted movements are gone: the next offer brings the expenses before them.
+        const auto otra = _servicio->orden(u"elegir_borrar"_s, u"{}"_s);
+        QCOMPARE(otra.respuesta.value("ok").toBool(), true);
+        QCOMPARE(panel.opciones().size(), 3);
+        QCOMPARE(panel.opciones().first().dom, u"fin"_s);
     }
 };
 
