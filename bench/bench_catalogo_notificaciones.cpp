@@ -18,11 +18,12 @@ QByteArray catalogoGrande()
             QJsonArray apps;
             for (int a = 0; a < 200; ++a) {
                 const QString id = QStringLiteral("app%1_%2").arg(c).arg(a);
-                apps.append(QJsonObject{{QStringLiteral("id"), id},
-                                        {QStringLiteral("name"), QStringLiteral("Aplicación %1 %2 Telegrama").arg(c).arg(a)},
-                                        {QStringLiteral("android"), QStringLiteral("com.ejemplo.") + id},
-                                        {QStringLiteral("ios"), QStringLiteral("com.ejemplo.ios.") + id},
-                                        {QStringLiteral("default"), a % 50 == 0}});
+                apps.append(
+                    QJsonObject{{QStringLiteral("id"), id},
+                                {QStringLiteral("name"), QStringLiteral("Aplicación %1 %2 Telegrama").arg(c).arg(a)},
+                                {QStringLiteral("android"), QStringLiteral("com.ejemplo.") + id},
+                                {QStringLiteral("ios"), QStringLiteral("com.ejemplo.ios.") + id},
+                                {QStringLiteral("default"), a % 50 == 0}});
             }
             categorias.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("cat%1").arg(c)},
                                           {QStringLiteral("name"), QStringLiteral("Categoría %1").arg(c)},

@@ -1,5 +1,7 @@
 #include "core/arranque.h"
 
+#include "integrations/notification_service.h"
+
 #include "agent/aviso_apagado.h"
 #include "agent/panel_controller.h"
 #include "agent/pc_actions.h"
@@ -177,6 +179,8 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
     auto *device = new ServerMoxelDevice(robotId, *link, app);
     auto *actualizador = new ActualizadorWindows(prefs, runner, Reloj::real(), plataformaActual(), app);
     auto *controller = new MoxelController(device, prefs, Reloj::real(), app);
+    // The phone-app catalogue is refreshed once per run, by the running app only.
+    tarea::lanzar(controller->notificationService()->refrescar());
     // The link is up by the time the first screen asks, whichever screen that is.
     if (!robotId.isEmpty())
         tarea::lanzar(conectarConTokens(controller));

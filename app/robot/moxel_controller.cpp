@@ -32,7 +32,6 @@ MoxelController::MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &r
     _loadPrefs();
     _notificaciones = new NotificationService(prefs, this);
     _notificaciones->setRobotId([this] { return deviceId(); });
-    tarea::lanzar(_notificaciones->refrescar());
 }
 
 void MoxelController::avisar()

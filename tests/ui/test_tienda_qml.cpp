@@ -1,4 +1,5 @@
 #include "core/servicios.h"
+#include "integrations/notification_service.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
 #include "platform/proteccion_tokens.h"
@@ -86,6 +87,7 @@ private Q_SLOTS:
         Vinculo::usar(_vinculo.get());
         QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
         _controller = std::make_unique<MoxelController>(nullptr, _prefs.get());
+        QCoro::waitFor(_controller->notificationService()->refrescar());
         QTRY_COMPARE(_controller->proactivity().city, u"Pereira"_s);
         MoxelServicios servicios;
         servicios.controller = _controller.get();
