@@ -293,6 +293,10 @@ Respuesta Agenda::calendario(const QString &device, const Cabeceras &cabeceras) 
                                 {u"endMs"_s, e.endMs ? QJsonValue(*e.endMs) : QJsonValue(QJsonValue::Null)},
                                 {u"allDay"_s, e.allDay},
                                 {u"prov"_s, e.prov}});
+    if (eventosDeCuentas) {
+        for (const QJsonValue &e : eventosDeCuentas(id))
+            json.append(e);
+    }
     return {200, QJsonObject{{u"events"_s, json}}};
 }
 

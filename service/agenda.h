@@ -36,6 +36,10 @@ public:
     // "allDay"?, "prov"?}} stores one event and answers it with its "id".
     [[nodiscard]] Respuesta guardarEvento(const QJsonObject &cuerpo, const std::optional<QString> &robot);
 
+    // The events of the calendar accounts linked to a robot, kept by the integrations;
+    // "/gcal/agenda" lists them after the robot's own.
+    std::function<QJsonArray(const QString &robot)> eventosDeCuentas;
+
     // A believable week for a demo robot that has nothing in its agenda yet.
     static bool sembrarDemo(Almacen &almacen, const QString &robot, qint64 ahora,
                             const QTimeZone &zona = QTimeZone::systemTimeZone());

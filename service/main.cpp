@@ -1,7 +1,7 @@
 #include "admin.h"
 #include "almacen.h"
-#include "calendario_cli.h"
 #include "anotar_cli.h"
+#include "calendario_cli.h"
 #include "catalogo_cli.h"
 #include "orden_cli.h"
 #include "personal_cli.h"

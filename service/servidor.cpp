@@ -3,8 +3,8 @@
 #include "almacen.h"
 #include "descargas.h"
 #include "finanzas_rutas.h"
-#include "rutas_personales.h"
 #include "integraciones_rutas.h"
+#include "rutas_personales.h"
 #include "servidor_tcp.h"
 
 #include <QFile>
@@ -160,6 +160,16 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutasImagen();
     registrarRutasPersonales(m_http, almacen, m_vinculacion, m_admin);
     rutasIntegraciones(m_http, m_integraciones);
+    // Account events are numbered apart from the robot's own: a prefix keeps ids unique.
+    m_agenda.eventosDeCuentas = [this](const QString &robot) {
+        QJsonArray eventos;
+        for (const QJsonValue &v : m_integraciones.almacen().eventos(robot)) {
+            QJsonObject e = v.toObject();
+            e.insert(QStringLiteral("id"), QStringLiteral("cuenta-") + e.value(QStringLiteral("id")).toString());
+            eventos.append(e);
+        }
+        return eventos;
+    };
 
     // Clients parse every answer as JSON, unknown paths included.
     m_http.setMissingHandler([](const QHttpServerRequest &, QHttpServerResponder &&responder) {

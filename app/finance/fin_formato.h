@@ -2,6 +2,8 @@
 
 #include "finance/dinero.h"
 
+class MoxelController;
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,4 +18,7 @@ public:
     using QObject::QObject;
     // Only the digits stay, at most 13, grouped by thousands; empty when none is left.
     Q_INVOKABLE static QString miles(const QString &tecleado) { return dinero::formatoMiles(tecleado); }
+    // "Este mes: … gastados · … de ingresos" from the controller's summary; empty until
+    // one has been read.
+    Q_INVOKABLE static QString lineaMes(const MoxelController *controller);
 };

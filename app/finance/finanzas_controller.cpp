@@ -2,6 +2,7 @@
 // settings, and changing movements, the budget and the settings.
 #include "robot/moxel_controller.h"
 
+#include "finance/fin_formato.h"
 #include "link/moxel_http.h"
 #include "utils/registro.h"
 
@@ -188,4 +189,13 @@ QCoro::Task<> MoxelController::_refrescarTrasBorrar()
     auto recordatorios = fetchReminders();
     co_await std::move(finanzas);
     co_await std::move(recordatorios);
+}
+
+QString FinFormato::lineaMes(const MoxelController *controller)
+{
+    if (!controller || !controller->hayResumen())
+        return {};
+    const FinTotales mes = controller->resumen().mes;
+    return u"Este mes: "_s + dinero::pesos(mes.gastos) + u" gastados · "_s + dinero::pesos(mes.ingresos)
+        + u" de ingresos"_s;
 }

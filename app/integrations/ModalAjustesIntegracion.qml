@@ -13,6 +13,7 @@ Popup {
     required property MoxelController controller
     property var entrada: ({})
     signal abrirNotificaciones()
+    signal abrirFinanzas()
     // A message to show once the sheet is closed.
     signal mensaje(string texto)
 
@@ -107,6 +108,7 @@ Popup {
                     ignoreUnknownSignals: true
                     function onCerrar() { hoja.close() }
                     function onAbrirNotificaciones() { hoja.abrirNotificaciones() }
+                    function onAbrirFinanzas() { hoja.abrirFinanzas() }
                     function onTerminado(texto: string) { hoja.close(); hoja.mensaje(texto) }
                 }
             }

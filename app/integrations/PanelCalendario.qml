@@ -17,8 +17,6 @@ ColumnLayout {
         id: modelo
         controller: panel.controller
         prov: panel.clave === "outlook_calendar" ? "ms" : "google"
-        // Merge point: the planner's controller re-reads the agenda here
-        // (`fetchGCalEvents`) once it exists.
     }
     Component.onCompleted: modelo.abrir()
     Component.onDestruction: modelo.cerrar()

@@ -3,13 +3,14 @@ import QtQuick
 import QtQuick.Layouts
 import Moxel
 
-// Finances by voice. The month's line and "Abrir Finanzas" need the finance screen and
-// its summary; until they exist here the button stays hidden.
+// Finances by voice, this month's figures when the summary has been read, and the way
+// to the finance screen.
 ColumnLayout {
     id: panel
     objectName: "panelFinanzas"
     required property MoxelController controller
     required property string clave
+    signal abrirFinanzas()
     spacing: 10
 
     TextoPanel { Layout.fillWidth: true; text: "Moxel anota tus gastos e ingresos por voz y los suma por categoría. El reporte de ayer sale en el inicio de la app." }
@@ -18,4 +19,17 @@ ColumnLayout {
         model: ["\"Gasté veinte mil en el almuerzo\"", "\"Me pagaron dos millones\"", "\"¿Cuánto gasté ayer?\"", "\"Borra el último gasto\""]
         delegate: TextoPanel { required property string modelData; Layout.fillWidth: true; text: "• " + modelData }
     }
+    Text {
+        objectName: "lineaMes"
+        visible: panel.controller.hayResumen
+        Layout.fillWidth: true
+        wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
+        // Read again whenever the summary changes.
+        text: panel.controller.hayResumen ? FinFormato.lineaMes(panel.controller) : ""
+        color: MoxelTheme.text
+        font.family: MoxelTheme.body
+        font.pixelSize: 14
+    }
+    GoldButton { Layout.fillWidth: true; text: "Abrir Finanzas"; onClicked: panel.abrirFinanzas() }
 }

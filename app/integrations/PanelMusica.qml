@@ -3,8 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Moxel
 
-// Music by voice. "Abrir YouTube Music" needs the music service, which this build does
-// not have yet.
+// Music by voice, and the web player through the music service.
 ColumnLayout {
     id: panel
     objectName: "panelMusica"
@@ -14,4 +13,10 @@ ColumnLayout {
 
     TextoPanel { Layout.fillWidth: true; text: "Pídele una canción hablando —\"Moxel, ponme niña negra\"— y la busca y la abre en YouTube: en el Mac al instante, y en el teléfono en cuanto tengas la app al frente." }
     TextoPanel { Layout.fillWidth: true; text: "También puede pausar, seguir o saltar lo que ya esté sonando en el computador, sea Spotify, Música o una pestaña del navegador." }
+    GoldButton {
+        Layout.fillWidth: true
+        visible: Servicios.musica !== null
+        text: "Abrir YouTube Music"
+        onClicked: Servicios.musica.abrirApp()
+    }
 }

@@ -11,6 +11,7 @@ Item {
     required property MoxelController controller
     readonly property alias vista: vista
     signal abrirNotificaciones()
+    signal abrirFinanzas()
 
     TiendaVista {
         id: vista
@@ -197,6 +198,10 @@ Item {
         onAbrirNotificaciones: {
             close()
             pagina.abrirNotificaciones()
+        }
+        onAbrirFinanzas: {
+            close()
+            pagina.abrirFinanzas()
         }
         onMensaje: (texto) => aviso.mostrar(texto, 4000, false)
     }

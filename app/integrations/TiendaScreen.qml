@@ -21,6 +21,11 @@ Item {
                                          { servicio: pantalla.controller.notificationService })
                 pagina.volver.connect(() => pila.pop())
             }
+            onAbrirFinanzas: {
+                const pagina = pila.push(Qt.resolvedUrl("../finance/FinanzasScreen.qml"),
+                                         { controller: pantalla.controller, comoPagina: true })
+                pagina.volver.connect(() => pila.pop())
+            }
         }
     }
 }

@@ -16,7 +16,13 @@ constexpr auto kCadaRevision = 3s;
 CalendarioPanel::CalendarioPanel(QObject *parent)
     : QObject(parent)
     , _abridor([](const QUrl &url) { return QDesktopServices::openUrl(url); })
-{}
+{
+    // A linked or unlinked account changes what the planner shows.
+    connect(this, &CalendarioPanel::cuentasCambiaron, this, [this] {
+        if (_controller)
+            tarea::lanzar(_controller->fetchGCalEvents());
+    });
+}
 
 CalendarioPanel::~CalendarioPanel() { _reloj->cancelar(_revision); }
 

@@ -43,10 +43,10 @@ Item {
                 Layout.leftMargin: 32
                 Layout.rightMargin: 32
                 spacing: 8
-                Chip { texto: "Todo"; elegido: multimedia.carpeta === ""; onTocado: multimedia.seleccionar("") }
+                ChipCarpeta { texto: "Todo"; elegido: multimedia.carpeta === ""; onTocado: multimedia.seleccionar("") }
                 Repeater {
                     model: multimedia.carpetas
-                    delegate: Chip {
+                    delegate: ChipCarpeta {
                         required property string nombre
                         texto: nombre
                         icono: "folder"
@@ -54,9 +54,9 @@ Item {
                         onTocado: multimedia.seleccionar(nombre)
                     }
                 }
-                Chip { objectName: "nuevaCarpeta"; texto: "Nueva carpeta"; icono: "create_new_folder"; onTocado: dialogoCarpeta.abrir() }
-                Chip { objectName: "agregarMp3"; texto: "Agregar mp3"; icono: "library_add"; onTocado: selector.open() }
-                Chip { visible: multimedia.carpeta !== ""; texto: "Borrar carpeta"; icono: "delete"; onTocado: multimedia.borrarCarpeta() }
+                ChipCarpeta { objectName: "nuevaCarpeta"; texto: "Nueva carpeta"; icono: "create_new_folder"; onTocado: dialogoCarpeta.abrir() }
+                ChipCarpeta { objectName: "agregarMp3"; texto: "Agregar mp3"; icono: "library_add"; onTocado: selector.open() }
+                ChipCarpeta { visible: multimedia.carpeta !== ""; texto: "Borrar carpeta"; icono: "delete"; onTocado: multimedia.borrarCarpeta() }
             }
             RowLayout {
                 objectName: "progresoTotal"

@@ -87,7 +87,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.fillHeight: vista.ancho
                     Layout.preferredHeight: vista.ancho ? Math.max(640, vista.height - 140) : 640
-                    CalendarioPanel {
+                    PlannerCalendario {
                         anchors.fill: parent
                         visible: !modelo.agenda
                         modelo: modelo

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "planner/estado_agenda.h"
 #include "finance/finanzas.h"
 #include "ideas/nota.h"
 #include "mail/correo_aviso.h"
+#include "planner/estado_agenda.h"
 #include "robot/ajustes_robot.h"
 #include "robot/device_status.h"
 #include "robot/moxel_device.h"
@@ -188,6 +188,8 @@ private:
     // Finances (app/finance/finanzas_controller.cpp): the summary and settings last read;
     // periods and history belong to the finance screen.
     Q_PROPERTY(FinResumen resumen READ resumen NOTIFY resumenChanged)
+    // Set with the first summary read; never cleared after.
+    Q_PROPERTY(bool hayResumen READ hayResumen NOTIFY resumenChanged)
     Q_PROPERTY(FinConfig finConfig READ finConfig NOTIFY finConfigChanged)
 public:
     [[nodiscard]] FinResumen resumen() const { return _resumen.value_or(FinResumen{}); }

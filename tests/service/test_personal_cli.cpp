@@ -42,9 +42,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_datos.isValid());
-        m_servicio.start(QStringLiteral(MOXEL_SERVICE_BIN), {QStringLiteral("--puerto"), QStringLiteral("0"),
-                                                             QStringLiteral("--demo"), QStringLiteral("--datos"),
-                                                             m_datos.path()});
+        m_servicio.start(QStringLiteral(MOXEL_SERVICE_BIN),
+                         {QStringLiteral("--puerto"), QStringLiteral("0"), QStringLiteral("--demo"),
+                          QStringLiteral("--datos"), m_datos.path()});
         static const QRegularExpression listo(QStringLiteral("escuchando en http://127\\.0\\.0\\.1:(\\d+)"));
         QByteArray salida;
         while (m_puerto == 0 && m_servicio.waitForReadyRead(10000)) {
@@ -63,9 +63,9 @@ private slots:
 
     void avisoYLlegada()
     {
-        const Salida aviso = correr(QStringLiteral("correo"), {QStringLiteral("--robot"), QStringLiteral("c0de"),
-                                                               QStringLiteral("aviso"),
-                                                               QStringLiteral(R"({"tipo":"asunto","valor":"informe"})")});
+        const Salida aviso = correr(QStringLiteral("correo"),
+                                    {QStringLiteral("--robot"), QStringLiteral("c0de"), QStringLiteral("aviso"),
+                                     QStringLiteral(R"({"tipo":"asunto","valor":"informe"})")});
         QCOMPARE(aviso.codigo, 0);
         const QJsonObject creado = QJsonDocument::fromJson(aviso.out).object();
         QCOMPARE(creado.value("valor"), QJsonValue("informe"));
@@ -91,14 +91,14 @@ private slots:
                                          << "ningún aviso";
         QTest::newRow("varios robots") << "correo" << QStringList{"aviso", R"({"tipo":"cualquiera"})"} << 1
                                        << "moxel-00c0de";
-        QTest::newRow("robot desconocido") << "correo" << QStringList{"--robot", "beef", "aviso", "{}"} << 1
-                                           << "no existe";
+        QTest::newRow("robot desconocido")
+            << "correo" << QStringList{"--robot", "beef", "aviso", "{}"} << 1 << "no existe";
         QTest::newRow("json roto") << "correo" << QStringList{"--robot", "c0de", "aviso", "{"} << 1 << "JSON";
         QTest::newRow("acción ajena") << "correo" << QStringList{"--robot", "c0de", "pide", "{}"} << 1 << "uso";
         QTest::newRow("aviso malo") << "correo" << QStringList{"--robot", "c0de", "aviso", R"({"tipo":"x"})"} << 1
                                     << "tipo";
-        QTest::newRow("musica sin url") << "musica" << QStringList{"--robot", "c0de", "pide", R"({"titulo":"x"})"}
-                                        << 1 << "url";
+        QTest::newRow("musica sin url") << "musica" << QStringList{"--robot", "c0de", "pide", R"({"titulo":"x"})"} << 1
+                                        << "url";
     }
 
     void fallos()
@@ -115,9 +115,10 @@ private slots:
 
     void musicaPide()
     {
-        const Salida s = correr(QStringLiteral("musica"),
-                                {QStringLiteral("--robot"), QStringLiteral("c0de"), QStringLiteral("pide"),
-                                 QStringLiteral("{\"q\":\"salsa\",\"url\":\"https://music.youtube.com/search?q=salsa\"}")});
+        const Salida s =
+            correr(QStringLiteral("musica"),
+                   {QStringLiteral("--robot"), QStringLiteral("c0de"), QStringLiteral("pide"),
+                    QStringLiteral("{\"q\":\"salsa\",\"url\":\"https://music.youtube.com/search?q=salsa\"}")});
         QCOMPARE(s.codigo, 0);
         QCOMPARE(QJsonDocument::fromJson(s.out).object().value("ok"), QJsonValue(true));
     }

@@ -157,6 +157,19 @@ private Q_SLOTS:
             QTRY_VERIFY(!hoja->property("visible").toBool());
         }
 
+        // With the month's summary read, the finance panel shows its line, and "Abrir
+        // Finanzas" pushes the finance screen as a page with the back arrow.
+        QCoro::waitFor(_controller->fetchFinanzas());
+        QMetaObject::invokeMethod(hoja, "abrirCon", Q_ARG(QString, u"finanzas"_s));
+        auto *contenido = hoja->findChild<QQuickItem *>(u"contenidoHoja"_s);
+        QTRY_VERIFY(contenido && contenido->childItems().size() == 1);
+        QTRY_VERIFY(textos(contenido).filter(u"Este mes: $"_s).size() == 1);
+        QVERIFY(textos(contenido).filter(u"Este mes: $"_s).first().endsWith(u" de ingresos"_s));
+        QMetaObject::invokeMethod(pagina, "abrirFinanzas");
+        QTRY_VERIFY(buscar(raiz, u"finanzas"_s));
+        QCOMPARE(buscar(raiz, u"finanzas"_s)->property("comoPagina").toBool(), true);
+        QMetaObject::invokeMethod(hoja, "close");
+
         // "Elegir qué apps pueden notificar" closes the sheet and pushes the app list.
         QMetaObject::invokeMethod(hoja, "abrirCon", Q_ARG(QString, u"notificaciones_celular"_s));
         QMetaObject::invokeMethod(pagina, "abrirNotificaciones");
