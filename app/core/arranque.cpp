@@ -184,7 +184,7 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
     // The link is up by the time the first screen asks, whichever screen that is.
     if (!robotId.isEmpty())
         tarea::lanzar(conectarConTokens(controller));
-    return MoxelServicios{device, workspace, link, organizador, correo, aviso, actualizador, panel, controller};
+    return MoxelServicios{device, workspace, link, organizador, correo, aviso, actualizador, panel, controller, &mail};
 }
 
 bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)

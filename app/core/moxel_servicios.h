@@ -5,6 +5,7 @@
 class ActualizadorWindows;
 class AvisoApagado;
 class CorreoWeb;
+class MailService;
 class MoxelController;
 class MoxelDevice;
 class PanelController;
@@ -25,4 +26,5 @@ struct MoxelServicios
     QPointer<ActualizadorWindows> actualizador;
     QPointer<PanelController> panel;
     QPointer<MoxelController> controller;
+    MailService *mail = nullptr; // not a QObject; owned by the start-up like the rest
 };

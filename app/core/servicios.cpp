@@ -2,9 +2,15 @@
 
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "mail/mail_service.h"
 #include "robot/moxel_controller.h"
+#include "utils/tarea.h"
+#include "workspace/archivos_texto.h"
 
+#include <QFileInfo>
 #include <QQmlEngine>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 QPointer<Servicios> g_registro;
@@ -40,3 +46,14 @@ Vinculo *Servicios::vinculo() const
 }
 
 QString Servicios::servicioBase() const { return moxel_http::servicioBase(); }
+
+EnviarCorreoModel *Servicios::correoPara(const QString &ruta) const
+{
+    if (!_servicios.mail)
+        return nullptr;
+    const QFileInfo info(ruta);
+    auto *modelo = new EnviarCorreoModel(*_servicios.mail, ruta, info.fileName(),
+                                         info.fileName() + u" · "_s + tamanoLegible(info.size()));
+    tarea::lanzar(modelo->cargar());
+    return modelo;
+}

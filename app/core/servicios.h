@@ -7,6 +7,7 @@
 #include "desktop/actualizador_windows.h"
 #include "integrations/plugins.h"
 #include "link/vinculo.h"
+#include "mail/enviar_correo_model.h"
 #include "music/musica_service.h"
 #include "robot/moxel_controller.h"
 #include "workspace/workspace_service.h"
@@ -59,6 +60,9 @@ public:
     [[nodiscard]] MusicaService *musica() const { return _musica; }
     // The store's installed set; one for the whole run.
     [[nodiscard]] Plugins *plugins() const { return _plugins; }
+    // The send-by-mail dialog's state for one file, its accounts already loading; null
+    // without a mail service. QML owns it.
+    Q_INVOKABLE EnviarCorreoModel *correoPara(const QString &ruta) const;
 
 private:
     MoxelServicios _servicios;

@@ -30,6 +30,8 @@ Dialog {
         }
     }
     onOpened: para.forceActiveFocus()
+    // Built for one file when asked for, so it shows at once.
+    Component.onCompleted: open()
 
     contentItem: ColumnLayout {
         spacing: 10

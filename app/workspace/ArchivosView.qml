@@ -18,6 +18,26 @@ Item {
     }
     Component.onDestruction: archivos.activa = false
 
+    // "Enviar por correo": the dialog is built for each file, over that file's model.
+    Connections {
+        target: archivos
+        function onCorreoPedido(ruta: string) {
+            const modelo = Servicios.correoPara(ruta)
+            if (!modelo)
+                return
+            correo.setSource("../mail/EnviarCorreo.qml", { modelo: modelo })
+        }
+    }
+    Loader {
+        id: correo
+        anchors.centerIn: parent
+        Connections {
+            target: correo.item
+            ignoreUnknownSignals: true
+            function onAvisar(texto: string) { aviso.mostrar(texto, 4000, false) }
+        }
+    }
+
     DialogosArchivos {
         id: dialogos
         anchors.fill: parent

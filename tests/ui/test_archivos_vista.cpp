@@ -1,4 +1,5 @@
 #include "core/servicios.h"
+#include "mail/mail_service.h"
 #include "robot/moxel_controller.h"
 #include "workspace/archivos_model.h"
 
@@ -57,8 +58,10 @@ private Q_SLOTS:
         archivos_prueba::escribirArchivo(ws.root() + u"/Documentos/Informe.pdf"_s, QByteArray(1536, 'x'));
         QCoro::waitFor(ws.refrescar());
 
+        MailService mail(runner, Plataforma::Linux);
         MoxelServicios servicios{};
         servicios.workspace = &ws;
+        servicios.mail = &mail;
         Servicios registro(servicios, &prefs);
         Servicios::publicar(&registro);
         MoxelController controller(nullptr, &prefs, reloj);
@@ -107,6 +110,15 @@ private Q_SLOTS:
         QCOMPARE(hijo("editorTexto")->property("text").toString(), u"# Nota en blanco\n\n"_s);
         QMetaObject::invokeMethod(editor, "responder", Q_ARG(bool, false));
         QTRY_VERIFY(!editor->property("visible").toBool());
+
+        // "Enviar por correo" opens the dialog for that file; on Linux it says why it
+        // cannot send.
+        Q_EMIT modelo->correoPedido(ws.root() + u"/Documentos/Informe.pdf"_s);
+        QTRY_VERIFY(hijo("enviarCorreo") && hijo("enviarCorreo")->property("visible").toBool());
+        auto *correo = hijo("enviarCorreo")->property("modelo").value<QObject *>();
+        QCOMPARE(correo->property("archivo").toString(), u"Informe.pdf · 2 KB"_s);
+        QTRY_VERIFY(correo->property("error").toString().contains(u"solo funciona en Windows"_s));
+        QVERIFY(!correo->property("puedeEnviar").toBool());
     }
 };
 
