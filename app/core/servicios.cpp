@@ -57,3 +57,12 @@ EnviarCorreoModel *Servicios::correoPara(const QString &ruta) const
     tarea::lanzar(modelo->cargar());
     return modelo;
 }
+
+CuentasCorreoModel *Servicios::cuentasCorreo() const
+{
+    if (!_servicios.mail)
+        return nullptr;
+    auto *modelo = new CuentasCorreoModel(*_servicios.mail);
+    tarea::lanzar(modelo->cargar());
+    return modelo;
+}

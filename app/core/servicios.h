@@ -7,7 +7,9 @@
 #include "desktop/actualizador_windows.h"
 #include "integrations/plugins.h"
 #include "link/vinculo.h"
+#include "mail/correo_web.h"
 #include "mail/enviar_correo_model.h"
+#include "mail/paneles_correo.h"
 #include "music/musica_service.h"
 #include "robot/moxel_controller.h"
 #include "workspace/workspace_service.h"
@@ -37,6 +39,7 @@ class Servicios : public QObject
     Q_PROPERTY(QString versionActual READ versionActual CONSTANT)
     Q_PROPERTY(MusicaService *musica READ musica CONSTANT)
     Q_PROPERTY(Plugins *plugins READ plugins CONSTANT)
+    Q_PROPERTY(CorreoWeb *correo READ correo CONSTANT)
 
 public:
     Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
@@ -63,6 +66,10 @@ public:
     // The send-by-mail dialog's state for one file, its accounts already loading; null
     // without a mail service. QML owns it.
     Q_INVOKABLE EnviarCorreoModel *correoPara(const QString &ruta) const;
+    // The desktop mail program's accounts for the settings sheet, loading; null without a
+    // mail service. QML owns it.
+    Q_INVOKABLE CuentasCorreoModel *cuentasCorreo() const;
+    [[nodiscard]] CorreoWeb *correo() const { return _servicios.correo; }
 
 private:
     MoxelServicios _servicios;

@@ -3,16 +3,27 @@ import QtQuick
 import QtQuick.Layouts
 import Moxel
 
-// The mail and workspace settings belong to their own areas; their contents go here.
+// The mail and workspace settings belong to their own areas: their contents, placed here
+// over the services they read.
 ColumnLayout {
     id: panel
     objectName: "panelOtraArea"
     required property MoxelController controller
     required property string clave
     spacing: 14
-    TextoPanel {
+    Loader {
+        id: contenido
         Layout.fillWidth: true
-        text: panel.clave === "workspace" ? "La carpeta de Moxel se configura desde Archivos."
-                                          : "El correo se configura desde el panel de Correo."
+        Component.onCompleted: {
+            if (panel.clave === "workspace") {
+                setSource("../workspace/PanelWorkspace.qml", { workspace: Servicios.workspace })
+            } else if (panel.clave === "correo_web") {
+                setSource("../mail/PanelCorreoWeb.qml", { correo: Servicios.correo })
+            } else {
+                const cuentas = Servicios.cuentasCorreo()
+                if (cuentas)
+                    setSource("../mail/PanelCuentasCorreo.qml", { cuentas: cuentas })
+            }
+        }
     }
 }

@@ -144,7 +144,11 @@ private Q_SLOTS:
             {u"musica_streaming"_s,
              u"También puede pausar, seguir o saltar lo que ya esté sonando en el computador, sea Spotify, Música o una pestaña del navegador."_s},
             {u"calendario_movil"_s, u"Faltan permisos de acceso al calendario del sistema."_s},
-            {u"workspace"_s, u"La carpeta de Moxel se configura desde Archivos."_s},
+            // No workspace service here: the panel explains where it would run.
+            {u"workspace"_s,
+             u"Disponible y sincronizado cuando ejecutas la app de escritorio de Moxel en tu ordenador."_s},
+            {u"correo_web"_s,
+             u"Cuando le pides a Moxel \"escribe un correo a...\", prepara el texto y lo abre en tu cliente web favorito listo para enviar."_s},
         };
         for (const auto &[clave, esperado] : paneles) {
             QMetaObject::invokeMethod(hoja, "abrirCon", Q_ARG(QString, clave));
