@@ -59,7 +59,7 @@ FinanzasScreenModel::FinanzasScreenModel(QObject *parent)
     , _movimientos(
           {"esDia", "texto", "neto", "netoPositivo", "id", "detalle", "icono", "tinte", "voz", "monto", "ingreso"})
 {
-    connect(&_sheet, &MovSheetModel::cambiado, this, &FinanzasScreenModel::movimientoGuardado);
+    connect(&_sheet, &MovSheetModel::movimientoCambiado, this, &FinanzasScreenModel::movimientoGuardado);
     connect(&_editor, &FinConfigEditor::guardado, this, &FinanzasScreenModel::configGuardada);
     // The assistant and the settings page open over the screen with what came back.
     connect(this, &FinanzasScreenModel::abrirAsistente, &_editor,

@@ -163,7 +163,7 @@ QCoro::Task<> MovSheetModel::_enviar(bool borrar)
         _error = u"No se pudo guardar."_s;
         Q_EMIT errorChanged();
     }
-    Q_EMIT cambiado();
+    Q_EMIT movimientoCambiado();
 }
 
 void MovSheetModel::refrescar()

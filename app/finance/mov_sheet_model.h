@@ -104,7 +104,7 @@ Q_SIGNALS:
     void otraFechaChanged();
     void pickerInicioChanged();
     // A change reached the service (or was tried): the screen reloads with history.
-    void cambiado();
+    void movimientoCambiado();
 
 private:
     void refrescar();

@@ -49,7 +49,7 @@ void MultimediaModel::crear()
     if (_biblioteca || !_controller || !_musica)
         return;
     _biblioteca = new MusicaSdService(_musica->prefs(), *_reloj, this);
-    connect(_biblioteca, &MusicaSdService::cambiado, this, &MultimediaModel::releer);
+    connect(_biblioteca, &MusicaSdService::bibliotecaCambiada, this, &MultimediaModel::releer);
     connect(_biblioteca, &MusicaSdService::progresoChanged, this, &MultimediaModel::releer);
     seguirRobot();
     releer();

@@ -60,7 +60,7 @@ void MusicaSdService::iniciar(const QString &id)
         _carpetasCreadas.clear();
         _cargadoDe = id;
         _cargar();
-        Q_EMIT cambiado();
+        Q_EMIT bibliotecaCambiada();
     }
     if (_sondeo == 0)
         programarSondeo();
@@ -147,7 +147,7 @@ QCoro::Task<> MusicaSdService::refrescar()
     }
     if (cambio) {
         _guardar();
-        Q_EMIT cambiado();
+        Q_EMIT bibliotecaCambiada();
     }
 }
 
@@ -187,7 +187,7 @@ QCoro::Task<> MusicaSdService::_traerLista()
     }
     if (cambio) {
         _guardar();
-        Q_EMIT cambiado();
+        Q_EMIT bibliotecaCambiada();
     }
 }
 
@@ -305,7 +305,7 @@ void MusicaSdService::terminar(const QString &local, const PistaSd &nueva)
     if (i >= 0)
         _pistas[i] = nueva;
     _guardar();
-    Q_EMIT cambiado();
+    Q_EMIT bibliotecaCambiada();
     Q_EMIT progresoChanged();
 }
 
@@ -323,11 +323,11 @@ QCoro::Task<> MusicaSdService::_subir(QString ruta, QString carpeta)
         pista.mensaje = motivo;
         _pistas.append(pista);
         _guardar();
-        Q_EMIT cambiado();
+        Q_EMIT bibliotecaCambiada();
         co_return;
     }
     _pistas.append(pista);
-    Q_EMIT cambiado();
+    Q_EMIT bibliotecaCambiada();
 
     moxel_http::Subida subida;
     subida.progreso = [yo, local](qint64 enviados, qint64 total) {
@@ -374,7 +374,7 @@ void MusicaSdService::borrar(const PistaSd &pista)
     const qsizetype i = indice(pista.id);
     if (i >= 0)
         _pistas.removeAt(i);
-    Q_EMIT cambiado();
+    Q_EMIT bibliotecaCambiada();
     _guardar();
     // Removing a song that is still going up stops it: it must not reach the card.
     if (const auto cancelar = _cancelar.take(pista.id))
@@ -409,7 +409,7 @@ void MusicaSdService::borrarCarpeta(const QString &carpeta)
     }
     _carpetasCreadas.remove(carpeta);
     _guardar();
-    Q_EMIT cambiado();
+    Q_EMIT bibliotecaCambiada();
 }
 
 bool MusicaSdService::nuevaCarpeta(const QString &nombre)
@@ -418,6 +418,6 @@ bool MusicaSdService::nuevaCarpeta(const QString &nombre)
         return false;
     _carpetasCreadas.insert(nombre.trimmed());
     _guardar();
-    Q_EMIT cambiado();
+    Q_EMIT bibliotecaCambiada();
     return true;
 }

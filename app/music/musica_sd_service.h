@@ -57,7 +57,7 @@ public:
     [[nodiscard]] static QString carpetaInvalida(const QString &nombre);
 
 Q_SIGNALS:
-    void cambiado();
+    void bibliotecaCambiada();
     void progresoChanged();
 
 private:

@@ -120,7 +120,7 @@ private Q_SLOTS:
     {
         MovSheetModel s;
         preparar(s);
-        QSignalSpy cambios(&s, &MovSheetModel::cambiado);
+        QSignalSpy cambios(&s, &MovSheetModel::movimientoCambiado);
         s.abrir(existente(_reloj.ahora().toSecsSinceEpoch()), {}, {});
         s.setMonto(u"25000"_s);
         _ok = false;
