@@ -111,6 +111,7 @@ int main(int argc, char *argv[])
         return uso(u"la imagen necesita --descripcion"_s);
     moxel_http::configurar(moxel_http::leerAjustes(nullptr));
 
+    // A command-line run with no window: waiting here for the one document is the job.
     const DocGenerado hecho = QCoro::waitFor(producir(*plantilla, pedido));
     if (!hecho.ok()) {
         decir(hecho.error);
