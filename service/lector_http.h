@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receptor_cuerpo.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -14,43 +16,60 @@ class QTcpSocket;
 struct LimitesHttp
 {
     qint64 cuerpo = 1024 * 1024; // bytes a request may declare
-    QHash<QByteArray, qint64> cuerpoPorRuta; // paths with a limit of their own (uploads)
+    QHash<QByteArray, qint64> cuerpoPorRuta; // paths with a limit of their own
     qsizetype cabeceras = 64 * 1024; // request line and headers together
     std::chrono::milliseconds plazoCabeceras{10'000}; // from the first byte of a request to its blank line
     std::chrono::milliseconds inactiva{30'000}; // neither side sent anything, no answer pending
     int conexiones = 256;
+    // POSTs to these paths never reach QtHttpServer: their bodies stream to a receiver
+    // (uploads), which sets its own limits.
+    QHash<QByteArray, FabricaReceptor> porPartes;
 };
 
-// Follows one connection's requests as their bytes arrive, before QtHttpServer reads
-// them (it peeks, it does not consume): it answers a declared body over the limit
-// with 413 before any of it is read, and cuts a connection that is slow to send its
-// headers or sits idle. It steps aside once the connection becomes a WebSocket.
+// Stands between one connection and QtHttpServer, request by request. It holds back a
+// request's bytes until its headers are complete, then either hands them to QtHttpServer
+// (after checking the declared size, 413 before any body is read) or, for the streamed
+// paths, reads the whole request itself and writes the answer. The connection then goes
+// on: later requests on it are handled the same way. It also cuts a connection that is
+// slow to send its headers or sits idle, and steps aside once it becomes a WebSocket.
 class LectorHttp : public QObject
 {
 public:
     // Must be created before anything else connects to the socket's readyRead().
     LectorHttp(QTcpSocket *socket, const LimitesHttp &limites);
+    ~LectorHttp() override;
 
 private:
     enum class Fase {
         Cabeceras,
-        Cuerpo,
+        Cuerpo, // QtHttpServer is reading this request's body
+        Propio, // a streamed body going to m_receptor
+        Descarte, // the body of a refused streamed request, read and dropped
         Fuera, // a WebSocket, or a request already refused
     };
 
     void leer();
-    void seguir(QByteArray bytes);
-    void cabecerasListas(const QByteArray &bloque);
+    void continuar();
+    [[nodiscard]] QByteArray procesar();
+    bool cabecerasListas(const QByteArray &bloque, QByteArray &paraServidor);
+    void empezarPropio(PedidoCrudo pedido, const FabricaReceptor &fabrica, bool sigueCien);
+    void cuerpoPropio(qint64 n);
+    void responder(const RespuestaCruda &r, bool cerrar);
+    void devolver(const QByteArray &bytes);
     void completo();
-    void rechazar(int estado, const QByteArray &razon, const char *error);
+    void rechazar(int estado, const char *error);
     void aparte();
 
     QTcpSocket *m_socket;
     const LimitesHttp &m_limites;
     Fase m_fase = Fase::Cabeceras;
-    QByteArray m_cabeceras;
+    QByteArray m_entrada; // bytes taken from the socket that nobody has read yet
     qint64 m_restante = 0;
     bool m_respuestaPendiente = false;
+    bool m_propio = false; // this reader is re-announcing bytes to QtHttpServer
+    bool m_continuacion = false;
+    std::unique_ptr<ReceptorCuerpo> m_receptor;
+    std::optional<RespuestaCruda> m_trasDescarte;
     QTimer m_plazo;
     QTimer m_inactiva;
 };

@@ -110,8 +110,15 @@ int main(int argc, char *argv[])
     const QCommandLineOption limiteImagen(QStringLiteral("limite-imagen"),
                                           QStringLiteral("Segundos que puede tardar una imagen (máx. 600)."),
                                           QStringLiteral("S"), QStringLiteral("60"));
-    opciones.addOptions(
-        {puerto, datos, demo, direccion, venceCodigo, intervaloEstado, esperaOrden, generadorImagen, limiteImagen});
+    const QCommandLineOption pasoMusica(
+        QStringLiteral("paso-musica"),
+        QStringLiteral("Segundos que una canción enviada pasa en cada estado antes de llegar a la tarjeta."),
+        QStringLiteral("S"), QStringLiteral("2"));
+    const QCommandLineOption tarjetaMb(QStringLiteral("tarjeta-mb"),
+                                       QStringLiteral("Capacidad de la tarjeta SD de cada robot, en MB."),
+                                       QStringLiteral("N"), QStringLiteral("4096"));
+    opciones.addOptions({puerto, datos, demo, direccion, venceCodigo, intervaloEstado, esperaOrden, generadorImagen,
+                         limiteImagen, pasoMusica, tarjetaMb});
     opciones.process(app);
 
     bool ok = false;
@@ -130,6 +137,12 @@ int main(int argc, char *argv[])
     const double limite = opciones.value(limiteImagen).toDouble(&ok);
     if (!ok || !(limite > 0) || limite > 600)
         return fallar(QStringLiteral("--limite-imagen no válido: %1").arg(opciones.value(limiteImagen)));
+    const qint64 paso = opciones.value(pasoMusica).toLongLong(&ok);
+    if (!ok || paso < 1 || paso > 3600)
+        return fallar(QStringLiteral("--paso-musica no válido: %1").arg(opciones.value(pasoMusica)));
+    const qint64 capacidad = opciones.value(tarjetaMb).toLongLong(&ok);
+    if (!ok || capacidad < 1 || capacidad > 1024 * 1024)
+        return fallar(QStringLiteral("--tarjeta-mb no válido: %1").arg(opciones.value(tarjetaMb)));
     const QHostAddress escucha(opciones.value(direccion));
     if (escucha.isNull())
         return fallar(QStringLiteral("dirección no válida: %1").arg(opciones.value(direccion)));
@@ -153,13 +166,16 @@ int main(int argc, char *argv[])
     deServidor.esperaOrden = std::chrono::milliseconds(qRound64(espera * 1000));
     deServidor.secretoAdmin = Admin::prepararSecreto(carpeta, &error);
     deServidor.carpetaDatos = carpeta;
+    deServidor.musica.paso = paso;
+    deServidor.musica.capacidad = capacidad * 1024 * 1024;
     deServidor.imagen = {opciones.value(generadorImagen), std::chrono::milliseconds(qRound64(limite * 1000))};
     if (deServidor.secretoAdmin.isEmpty())
         return fallar(error);
     Servidor servidor(almacen, deServidor);
     if (opciones.isSet(demo)
         && !(servidor.vinculacion().sembrarDemo() && servidor.finanzas().sembrarDemo(QStringLiteral("moxel-00c0de"))
-             && servidor.integraciones().sembrarDemo()))
+             && servidor.integraciones().sembrarDemo()
+             && servidor.tarjeta().sembrarDemo(QStringLiteral("moxel-00c0de"))))
         return fallar(QStringLiteral("no se pudieron crear los robots de demostración: %1").arg(almacen.ultimoError()));
 
     const quint16 enUso = servidor.escuchar(escucha, static_cast<quint16>(numeroPuerto));
@@ -183,6 +199,7 @@ int main(int argc, char *argv[])
     QObject::connect(&tic, &QTimer::timeout, [&] {
         const qint64 ahora = reloj.elapsed() / 1000;
         servidor.simulacion().avanzar(ahora - contados);
+        servidor.tarjeta().avanzar(ahora - contados);
         contados = ahora;
     });
     tic.start(1000);

@@ -66,6 +66,13 @@ Servidor::Opciones conVinculacion(Vinculacion::Opciones deVinculacion)
 
 QDateTime inicioDe(const QDateTime &inicio) { return inicio.isValid() ? inicio : QDateTime::currentDateTime(); }
 
+TarjetaMusica::Opciones deMusica(TarjetaMusica::Opciones o, const QString &carpetaDatos)
+{
+    if (o.carpeta.isEmpty() && !carpetaDatos.isEmpty())
+        o.carpeta = carpetaDatos + QStringLiteral("/musica");
+    return o;
+}
+
 } // namespace
 
 template<typename Manejador>
@@ -105,6 +112,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     , m_limites(std::move(opciones.limites))
     , m_imagen(almacen, std::move(opciones.imagen))
     , m_finanzas(almacen, m_vinculacion, std::move(opciones.finanzas))
+    , m_tarjeta(almacen, m_vinculacion, deMusica(opciones.musica, opciones.carpetaDatos))
 {
     rutaPost("/vinculo/estado",
              [this](const QJsonObject &o, const Cabeceras &) { return m_vinculacion.estado(texto(o, "device")); });
@@ -158,6 +166,7 @@ Servidor::Servidor(Almacen &almacen, Opciones opciones)
     rutasAdmin();
     rutaDescargas(opciones.carpetaDatos);
     rutasImagen();
+    rutasTarjeta();
     registrarRutasPersonales(m_http, almacen, m_vinculacion, m_admin);
     rutasIntegraciones(m_http, m_integraciones);
     // Account events are numbered apart from the robot's own: a prefix keeps ids unique.

@@ -10,6 +10,7 @@
 #include "lector_http.h"
 #include "ordenes.h"
 #include "simulacion.h"
+#include "tarjeta_musica.h"
 #include "vinculacion.h"
 
 #include <QDateTime>
@@ -39,6 +40,7 @@ public:
         LimitesHttp limites;
         ImagenIa::Opciones imagen;
         Finanzas::Opciones finanzas; // the finance endpoints' clock and zone
+        TarjetaMusica::Opciones musica; // an empty folder: DATADIR/musica
     };
 
     explicit Servidor(Almacen &almacen);
@@ -55,6 +57,7 @@ public:
     [[nodiscard]] const ImagenIa &imagen() const { return m_imagen; }
     [[nodiscard]] Finanzas &finanzas() { return m_finanzas; }
     [[nodiscard]] Integraciones &integraciones() { return m_integraciones; }
+    [[nodiscard]] TarjetaMusica &tarjeta() { return m_tarjeta; }
     // Open connections, WebSocket links included.
     [[nodiscard]] int conexiones() const;
 
@@ -67,6 +70,7 @@ private:
     void rutaEnlace();
     void rutaDescargas(const QString &carpetaDatos);
     void rutasImagen(); // servidor_imagen.cpp
+    void rutasTarjeta(); // servidor_musica.cpp
     [[nodiscard]] std::optional<Respuesta> rechazoEnlace(const QHttpServerRequest &req) const;
 
     Vinculacion m_vinculacion;
@@ -80,6 +84,7 @@ private:
     LimitesHttp m_limites;
     ImagenIa m_imagen;
     Finanzas m_finanzas;
+    TarjetaMusica m_tarjeta;
     QPointer<QTcpSocket> m_leyendo; // see ServidorTcp
     QHttpServer m_http;
 };

@@ -94,6 +94,8 @@ public:
         opciones.vinculacion.hashRapido = true;
         if (opciones.secretoAdmin.isNull())
             opciones.secretoAdmin = kSecreto;
+        if (opciones.musica.carpeta.isEmpty())
+            opciones.musica.carpeta = dir.filePath(QStringLiteral("musica"));
         if (!opciones.inicio.isValid())
             opciones.inicio = QDateTime(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC);
         listo = almacen.abrir(dir.filePath(QStringLiteral("moxel.db")));
