@@ -74,7 +74,8 @@ public:
             return fallido();
         }
         m_archivo.setAutoRemove(false);
-        const QJsonObject o{{QStringLiteral("id"), QString::number(*id)}, {QStringLiteral("estado"), QStringLiteral("en_cola")}};
+        const QJsonObject o{{QStringLiteral("id"), QString::number(*id)},
+                            {QStringLiteral("estado"), QStringLiteral("en_cola")}};
         return {200, QJsonDocument(o).toJson(QJsonDocument::Compact), QByteArrayLiteral("application/json")};
     }
 

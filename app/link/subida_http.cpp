@@ -78,7 +78,9 @@ QCoro::Task<Respuesta> subirArchivo(QUrl uri, QString ruta, Subida subida)
 
     Respuesta r;
     r.status = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    r.cuerpo = respuesta->read(kCuerpoMaximo);
+    // An aborted reply is closed: there is nothing to read.
+    if (respuesta->isOpen())
+        r.cuerpo = respuesta->read(kCuerpoMaximo);
     if (!motivo.isEmpty())
         r = Respuesta{0, {}, motivo};
     else if (r.status == 0)

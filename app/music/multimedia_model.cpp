@@ -48,10 +48,15 @@ void MultimediaModel::crear()
 {
     if (_biblioteca || !_controller || !_musica)
         return;
-    _biblioteca = new MusicaSdService(_musica->prefs(), *_reloj, this);
+    usarBiblioteca(new MusicaSdService(_musica->prefs(), *_reloj, this));
+    seguirRobot();
+}
+
+void MultimediaModel::usarBiblioteca(MusicaSdService *biblioteca)
+{
+    _biblioteca = biblioteca;
     connect(_biblioteca, &MusicaSdService::bibliotecaCambiada, this, &MultimediaModel::releer);
     connect(_biblioteca, &MusicaSdService::progresoChanged, this, &MultimediaModel::releer);
-    seguirRobot();
     releer();
 }
 

@@ -37,6 +37,8 @@ public:
     explicit MultimediaModel(QObject *parent = nullptr);
     ~MultimediaModel() override;
     void usarReloj(Reloj &reloj) { _reloj = &reloj; }
+    // A library made elsewhere (benchmarks), instead of the view's own.
+    void usarBiblioteca(MusicaSdService *biblioteca);
 
     [[nodiscard]] MoxelController *controller() const { return _controller; }
     void setController(MoxelController *c);

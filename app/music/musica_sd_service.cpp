@@ -4,6 +4,7 @@
 #include "utils/json_valor.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
+#include "workspace/en_hilo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeDatabase>
+
+#include <qcorofuture.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -160,9 +163,14 @@ QCoro::Task<> MusicaSdService::_traerLista()
     const auto r = co_await moxel_http::get(moxel_http::urlDelRobot(u"/musica/sd/lista"_s, device), 10s);
     if (!yo || device != _device || r.status != 200)
         co_return;
-    const auto pistas = lista(r.cuerpo, u"pistas"_s);
+    aplicarLista(r.cuerpo);
+}
+
+bool MusicaSdService::aplicarLista(const QByteArray &cuerpo)
+{
+    const auto pistas = lista(cuerpo, u"pistas"_s);
     if (!pistas)
-        co_return;
+        return false;
     QHash<QString, QJsonObject> enTarjeta;
     for (const QJsonValue &v : *pistas) {
         if (v.isObject())
@@ -189,6 +197,7 @@ QCoro::Task<> MusicaSdService::_traerLista()
         _guardar();
         Q_EMIT bibliotecaCambiada();
     }
+    return true;
 }
 
 bool MusicaSdService::_esAudio(const QString &ruta)
@@ -237,7 +246,7 @@ QList<MusicaSdService::Trabajo> MusicaSdService::recoger(const QStringList &ruta
         const QFileInfo info(ruta);
         if (!info.isDir()) {
             if (_esAudio(ruta))
-                r.append({ruta, carpeta});
+                r.append({ruta, carpeta, rechazo(ruta)});
             continue;
         }
         const QString nombre = QDir(ruta).dirName();
@@ -259,7 +268,7 @@ QList<MusicaSdService::Trabajo> MusicaSdService::recoger(const QStringList &ruta
             }
             archivos.sort();
             for (const QString &a : archivos)
-                r.append({a, nombre});
+                r.append({a, nombre, rechazo(a)});
         }
     }
     return r;
@@ -268,13 +277,40 @@ QList<MusicaSdService::Trabajo> MusicaSdService::recoger(const QStringList &ruta
 QCoro::Task<> MusicaSdService::agregar(QStringList rutas, QString carpeta)
 {
     QPointer<MusicaSdService> yo(this);
-    const QList<Trabajo> trabajos = recoger(rutas, carpeta);
     const quint64 tanda = _tanda;
+    // A drop may hold thousands of files: walking them and reading their first bytes
+    // must not hold up the window.
+    const QFuture<QList<Trabajo>> recogidos = ws_hilo::enHilo([rutas, carpeta] { return recoger(rutas, carpeta); });
+    const QList<Trabajo> trabajos = co_await recogidos;
     for (const Trabajo &t : trabajos) {
         if (!yo || !_activo || tanda != _tanda)
-            co_return;
+            break;
+        if (!t.motivo.isEmpty()) {
+            anotarRechazo(t);
+            continue;
+        }
+        // The refusals before it show up together, not one repaint and save each.
+        publicarRechazos();
         co_await _subir(t.ruta, t.carpeta);
     }
+    if (yo)
+        publicarRechazos();
+}
+
+void MusicaSdService::anotarRechazo(const Trabajo &t)
+{
+    if (_device.isEmpty())
+        return;
+    _pistas.append({idLocal(), t.carpeta, QFileInfo(t.ruta).completeBaseName(), u"error"_s, t.motivo});
+    _rechazosSinPublicar = true;
+}
+
+void MusicaSdService::publicarRechazos()
+{
+    if (!std::exchange(_rechazosSinPublicar, false))
+        return;
+    _guardar();
+    Q_EMIT bibliotecaCambiada();
 }
 
 QString MusicaSdService::idLocal()
@@ -315,9 +351,13 @@ QCoro::Task<> MusicaSdService::_subir(QString ruta, QString carpeta)
     const QString device = _device;
     if (device.isEmpty())
         co_return;
+    // Checked again at its turn: the file may have changed since it was collected.
+    const QFuture<QString> revisado = ws_hilo::enHilo([ruta] { return rechazo(ruta); });
+    const QString motivo = co_await revisado;
+    if (!yo || device != _device)
+        co_return;
     const QString local = idLocal();
     PistaSd pista{local, carpeta, QFileInfo(ruta).completeBaseName(), u"subiendo"_s, {}};
-    const QString motivo = rechazo(ruta);
     if (!motivo.isEmpty()) {
         pista.estado = u"error"_s;
         pista.mensaje = motivo;

@@ -39,6 +39,8 @@ public:
     void iniciar(const QString &id);
     QCoro::Task<> refrescar();
     QCoro::Task<> _traerLista();
+    // Brings the tracks in line with a card-contents answer; false when it is unreadable.
+    bool aplicarLista(const QByteArray &cuerpo);
     // Uploads the audio files among `rutas`, folders walked whole (each real folder
     // once); a folder's songs go under its own name, loose files under `carpeta`.
     QCoro::Task<> agregar(QStringList rutas, QString carpeta);
@@ -65,8 +67,12 @@ private:
     {
         QString ruta;
         QString carpeta;
+        QString motivo; // why it cannot be sent, found while collecting
     };
+    // Runs on the thread pool: it reads the disk.
     [[nodiscard]] static QList<Trabajo> recoger(const QStringList &rutas, const QString &carpeta);
+    void anotarRechazo(const Trabajo &t);
+    void publicarRechazos();
     QCoro::Task<> _subir(QString ruta, QString carpeta);
     void _guardar();
     void _cargar();
@@ -85,6 +91,7 @@ private:
     bool _activo = true;
     qint64 _ultimoLocal = 0;
     quint64 _tanda = 0; // bumped by cancelarSubidas: older queues stop
+    bool _rechazosSinPublicar = false;
     QHash<QString, std::function<void()>> _cancelar;
     QHash<QString, std::pair<qint64, qint64>> _progreso;
 };

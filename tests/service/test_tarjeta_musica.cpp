@@ -50,8 +50,8 @@ struct Cliente
 QByteArray cabezaSubida(const QString &consulta, const QByteArray &token, qint64 largo, const QByteArray &extra = {})
 {
     return "POST /musica/sd/subir?" + consulta.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
-        + token + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(largo)
-        + "\r\n" + extra + "\r\n";
+        + token + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(largo) + "\r\n"
+        + extra + "\r\n";
 }
 
 QString consultaDe(const QString &carpeta, const QString &nombre, const QString &device = kAna)
@@ -126,7 +126,8 @@ private slots:
         tarjeta().avanzar(2);
         QCOMPARE(leer("estado", "trabajos"), QJsonArray());
         const QJsonObject pista = leer("lista", "pistas").first().toObject();
-        QCOMPARE(pista, (QJsonObject{{"c", "Rock"}, {"n", QStringLiteral("Ñandú")}, {"f", QStringLiteral("Ñandú.wav")}}));
+        QCOMPARE(pista,
+                 (QJsonObject{{"c", "Rock"}, {"n", QStringLiteral("Ñandú")}, {"f", QStringLiteral("Ñandú.wav")}}));
         QFile archivo(tarjeta().tarjeta(kAna).filePath(QStringLiteral("Rock/Ñandú.wav")));
         QVERIFY(archivo.open(QIODevice::ReadOnly));
         QCOMPARE(archivo.readAll(), cancion);
@@ -146,13 +147,14 @@ private slots:
                                    << QStringLiteral("Este PC no está vinculado a ese Moxel.");
         QTest::newRow("token-de-otro") << ok << QByteArray("bea") << wav << 401
                                        << QStringLiteral("Este PC no está vinculado a ese Moxel.");
-        QTest::newRow("robot-desconocido")
-            << consultaDe({}, QStringLiteral("Uno"), QStringLiteral("moxel-ffffff")) << QByteArray("ana") << wav << 404
-            << QStringLiteral("Ese Moxel no existe.");
-        QTest::newRow("carpeta-con-barra") << consultaDe(QStringLiteral("a/b"), QStringLiteral("Uno")) << QByteArray("ana")
-                                           << wav << 400 << QStringLiteral("El nombre de la carpeta no sirve.");
-        QTest::newRow("carpeta-dos-puntos") << consultaDe(QStringLiteral(".."), QStringLiteral("Uno")) << QByteArray("ana")
-                                            << wav << 400 << QStringLiteral("El nombre de la carpeta no sirve.");
+        QTest::newRow("robot-desconocido") << consultaDe({}, QStringLiteral("Uno"), QStringLiteral("moxel-ffffff"))
+                                           << QByteArray("ana") << wav << 404 << QStringLiteral("Ese Moxel no existe.");
+        QTest::newRow("carpeta-con-barra")
+            << consultaDe(QStringLiteral("a/b"), QStringLiteral("Uno")) << QByteArray("ana") << wav << 400
+            << QStringLiteral("El nombre de la carpeta no sirve.");
+        QTest::newRow("carpeta-dos-puntos")
+            << consultaDe(QStringLiteral(".."), QStringLiteral("Uno")) << QByteArray("ana") << wav << 400
+            << QStringLiteral("El nombre de la carpeta no sirve.");
         QTest::newRow("nombre-invertida") << consultaDe({}, QStringLiteral("a\\b")) << QByteArray("ana") << wav << 400
                                           << QStringLiteral("El nombre de la canción no sirve.");
         QTest::newRow("nombre-control") << consultaDe({}, QStringLiteral("a\nb")) << QByteArray("ana") << wav << 400
@@ -187,8 +189,8 @@ private slots:
         QVERIFY(enCola().isEmpty());
         // A small refused body was read to its end: the connection goes on.
         c.recibido.clear();
-        c.socket.write("GET /musica/sd/estado?device=" + kAna.toLatin1() + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer "
-                       + m_s->tokenAna + "\r\n\r\n");
+        c.socket.write("GET /musica/sd/estado?device=" + kAna.toLatin1()
+                       + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + m_s->tokenAna + "\r\n\r\n");
         QCOMPARE(c.respuestas(1).value(0).first, 200);
     }
 
@@ -266,7 +268,8 @@ private slots:
         const QByteArray segunda = TarjetaMusica::wav(600, 0.5);
         QCOMPARE(subir(QStringLiteral("Pop"), QStringLiteral("Igual"), primera).estado, 200);
         QCOMPARE(subir(QStringLiteral("pop"), QStringLiteral("IGUAL"), segunda).estado, 200);
-        const QString grande = subir({}, QStringLiteral("Grande"), TarjetaMusica::wav(300, 1.5)).cuerpo["id"].toString();
+        const QString grande =
+            subir({}, QStringLiteral("Grande"), TarjetaMusica::wav(300, 1.5)).cuerpo["id"].toString();
         tarjeta().avanzar(6);
         // Both songs of one name fit one after the other; the last one stays.
         const QJsonArray pistas = leer("lista", "pistas");
@@ -277,11 +280,12 @@ private slots:
         QCOMPARE(archivo.readAll(), segunda);
         const QJsonArray trabajos = leer("estado", "trabajos");
         QCOMPARE(trabajos.size(), 1);
-        QCOMPARE(trabajos.first().toObject(), (QJsonObject{{"id", grande},
-                                                           {"estado", "error"},
-                                                           {"msg", QStringLiteral("La tarjeta de Moxel está llena.")},
-                                                           {"c", ""},
-                                                           {"n", "Grande"}}));
+        QCOMPARE(trabajos.first().toObject(),
+                 (QJsonObject{{"id", grande},
+                              {"estado", "error"},
+                              {"msg", QStringLiteral("La tarjeta de Moxel está llena.")},
+                              {"c", ""},
+                              {"n", "Grande"}}));
         QVERIFY(enCola().isEmpty());
     }
 
@@ -324,7 +328,10 @@ private slots:
         QTest::newRow("adts") << QByteArray("\xFF\xF1\x50\x80") << QStringLiteral("aac");
         QTest::newRow("flac") << QByteArray("fLaC") << QStringLiteral("flac");
         QTest::newRow("ogg") << QByteArray("OggS") << QStringLiteral("ogg");
-        QTest::newRow("m4a") << QByteArray("\0\0\0\x20" "ftypM4A ", 12) << QStringLiteral("m4a");
+        QTest::newRow("m4a") << QByteArray("\0\0\0\x20"
+                                           "ftypM4A ",
+                                           12)
+                             << QStringLiteral("m4a");
         QTest::newRow("texto") << QByteArray("hola") << QString();
     }
 

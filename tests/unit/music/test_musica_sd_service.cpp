@@ -231,6 +231,35 @@ private Q_SLOTS:
         QCOMPARE(s.pistas().last().estado, QStringLiteral("error"));
     }
 
+    void diezMilArchivosSinTrabarLaVentana()
+    {
+        const QString dir = _entorno->ruta("muchos");
+        QDir().mkpath(dir);
+        for (int i = 0; i < 10000; ++i) {
+            QFile vacio(dir + QStringLiteral("/%1.mp3").arg(i, 5, 10, QLatin1Char('0')));
+            QVERIFY(vacio.open(QIODevice::WriteOnly));
+        }
+        escribir(dir + "/05000b.wav", wav(10));
+        _guion["/musica/sd/subir"] = {200, R"({"id":"j1"})"};
+        MusicaSdService s(_prefs.get(), _reloj);
+        s.iniciar("moxel-00c0de");
+        QTest::qWait(20);
+        QSignalSpy cambios(&s, &MusicaSdService::bibliotecaCambiada);
+        auto drop = s.agregar({dir}, {});
+        // The caller got its turn back before anything was walked or read.
+        QVERIFY(s.pistas().isEmpty());
+        QCoro::waitFor(std::move(drop));
+        QCOMPARE(s.pistas().size(), 10001);
+        QCOMPARE(s.pistas()[5001].id, QStringLiteral("j1"));
+        QCOMPARE(s.pistas()[9000].mensaje, QStringLiteral("El archivo está vacío."));
+        QCOMPARE(pedidosA("/musica/sd/subir").size(), 1);
+        // The refusals arrive in two batches around the song, not one repaint each.
+        QVERIFY2(cambios.size() <= 4, qPrintable(QString::number(cambios.size())));
+        QCOMPARE(
+            QJsonDocument::fromJson(_prefs->value("musicaSdIndice-moxel-00c0de").toString().toUtf8()).array().size(),
+            10001);
+    }
+
     void borrarSubiendoCancela()
     {
         escribir(_entorno->ruta("larga.wav"), wav(1000));
