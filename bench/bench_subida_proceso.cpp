@@ -52,9 +52,9 @@ int main(int argc, char **argv)
     const qint64 antes = picoKb();
     QElapsedTimer reloj;
     reloj.start();
-    const QUrl url = moxel_http::urlDelRobot(QStringLiteral("/musica/sd/subir"), a.at(2),
-                                             {{QStringLiteral("carpeta"), QStringLiteral("Bench")},
-                                              {QStringLiteral("nombre"), QStringLiteral("app")}});
+    const QUrl url = moxel_http::urlDelRobot(
+        QStringLiteral("/musica/sd/subir"), a.at(2),
+        {{QStringLiteral("carpeta"), QStringLiteral("Bench")}, {QStringLiteral("nombre"), QStringLiteral("app")}});
     const moxel_http::Respuesta r = QCoro::waitFor(moxel_http::subirArchivo(url, a.at(4), {}));
     const double s = double(reloj.nsecsElapsed()) / 1e9;
     const double mb = double(QFileInfo(a.at(4)).size()) / (1024.0 * 1024.0);

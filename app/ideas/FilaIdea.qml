@@ -1,9 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Moxel
 
-// One row of the ideas list: a day heading or an idea's card.
+// One row of the ideas list: the spinner or the empty note, a day heading, an idea's
+// card, or the closing "write one" button.
 Item {
     id: fila
     required property string tipo
@@ -14,8 +16,67 @@ Item {
     required property bool porVoz
     required property string hora
     signal borrar(string id, string texto)
+    signal escribir()
 
-    implicitHeight: tipo === "dia" ? cabecera.implicitHeight + 12 : tarjeta.implicitHeight
+    implicitHeight: tipo === "dia" ? cabecera.implicitHeight + 12
+                  : tipo === "idea" ? tarjeta.implicitHeight
+                  : tipo === "pie" ? pie.implicitHeight
+                  : tipo === "vacia" ? vacia.implicitHeight + 24
+                  : cargando.implicitHeight
+
+    BusyIndicator {
+        id: cargando
+        objectName: "cargandoIdeas"
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: fila.tipo === "cargando"
+        running: visible
+    }
+    ColumnLayout {
+        id: vacia
+        objectName: "ideasVacia"
+        visible: fila.tipo === "vacia"
+        y: 24
+        width: parent.width
+        spacing: 8
+        Icono { Layout.alignment: Qt.AlignHCenter; nombre: "lightbulb"; tamano: 48; color: MoxelTheme.primary }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Todavía no hay ideas"
+            color: MoxelTheme.text
+            font.family: MoxelTheme.display
+            font.pixelSize: 18
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: "Dile a Moxel \"anota que se me ocurrió…\" y la idea queda guardada sin que tengas que sacar el teléfono."
+            color: MoxelTheme.textSecondary
+            font.family: MoxelTheme.body
+            font.pixelSize: 14
+        }
+    }
+    ColumnLayout {
+        id: pie
+        visible: fila.tipo === "pie"
+        width: parent.width
+        spacing: 12
+        GoldButton {
+            objectName: "escribirIdea"
+            Layout.topMargin: 16
+            text: "＋  Escribir una idea"
+            onClicked: fila.escribir()
+        }
+        Text {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 32
+            wrapMode: Text.WordWrap
+            text: "Dile a Moxel \"anota que…\" y queda acá. No lleva hora ni suena: para eso están los recordatorios."
+            color: MoxelTheme.textFaint
+            font.family: MoxelTheme.body
+            font.pixelSize: 13
+        }
+    }
 
     Text {
         id: cabecera

@@ -52,61 +52,10 @@ Item {
         model: ideas.filas
         // Pulling the list down past its top reads it again.
         onDragEnded: if (contentY < originY - 80) ideas.refrescar()
-        header: ColumnLayout {
-            width: lista.width
-            BusyIndicator {
-                objectName: "cargandoIdeas"
-                Layout.alignment: Qt.AlignHCenter
-                visible: ideas.cargando
-                running: visible
-            }
-            ColumnLayout {
-                objectName: "ideasVacia"
-                visible: ideas.vacia
-                Layout.fillWidth: true
-                Layout.topMargin: 24
-                spacing: 8
-                Icono { Layout.alignment: Qt.AlignHCenter; nombre: "lightbulb"; tamano: 48; color: MoxelTheme.primary }
-                Text {
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Todavía no hay ideas"
-                    color: MoxelTheme.text
-                    font.family: MoxelTheme.display
-                    font.pixelSize: 18
-                }
-                Text {
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    text: "Dile a Moxel \"anota que se me ocurrió…\" y la idea queda guardada sin que tengas que sacar el teléfono."
-                    color: MoxelTheme.textSecondary
-                    font.family: MoxelTheme.body
-                    font.pixelSize: 14
-                }
-            }
-        }
         delegate: FilaIdea {
             width: lista.width
             onBorrar: (id, texto) => confirmar.pedir(id, texto)
-        }
-        footer: ColumnLayout {
-            width: lista.width
-            spacing: 12
-            GoldButton {
-                objectName: "escribirIdea"
-                Layout.topMargin: 16
-                text: "＋  Escribir una idea"
-                onClicked: hoja.abrir()
-            }
-            Text {
-                Layout.fillWidth: true
-                Layout.bottomMargin: 32
-                wrapMode: Text.WordWrap
-                text: "Dile a Moxel \"anota que…\" y queda acá. No lleva hora ni suena: para eso están los recordatorios."
-                color: MoxelTheme.textFaint
-                font.family: MoxelTheme.body
-                font.pixelSize: 13
-            }
+            onEscribir: hoja.abrir()
         }
     }
 

@@ -23,15 +23,20 @@ void IdeasModel::setController(MoxelController *c)
 void IdeasModel::releer()
 {
     const QList<Nota> notas = _controller ? _controller->notas() : QList<Nota>{};
+    const bool cargando = _controller && _controller->loadingNotas() && notas.isEmpty();
+    const bool vacia = !cargando && notas.isEmpty();
+    // The spinner or the empty note, and the "write one" button, are rows of the list
+    // too: Qt 6.4 never creates a ListView header or footer from a bound component.
     QList<QVariantList> filas;
+    if (cargando || vacia)
+        filas.append({cargando ? u"cargando"_s : u"vacia"_s, {}, {}, {}, {}, {}, {}});
     for (const GrupoNotas &g : notas::_porDia(notas, _reloj->ahora().date())) {
         filas.append({u"dia"_s, g.dia, {}, {}, {}, {}, {}});
         for (const Nota &n : g.notas)
             filas.append({u"idea"_s, g.dia, n.id, n.texto, n.tema, n.porVoz(), notas::hora(n)});
     }
+    filas.append({u"pie"_s, {}, {}, {}, {}, {}, {}});
     _filas.poner(filas);
-    const bool cargando = _controller && _controller->loadingNotas() && notas.isEmpty();
-    const bool vacia = !cargando && notas.isEmpty();
     if (cargando != _cargando) {
         _cargando = cargando;
         Q_EMIT cargandoChanged();

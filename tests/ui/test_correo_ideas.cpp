@@ -113,6 +113,8 @@ private Q_SLOTS:
 
     void ideasPorDiaYNuevaIdea()
     {
+        // Qt 6.4 logs this when it cannot make the list's header and footer.
+        QTest::failOnWarning(QRegularExpression(u"Component is not ready"_s));
         QQuickWindow *ventana = mostrar("Ideas");
         QVERIFY(ventana);
         // The first start announces the unseen arrival in a window of its own.
@@ -127,6 +129,7 @@ private Q_SLOTS:
         QTRY_VERIFY(textos(ventana).contains(u"Regalarle a mamá un libro de cocina para su cumpleaños"_s));
         QVERIFY(textos(ventana).contains(u"Hoy"_s));
         QVERIFY(textos(ventana).contains(u"Ayer"_s));
+        QVERIFY(textos(ventana).contains(u"＋  Escribir una idea"_s));
 
         QObject *hoja = ventana->findChild<QObject *>(u"nuevaIdeaSheet"_s);
         QVERIFY(hoja);

@@ -48,6 +48,10 @@ private Q_SLOTS:
         m.setController(&c);
         QVERIFY(m.vacia());
         QVERIFY(!m.cargando());
+        // The empty note and the closing button are rows of the list.
+        QCOMPARE(m.filas()->rowCount(), 2);
+        QCOMPARE(m.filas()->valor(0, IdeasModel::Tipo).toString(), QStringLiteral("vacia"));
+        QCOMPARE(m.filas()->valor(1, IdeasModel::Tipo).toString(), QStringLiteral("pie"));
         _guion["/notas"] = {200,
                             QStringLiteral(R"({"notas":[{"id":1,"texto":"a","created_s":%1},
             {"id":2,"texto":"b","created_s":%2,"fuente":"pc","tema":"casa"},{"id":3,"texto":"c","created_s":%3}]})")
@@ -57,7 +61,8 @@ private Q_SLOTS:
                                 .toUtf8()};
         QCoro::waitFor(c.fetchNotas());
         const FilasModel *f = m.filas();
-        QCOMPARE(f->rowCount(), 5);
+        QCOMPARE(f->rowCount(), 6);
+        QCOMPARE(f->valor(5, IdeasModel::Tipo).toString(), QStringLiteral("pie"));
         QCOMPARE(f->valor(0, IdeasModel::Tipo).toString(), QStringLiteral("dia"));
         QCOMPARE(f->valor(0, IdeasModel::Dia).toString(), QStringLiteral("Hoy"));
         QCOMPARE(f->valor(2, IdeasModel::Texto).toString(), QStringLiteral("b"));
@@ -80,6 +85,7 @@ private Q_SLOTS:
         auto t = c.fetchNotas();
         QVERIFY(m.cargando());
         QVERIFY(!m.vacia());
+        QCOMPARE(m.filas()->valor(0, IdeasModel::Tipo).toString(), QStringLiteral("cargando"));
         Q_UNUSED(t);
     }
 
