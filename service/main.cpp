@@ -21,6 +21,19 @@
 
 namespace {
 
+// The commands besides running the service; each gets the command line without its word.
+struct Subcomando
+{
+    QLatin1String nombre;
+    int (*ejecutar)(const QStringList &argumentos);
+};
+constexpr Subcomando kSubcomandos[] = {
+    {QLatin1String("orden"), ejecutarOrden},       {QLatin1String("calendario"), ejecutarCalendario},
+    {QLatin1String("anotar"), ejecutarAnotar},     {QLatin1String("correo"), ejecutarCorreo},
+    {QLatin1String("musica"), ejecutarMusica},     {QLatin1String("publicar"), ejecutarPublicar},
+    {QLatin1String("catalogo"), ejecutarCatalogo}, {QLatin1String("llaves"), ejecutarLlaves},
+};
+
 int fallar(const QString &mensaje)
 {
     std::fprintf(stderr, "moxel_service: %s\n", mensaje.toUtf8().constData());
@@ -35,38 +48,14 @@ int main(int argc, char *argv[])
     // No organisation name: the default data folder is then ~/.local/share/moxel_service.
     QCoreApplication::setApplicationName(QStringLiteral("moxel_service"));
 
-    QStringList argumentos = QCoreApplication::arguments();
-    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("orden")) {
-        argumentos.removeAt(1);
-        return ejecutarOrden(argumentos);
-    }
-    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("calendario")) {
-        argumentos.removeAt(1);
-        return ejecutarCalendario(argumentos);
-    }
-    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("anotar")) {
-        argumentos.removeAt(1);
-        return ejecutarAnotar(argumentos);
-    }
-    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("correo")) {
-        argumentos.removeAt(1);
-        return ejecutarCorreo(argumentos);
-    }
-    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("musica")) {
-        argumentos.removeAt(1);
-        return ejecutarMusica(argumentos);
-    }
-    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("publicar")) {
-        argumentos.removeAt(1);
-        return ejecutarPublicar(argumentos);
-    }
-    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("catalogo")) {
-        argumentos.removeAt(1);
-        return ejecutarCatalogo(argumentos);
-    }
-    if (argumentos.size() > 1 && argumentos.at(1) == QLatin1String("llaves")) {
-        argumentos.removeAt(1);
-        return ejecutarLlaves(argumentos);
+    // A first word names a command that runs on its own and ends the process.
+    if (QStringList argumentos = QCoreApplication::arguments(); argumentos.size() > 1) {
+        for (const Subcomando &s : kSubcomandos) {
+            if (argumentos.at(1) == s.nombre) {
+                argumentos.removeAt(1);
+                return s.ejecutar(argumentos);
+            }
+        }
     }
 
     QCommandLineParser opciones;

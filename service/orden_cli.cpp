@@ -1,29 +1,15 @@
 #include "orden_cli.h"
 
-#include "admin.h"
+#include "admin_cli.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 
-#include <cstdio>
-#include <memory>
+using namespace std::chrono_literals;
 
 namespace {
 
 // The service never waits longer than this for a PC (see --espera-orden).
-constexpr int kEsperaMaximaMs = 610'000;
-
-int fallar(int codigo, const QString &mensaje)
-{
-    std::fprintf(stderr, "moxel_service orden: %s\n", mensaje.toUtf8().constData());
-    return codigo;
-}
+constexpr auto kEsperaMaxima = 610s;
 
 std::optional<QJsonObject> objeto(const QByteArray &texto)
 {
@@ -34,49 +20,37 @@ std::optional<QJsonObject> objeto(const QByteArray &texto)
     return doc.object();
 }
 
-int informar(int estado, const QJsonObject &respuesta)
+int informar(const AdminCli &cli, const RespuestaAdmin &r)
 {
-    const QString error = respuesta.value(QStringLiteral("error")).toString();
-    if (estado == 200) {
-        std::printf("%s\n", QJsonDocument(respuesta).toJson(QJsonDocument::Compact).constData());
-        return 0;
-    }
-    const QStringList pcs = respuesta.value(QStringLiteral("pcs")).toVariant().toStringList();
+    const QString error = r.cuerpo.value(QStringLiteral("error")).toString();
+    if (r.estado == 200)
+        return AdminCli::imprimir(r.cuerpo);
+    const QStringList pcs = r.cuerpo.value(QStringLiteral("pcs")).toVariant().toStringList();
     if (error == QLatin1String("sin_pc") && !pcs.isEmpty())
-        return fallar(2,
-                      QStringLiteral("ningún PC con ese nombre está conectado (conectados: %1)")
-                          .arg(pcs.join(QStringLiteral(", "))));
+        return cli.fallar(QStringLiteral("ningún PC con ese nombre está conectado (conectados: %1)")
+                              .arg(pcs.join(QStringLiteral(", "))),
+                          2);
     if (error == QLatin1String("sin_pc"))
-        return fallar(2, QStringLiteral("no hay ningún PC conectado para ese robot"));
+        return cli.fallar(QStringLiteral("no hay ningún PC conectado para ese robot"), 2);
     if (error == QLatin1String("sin_respuesta"))
-        return fallar(2, QStringLiteral("el PC no respondió a tiempo"));
+        return cli.fallar(QStringLiteral("el PC no respondió a tiempo"), 2);
     if (error == QLatin1String("varios"))
-        return fallar(
-            1,
+        return cli.fallar(
             QStringLiteral("hay varios PC conectados (%1); elige uno con --robot")
-                .arg(respuesta.value(QStringLiteral("robots")).toVariant().toStringList().join(QStringLiteral(", "))));
-    if (error == QLatin1String("no_existe"))
-        return fallar(1, QStringLiteral("ese robot no existe"));
-    if (estado == 403)
-        return fallar(1, QStringLiteral("el servicio rechazó el secreto de administración"));
-    return fallar(1, QStringLiteral("el servicio respondió %1 %2").arg(estado).arg(error));
+                .arg(r.cuerpo.value(QStringLiteral("robots")).toVariant().toStringList().join(QStringLiteral(", "))));
+    if (const auto comun = AdminCli::explicarComun(r.estado, error))
+        return cli.fallar(*comun);
+    return cli.fallar(QStringLiteral("el servicio respondió %1 %2").arg(r.estado).arg(error));
 }
 
 } // namespace
 
 int ejecutarOrden(const QStringList &argumentos)
 {
-    QCommandLineParser opciones;
-    opciones.setApplicationDescription(
-        QStringLiteral("moxel_service orden: envía una orden al PC conectado a un robot y muestra "
-                       "su respuesta como una línea JSON.\nSale con 0 si el PC respondió, 2 si no "
-                       "hay PC o no respondió a tiempo, 1 ante cualquier otro problema."));
-    opciones.addHelpOption();
-    const QCommandLineOption puerto(QStringLiteral("puerto"), QStringLiteral("Puerto del servicio."),
-                                    QStringLiteral("N"), QStringLiteral("8787"));
-    const QCommandLineOption datos(QStringLiteral("datos"),
-                                   QStringLiteral("Carpeta de datos del servicio, donde está admin-secreto."),
-                                   QStringLiteral("DIR"));
+    AdminCli cli(QStringLiteral("orden"),
+                 QStringLiteral("moxel_service orden: envía una orden al PC conectado a un robot y muestra "
+                                "su respuesta como una línea JSON.\nSale con 0 si el PC respondió, 2 si no "
+                                "hay PC o no respondió a tiempo, 1 ante cualquier otro problema."));
     const QCommandLineOption robot(QStringLiteral("robot"),
                                    QStringLiteral("Robot destinatario (si hay varios PC conectados)."),
                                    QStringLiteral("ID"));
@@ -84,54 +58,26 @@ int ejecutarOrden(const QStringList &argumentos)
                                 QStringLiteral("PC destinatario, por su nombre, si el robot tiene varios "
                                                "(por defecto, el último que se conectó)."),
                                 QStringLiteral("NOMBRE"));
-    opciones.addOptions({puerto, datos, robot, pc});
-    opciones.addPositionalArgument(QStringLiteral("ACCION"), QStringLiteral("Nombre de la acción."));
-    opciones.addPositionalArgument(QStringLiteral("ARGS-JSON"),
-                                   QStringLiteral("Objeto JSON con los argumentos (por defecto {})."),
-                                   QStringLiteral("[ARGS-JSON]"));
-    opciones.process(argumentos);
+    cli.opciones().addOptions({robot, pc});
+    cli.opciones().addPositionalArgument(QStringLiteral("ACCION"), QStringLiteral("Nombre de la acción."));
+    cli.opciones().addPositionalArgument(QStringLiteral("ARGS-JSON"),
+                                         QStringLiteral("Objeto JSON con los argumentos (por defecto {})."),
+                                         QStringLiteral("[ARGS-JSON]"));
+    cli.procesar(argumentos);
 
-    const QStringList posicionales = opciones.positionalArguments();
+    const QStringList posicionales = cli.posicionales();
     if (posicionales.isEmpty() || posicionales.size() > 2)
-        return fallar(1, QStringLiteral("uso: moxel_service orden [--robot ID] [--pc NOMBRE] ACCION [ARGS-JSON]"));
+        return cli.fallar(QStringLiteral("uso: moxel_service orden [--robot ID] [--pc NOMBRE] ACCION [ARGS-JSON]"));
     const auto args =
         posicionales.size() == 2 ? objeto(posicionales.at(1).toUtf8()) : std::optional<QJsonObject>(QJsonObject{});
     if (!args)
-        return fallar(1, QStringLiteral("ARGS-JSON no es un objeto JSON: %1").arg(posicionales.at(1)));
-    bool ok = false;
-    const uint numero = opciones.value(puerto).toUInt(&ok);
-    if (!ok || numero == 0 || numero > 65535)
-        return fallar(1, QStringLiteral("puerto no válido: %1").arg(opciones.value(puerto)));
-
-    QString error;
-    const QString carpeta = opciones.isSet(datos) ? opciones.value(datos) : Admin::carpetaPorDefecto();
-    const QByteArray secreto = Admin::leerSecreto(carpeta, &error);
-    if (secreto.isEmpty())
-        return fallar(1, error);
+        return cli.fallar(QStringLiteral("ARGS-JSON no es un objeto JSON: %1").arg(posicionales.at(1)));
 
     QJsonObject cuerpo{{QStringLiteral("accion"), posicionales.first()}, {QStringLiteral("args"), *args}};
-    if (opciones.isSet(robot))
-        cuerpo.insert(QStringLiteral("robot"), opciones.value(robot));
-    if (opciones.isSet(pc))
-        cuerpo.insert(QStringLiteral("pc"), opciones.value(pc));
-
-    QNetworkAccessManager red;
-    red.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest pedido(QUrl(QStringLiteral("http://127.0.0.1:%1/admin/orden").arg(numero)));
-    pedido.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    pedido.setRawHeader(Admin::kCabecera, secreto);
-    pedido.setTransferTimeout(kEsperaMaximaMs);
-    // A blocking wait is fine here: this process does nothing else.
-    std::unique_ptr<QNetworkReply> r(red.post(pedido, QJsonDocument(cuerpo).toJson(QJsonDocument::Compact)));
-    QEventLoop bucle;
-    QObject::connect(r.get(), &QNetworkReply::finished, &bucle, &QEventLoop::quit);
-    bucle.exec();
-
-    const int estado = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const auto respuesta = objeto(r->readAll());
-    if (estado == 0 || !respuesta)
-        return fallar(
-            1,
-            QStringLiteral("no se pudo hablar con el servicio en el puerto %1: %2").arg(numero).arg(r->errorString()));
-    return informar(estado, *respuesta);
+    if (cli.puesta(robot))
+        cuerpo.insert(QStringLiteral("robot"), cli.valor(robot));
+    if (cli.puesta(pc))
+        cuerpo.insert(QStringLiteral("pc"), cli.valor(pc));
+    const auto r = cli.enviar(QStringLiteral("/admin/orden"), cuerpo, kEsperaMaxima);
+    return r ? informar(cli, *r) : 1;
 }

@@ -1,6 +1,7 @@
 #include "core/arranque.h"
 
 #include "integrations/notification_service.h"
+#include "integrations/phone_calendar_service.h"
 
 #include "agent/aviso_apagado.h"
 #include "agent/panel_controller.h"
@@ -184,7 +185,10 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
     // The link is up by the time the first screen asks, whichever screen that is.
     if (!robotId.isEmpty())
         tarea::lanzar(conectarConTokens(controller));
-    return MoxelServicios{device, workspace, link, organizador, correo, aviso, actualizador, panel, controller, &mail};
+    armado.canalCalendario = std::make_unique<CanalVacio>();
+    auto *calendarioMovil = new PhoneCalendarService(*armado.canalCalendario, app);
+    return MoxelServicios{device,       workspace, link,       organizador, correo,         aviso,
+                          actualizador, panel,     controller, &mail,       calendarioMovil};
 }
 
 bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)

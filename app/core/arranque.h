@@ -27,6 +27,8 @@ struct Armado
     Armado &operator=(const Armado &) = delete;
 
     std::unique_ptr<WorkspaceChannel> sinCanal;
+    // No desktop host offers the phone's calendar channel "moxel.calendar".
+    std::unique_ptr<WorkspaceChannel> canalCalendario;
     std::unique_ptr<MailService> mail;
     std::unique_ptr<PcActions> acciones;
     std::unique_ptr<QObject> raiz = std::make_unique<QObject>();

@@ -11,6 +11,7 @@ class MoxelDevice;
 class PanelController;
 class PcLinkService;
 class PcOrganizer;
+class PhoneCalendarService;
 class WorkspaceService;
 
 // The long-lived services built once at start-up by `_armar`; they live until the
@@ -27,4 +28,5 @@ struct MoxelServicios
     QPointer<PanelController> panel;
     QPointer<MoxelController> controller;
     MailService *mail = nullptr; // not a QObject; owned by the start-up like the rest
+    QPointer<PhoneCalendarService> calendarioMovil;
 };

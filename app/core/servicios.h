@@ -5,6 +5,7 @@
 #include "agent/pc_organizer.h"
 #include "core/moxel_servicios.h"
 #include "desktop/actualizador_windows.h"
+#include "integrations/phone_calendar_service.h"
 #include "integrations/plugins.h"
 #include "link/vinculo.h"
 #include "mail/correo_web.h"
@@ -40,6 +41,7 @@ class Servicios : public QObject
     Q_PROPERTY(MusicaService *musica READ musica CONSTANT)
     Q_PROPERTY(Plugins *plugins READ plugins CONSTANT)
     Q_PROPERTY(CorreoWeb *correo READ correo CONSTANT)
+    Q_PROPERTY(PhoneCalendarService *calendarioMovil READ calendarioMovil CONSTANT)
 
 public:
     Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
@@ -70,6 +72,8 @@ public:
     // mail service. QML owns it.
     Q_INVOKABLE CuentasCorreoModel *cuentasCorreo() const;
     [[nodiscard]] CorreoWeb *correo() const { return _servicios.correo; }
+    // The phone's calendars; null when start-up made none.
+    [[nodiscard]] PhoneCalendarService *calendarioMovil() const { return _servicios.calendarioMovil; }
 
 private:
     MoxelServicios _servicios;

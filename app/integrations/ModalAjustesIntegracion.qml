@@ -17,13 +17,18 @@ Popup {
     // A message to show once the sheet is closed.
     signal mensaje(string texto)
 
-    function abrirCon(clave: string) {
+    function abrirCon(clave: string) { abrirConPropiedades(clave, false) }
+    // A calendar entry's sheet with "Conectar cuenta de …" pressed once its accounts are read.
+    function abrirConectando(clave: string) { abrirConPropiedades(clave, true) }
+    function abrirConPropiedades(clave: string, conectar: bool) {
         entrada = vista.entrada(clave)
         if (entrada.nombre === undefined)
             return
         const propiedades = { controller: hoja.controller, clave: clave }
         if (entrada.panel === Tienda.Notificaciones)
             propiedades.vista = hoja.vista
+        if (conectar && (entrada.panel === Tienda.CalendarioGoogle || entrada.panel === Tienda.CalendarioOutlook))
+            propiedades.conectarAlCargar = true
         contenido.setSource(archivoDe(entrada.panel), propiedades)
         open()
     }
@@ -93,8 +98,10 @@ Popup {
             id: desplazable
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.preferredHeight: contenido.implicitHeight + 40
-            contentHeight: contenido.implicitHeight + 40
+            // A panel may hide itself (music without its service): no empty space then.
+            readonly property real alto: (contenido.item as Item)?.visible === false ? 0 : contenido.implicitHeight + 40
+            Layout.preferredHeight: alto
+            contentHeight: alto
             clip: true
             ScrollBar.vertical: ScrollBar {}
             Loader {

@@ -11,6 +11,9 @@ ColumnLayout {
     required property MoxelController controller
     required property string clave
     readonly property alias modelo: modelo
+    // A view asked for from outside (captures, support): "Conectar" pressed as soon as
+    // the accounts are read, so that an address already linked is not taken for new.
+    property bool conectarAlCargar: false
     spacing: 14
 
     CalendarioPanel {
@@ -19,6 +22,13 @@ ColumnLayout {
         prov: panel.clave === "outlook_calendar" ? "ms" : "google"
     }
     Component.onCompleted: modelo.abrir()
+    Connections {
+        target: modelo
+        function onCargadoChanged() {
+            if (panel.conectarAlCargar && modelo.cargado)
+                modelo._conectar()
+        }
+    }
     Component.onDestruction: modelo.cerrar()
 
     TextoPanel { Layout.fillWidth: true; text: modelo.intro }

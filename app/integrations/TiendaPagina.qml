@@ -28,9 +28,12 @@ Item {
     }
 
     // A view asked for with the section: "buscar:<texto>" opens the search with that
-    // text, "notificaciones" the phone-app list, an entry's id its settings.
+    // text, "notificaciones" the phone-app list, an entry's id its settings, and
+    // "<id>:conectar" a calendar entry's settings waiting for the browser.
     function mostrar(pedida: string) {
-        if (pedida.startsWith("buscar:")) {
+        if (pedida.endsWith(":conectar")) {
+            hoja.abrirConectando(pedida.slice(0, -":conectar".length))
+        } else if (pedida.startsWith("buscar:")) {
             vista.filtro.busquedaAbierta = true
             buscador.text = pedida.substring(7)
             diferido.pedir("desplazar")

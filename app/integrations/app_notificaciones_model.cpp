@@ -19,6 +19,10 @@ void AppNotificacionesModel::releer() { poner(_servicio ? _servicio->catalogo() 
 void AppNotificacionesModel::poner(const NotificationCatalog &catalogo)
 {
     QList<Fila> filas;
+    qsizetype total = 0;
+    for (const NotificationCategory &c : catalogo.categories)
+        total += c.apps.size();
+    filas.reserve(total);
     for (const NotificationCategory &c : catalogo.categories) {
         for (const AppNotificationItem &a : c.apps)
             filas.append({a.id, a.name, a.name.toLower(), c.name});

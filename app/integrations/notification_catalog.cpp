@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -27,12 +29,13 @@ NotificationCategory NotificationCategory::fromJson(const QJsonObject &o)
 {
     NotificationCategory c{texto(o, u"id"_s), texto(o, u"name"_s), {}};
     const QJsonArray apps = o.value(u"apps"_s).toArray();
+    c.apps.reserve(apps.size());
     for (const QJsonValue v : apps) {
         if (!v.isObject())
             continue;
         AppNotificationItem a = AppNotificationItem::fromJson(v.toObject());
         if (!a.id.trimmed().isEmpty())
-            c.apps << a;
+            c.apps.append(std::move(a));
     }
     return c;
 }
@@ -50,9 +53,10 @@ NotificationCatalog NotificationCatalog::fromJson(const QJsonObject &o)
     NotificationCatalog c;
     c.version = json_valor::entero(o.value(u"version"_s)).value_or(1);
     const QJsonArray categorias = o.value(u"categories"_s).toArray();
+    c.categories.reserve(categorias.size());
     for (const QJsonValue v : categorias) {
         if (v.isObject())
-            c.categories << NotificationCategory::fromJson(v.toObject());
+            c.categories.append(NotificationCategory::fromJson(v.toObject()));
     }
     return c;
 }
@@ -72,7 +76,8 @@ std::optional<NotificationCatalog> NotificationCatalog::leer(const QByteArray &j
     if (e.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     NotificationCatalog c = fromJson(doc.object());
-    if (c.ids().isEmpty())
+    if (std::none_of(c.categories.cbegin(), c.categories.cend(),
+                     [](const NotificationCategory &cat) { return !cat.apps.isEmpty(); }))
         return std::nullopt;
     return c;
 }

@@ -11,13 +11,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 const QString kClave = u"notif_enabled_apps"_s;
-}
+const QString kPendiente = u"notif_espejo_pendiente"_s;
+} // namespace
 
 NotificationService::NotificationService(QSettings *prefs, QObject *parent)
     : QObject(parent)
     , _prefs(prefs)
     , _catalogo(NotificationCatalog::incorporado())
 {
+    _pendiente = _prefs && _prefs->value(kPendiente).toBool();
     const QStringList porDefecto = _catalogo.defaultEnabledIds();
     // An empty stored list is a choice ("Desactivar todas"), not a first run.
     if (!_prefs || !_prefs->contains(kClave)) {
@@ -35,16 +37,47 @@ NotificationService::NotificationService(QSettings *prefs, QObject *parent)
     _habilitadas = QSet<QString>(porDefecto.cbegin(), porDefecto.cend());
 }
 
+QStringList NotificationService::lista() const
+{
+    QStringList l(_habilitadas.cbegin(), _habilitadas.cend());
+    l.sort();
+    return l;
+}
+
 void NotificationService::guardar()
 {
-    QStringList lista(_habilitadas.cbegin(), _habilitadas.cend());
-    lista.sort();
+    if (_prefs)
+        _prefs->setValue(kClave, lista());
+    _pendiente = true;
+    espejar();
+}
+
+void NotificationService::setRobotId(std::function<QString()> robotId)
+{
+    _robotId = std::move(robotId);
+    espejarPendiente();
+}
+
+void NotificationService::espejarPendiente()
+{
+    if (_pendiente)
+        espejar();
+}
+
+void NotificationService::espejar()
+{
+    const QString robot = _robotId ? _robotId() : QString();
+    if (!robot.isEmpty()) {
+        espejo::notificaciones(robot, lista());
+        _pendiente = false;
+    }
     if (_prefs) {
-        _prefs->setValue(kClave, lista);
+        if (_pendiente)
+            _prefs->setValue(kPendiente, true);
+        else
+            _prefs->remove(kPendiente);
         _prefs->sync();
     }
-    if (_robotId)
-        espejo::notificaciones(_robotId(), lista);
 }
 
 void NotificationService::toggleApp(const QString &id, bool enabled)

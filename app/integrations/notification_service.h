@@ -33,8 +33,11 @@ public:
     [[nodiscard]] const NotificationCatalog &catalogo() const { return _catalogo; }
     [[nodiscard]] const QSet<QString> &habilitadas() const { return _habilitadas; }
     [[nodiscard]] Q_INVOKABLE bool habilitada(const QString &id) const { return _habilitadas.contains(id); }
-    // The robot the enabled set is sent for; empty sends nothing.
-    void setRobotId(std::function<QString()> robotId) { _robotId = std::move(robotId); }
+    // The robot the enabled set is sent for; empty sends nothing. A set that could not be
+    // sent yet (the first run's defaults, say) goes as soon as there is a robot.
+    void setRobotId(std::function<QString()> robotId);
+    // The robot id may have become known: a set still waiting for one is sent now.
+    void espejarPendiente();
 
     Q_INVOKABLE void toggleApp(const QString &id, bool enabled);
     Q_INVOKABLE void setAll(bool enabled);
@@ -48,10 +51,15 @@ Q_SIGNALS:
     void habilitadasChanged();
 
 private:
+    [[nodiscard]] QStringList lista() const;
     void guardar();
+    void espejar();
 
     QPointer<QSettings> _prefs;
     NotificationCatalog _catalogo;
     QSet<QString> _habilitadas;
     std::function<QString()> _robotId;
+    // The stored set has not been sent for any robot yet; kept in the preferences so that
+    // a restart before the robot is known does not lose it.
+    bool _pendiente = false;
 };

@@ -32,6 +32,7 @@ MoxelController::MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &r
     _loadPrefs();
     _notificaciones = new NotificationService(prefs, this);
     _notificaciones->setRobotId([this] { return deviceId(); });
+    connect(this, &MoxelController::deviceIdChanged, _notificaciones, &NotificationService::espejarPendiente);
 }
 
 void MoxelController::avisar()

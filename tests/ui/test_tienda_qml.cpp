@@ -4,6 +4,7 @@
 #include "link/vinculo.h"
 #include "platform/proteccion_tokens.h"
 
+#include "canal_falso.h"
 #include "entorno_prueba.h"
 #include "servicio_local.h"
 
@@ -30,6 +31,9 @@ class TestTiendaQml : public QObject
     std::unique_ptr<Vinculo> _vinculo;
     std::unique_ptr<MoxelController> _controller;
     std::unique_ptr<Servicios> _registro;
+    // The phone's calendar channel; unscripted, it answers nothing, as on a desktop.
+    CanalFalso _canalCalendario;
+    std::unique_ptr<PhoneCalendarService> _calendarioMovil;
 
     static QObject *buscar(QObject *raiz, const QString &nombre)
     {
@@ -91,12 +95,15 @@ private Q_SLOTS:
         QTRY_COMPARE(_controller->proactivity().city, u"Pereira"_s);
         MoxelServicios servicios;
         servicios.controller = _controller.get();
+        _calendarioMovil = std::make_unique<PhoneCalendarService>(_canalCalendario);
+        servicios.calendarioMovil = _calendarioMovil.get();
         _registro = std::make_unique<Servicios>(servicios, _prefs.get());
         Servicios::publicar(_registro.get());
     }
     void cleanupTestCase()
     {
         _registro.reset();
+        _calendarioMovil.reset();
         _controller.reset();
         Vinculo::usar(nullptr);
     }
@@ -180,6 +187,39 @@ private Q_SLOTS:
         QTRY_VERIFY(buscar(raiz, u"pantallaNotificaciones"_s));
         auto *lista = buscar(raiz, u"listaApps"_s);
         QTRY_COMPARE(lista->property("count").toInt(), 28); // the demo catalogue has one app more
+    }
+
+    // The phone calendar panel shows what its service finds; the music panel is there
+    // only with a music service.
+    void calendarioMovilYMusica()
+    {
+        auto engine = cargar("TiendaScreen");
+        QObject *raiz = engine->rootObjects().first();
+        QTRY_VERIFY(buscar(raiz, u"paginaTienda"_s));
+        QObject *hoja = buscar(raiz, u"paginaTienda"_s)->findChild<QObject *>(u"hojaIntegracion"_s);
+        _canalCalendario.responder(u"hasPermissions"_s, true);
+        _canalCalendario.responder(u"retrieveCalendars"_s, QVariantList{QVariantMap{{u"name"_s, u"<b>Casa</b>"_s}}});
+        QMetaObject::invokeMethod(hoja, "abrirCon", Q_ARG(QString, u"calendario_movil"_s));
+        auto *contenido = hoja->findChild<QQuickItem *>(u"contenidoHoja"_s);
+        QTRY_VERIFY(contenido && contenido->childItems().size() == 1);
+        QTRY_VERIFY(textos(contenido).contains(u"<b>Casa</b>"_s));
+        QVERIFY(textos(contenido).contains(u"Calendarios locales detectados:"_s));
+        QVERIFY(!textos(contenido).contains(u"Faltan permisos de acceso al calendario del sistema."_s));
+        QMetaObject::invokeMethod(hoja, "close");
+
+        QQmlApplicationEngine sinMusica;
+        sinMusica.addImportPath(u"qrc:/qt/qml"_s);
+        sinMusica.setInitialProperties({{u"ctl"_s, QVariant::fromValue(_controller.get())}});
+        sinMusica.loadData("import QtQuick\nimport Moxel\nWindow { width: 560; height: 400; visible: true\n"
+                           "required property MoxelController ctl\n"
+                           "PanelMusica { controller: ctl; clave: \"musica_streaming\"; musica: null } }");
+        QVERIFY(!sinMusica.rootObjects().isEmpty());
+        auto *panel = sinMusica.rootObjects().first()->findChild<QQuickItem *>(u"panelMusica"_s);
+        QVERIFY(panel);
+        QVERIFY(!panel->isVisible());
+        panel->setProperty("musica", QVariant::fromValue(_registro->musica()));
+        QVERIFY(panel->isVisible());
+        QVERIFY(textos(panel).contains(u"Abrir YouTube Music"_s));
     }
 
     void ajustes()

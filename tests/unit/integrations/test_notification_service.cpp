@@ -87,11 +87,12 @@ private Q_SLOTS:
             s.setAll(false);
             QCOMPARE(cambio.size(), 1);
             QVERIFY(s.habilitadas().isEmpty());
-            // Mirrored for the robot; the 404 only reaches the log.
-            QTRY_COMPARE(pedidosA("/notificaciones/apps").size(), 1);
-            const QJsonObject cuerpo =
-                QJsonDocument::fromJson(pedidosA("/notificaciones/apps").first().cuerpo).object();
-            QCOMPARE(cuerpo, (QJsonObject{{"device", "moxel-00c0de"}, {"apps", QJsonArray{}}}));
+            // Mirrored for the robot, after the first run's defaults; the 404 only reaches the log.
+            QTRY_COMPARE(pedidosA("/notificaciones/apps").size(), 2);
+            QList<QJsonObject> cuerpos;
+            for (const auto &p : pedidosA("/notificaciones/apps"))
+                cuerpos << QJsonDocument::fromJson(p.cuerpo).object();
+            QVERIFY(cuerpos.contains(QJsonObject{{"device", "moxel-00c0de"}, {"apps", QJsonArray{}}}));
         }
         QSettings prefs(ini(), QSettings::IniFormat);
         NotificationService s(&prefs);
@@ -99,6 +100,38 @@ private Q_SLOTS:
         s.toggleApp(u"telegram"_s, true);
         s.setAll(true);
         QCOMPARE(s.habilitadas().size(), 27);
+    }
+
+    // The first run's defaults wait for a robot, across a restart too, and go once.
+    void espejoAlConocerElRobot()
+    {
+        QString robot;
+        const auto cuerpos = [this] {
+            QList<QJsonObject> r;
+            for (const auto &p : pedidosA("/notificaciones/apps"))
+                r << QJsonDocument::fromJson(p.cuerpo).object();
+            return r;
+        };
+        const QJsonObject porDefecto{{"device", "moxel-00c0de"}, {"apps", QJsonArray{"phone", "sms", "whatsapp"}}};
+        {
+            QSettings prefs(ini(), QSettings::IniFormat);
+            NotificationService s(&prefs);
+            s.setRobotId([&robot] { return robot; });
+            s.espejarPendiente();
+        }
+        QSettings prefs(ini(), QSettings::IniFormat);
+        NotificationService s(&prefs);
+        s.setRobotId([&robot] { return robot; });
+        robot = u"moxel-00c0de"_s;
+        s.espejarPendiente();
+        QTRY_COMPARE(cuerpos(), QList<QJsonObject>{porDefecto});
+        s.espejarPendiente();
+        NotificationService otra(&prefs);
+        otra.setRobotId([&robot] { return robot; });
+        otra.toggleApp(u"telegram"_s, true);
+        // Only the change follows: the defaults were not sent again.
+        QTRY_COMPARE(cuerpos().size(), 2);
+        QCOMPARE(cuerpos().last().value("apps"), QJsonArray({"phone", "sms", "telegram", "whatsapp"}));
     }
 
     void valorRoto()

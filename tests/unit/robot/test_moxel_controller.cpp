@@ -272,6 +272,30 @@ private Q_SLOTS:
             QJsonDocument::fromJson(pedidosA("/reminders/aviso").last().cuerpo).object().value("aviso_min").toInt(), 5);
     }
 
+    // The phone apps enabled on a first run reach the service for the robot, whether its
+    // id was stored already or set later.
+    void primerasAppsParaElRobot_data()
+    {
+        QTest::addColumn<bool>("idGuardado");
+        QTest::newRow("id guardado") << true;
+        QTest::newRow("id puesto después") << false;
+    }
+    void primerasAppsParaElRobot()
+    {
+        QFETCH(bool, idGuardado);
+        _guion["/vinculo/estado"] = {200, R"({"device":"moxel-00c0de"})"};
+        if (idGuardado)
+            _prefs->setValue("robotDeviceId", "moxel-00c0de");
+        auto c = nuevo();
+        if (!idGuardado) {
+            QVERIFY(pedidosA("/notificaciones/apps").isEmpty());
+            QCoro::waitFor(c->setRobotId(QStringLiteral("moxel-00c0de")));
+        }
+        QTRY_COMPARE(pedidosA("/notificaciones/apps").size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(pedidosA("/notificaciones/apps").first().cuerpo).object(),
+                 (QJsonObject{{"device", "moxel-00c0de"}, {"apps", QJsonArray{"phone", "sms", "whatsapp"}}}));
+    }
+
     void paisConCiudad()
     {
         _prefs->setValue("robotDeviceId", "moxel-00c0de");
