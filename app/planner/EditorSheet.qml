@@ -8,27 +8,21 @@ import Moxel
 Popup {
     id: hoja
     objectName: "editorRecordatorio"
-    required property MoxelController controller
-    signal guardadoOk()
-    signal mensaje(string texto, bool error)
+    // Opens and closes as the planner's view-model says; a dismissal goes back to it.
+    required property PlannerModel modelo
+    readonly property EditorRecordatorio editor: modelo.editor
 
-    readonly property EditorRecordatorio editor: modeloEditor
-
-    function abrir(modo: int) {
-        modeloEditor.reiniciar()
-        modeloEditor.modo = modo
-        open()
-    }
-
-    EditorRecordatorio {
-        id: modeloEditor
-        controller: hoja.controller
-        onGuardado: {
-            hoja.close()
-            hoja.guardadoOk()
+    Connections {
+        target: hoja.modelo
+        function onEditorAbiertoChanged() {
+            if (hoja.modelo.editorAbierto)
+                hoja.open()
+            else
+                hoja.close()
         }
-        onAviso: (texto, error) => hoja.mensaje(texto, error)
     }
+    Component.onCompleted: if (modelo.editorAbierto) open()
+    onClosed: modelo.cerrarEditor()
 
     modal: true
     dim: false
