@@ -236,6 +236,7 @@ Popup {
                 ChipPlanner { icono: "chevron_right"; onClicked: selectorFecha.mes = new Date(selectorFecha.mes.getFullYear(), selectorFecha.mes.getMonth() + 1, 1) }
             }
             DayOfWeekRow {
+                id: semana
                 Layout.fillWidth: true
                 // Spanish initials whatever the system's language: day 0 is Sunday.
                 delegate: Text {
@@ -245,6 +246,9 @@ Popup {
                     color: MoxelTheme.textSecondary
                 }
             }
+            // Monday first whatever the system's locale.
+            Binding { target: semana; property: "locale"; value: Idioma.locale }
+            Binding { target: grilla; property: "locale"; value: Idioma.locale }
             MonthGrid {
                 id: grilla
                 Layout.fillWidth: true
