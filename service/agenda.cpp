@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -264,7 +265,7 @@ Respuesta Agenda::alternar(const QJsonObject &cuerpo, const Cabeceras &cabeceras
     return {200, QJsonObject{{u"ok"_s, true}}};
 }
 
-Respuesta Agenda::recomendaciones(const QString &device, const Cabeceras &cabeceras) const
+Respuesta Agenda::recomendaciones(const QString &device, const Cabeceras &cabeceras)
 {
     QString id;
     if (auto r = m_dispositivo.admitir(device, cabeceras, id))
@@ -273,8 +274,21 @@ Respuesta Agenda::recomendaciones(const QString &device, const Cabeceras &cabece
     const auto evs = m_agenda.eventos(id);
     if (!recs || !evs)
         return fallo(500, "interno");
-    // Built from the data on every read, so they follow each change and expiry at once.
-    return {200, QJsonObject{{u"recos"_s, recomendaciones::construir(*recs, *evs, m_reloj(), m_zona)}}};
+    // Kept per robot and rebuilt only when its data changed or one of them expired, so a
+    // recommendation keeps its text between reads.
+    const qint64 ahora = m_reloj();
+    const QByteArray huella = recomendaciones::huella(*recs, *evs, m_zona);
+    const auto guardadas = m_agenda.recos(id);
+    if (guardadas && guardadas->huella == huella && guardadas->desdeS <= ahora && ahora < guardadas->venceS) {
+        const QJsonDocument doc = QJsonDocument::fromJson(guardadas->lista);
+        if (doc.isArray())
+            return {200, QJsonObject{{u"recos"_s, doc.array()}}};
+    }
+    const QJsonArray lista = recomendaciones::construir(*recs, *evs, ahora, m_zona);
+    // A failed write only means the next read builds them again.
+    m_agenda.guardarRecos(
+        id, {huella, ahora, recomendaciones::vence(lista, ahora), QJsonDocument(lista).toJson(QJsonDocument::Compact)});
+    return {200, QJsonObject{{u"recos"_s, lista}}};
 }
 
 Respuesta Agenda::calendario(const QString &device, const Cabeceras &cabeceras) const

@@ -28,7 +28,7 @@ public:
     [[nodiscard]] Respuesta crear(const QJsonObject &cuerpo, const Cabeceras &cabeceras);
     [[nodiscard]] Respuesta borrar(const QJsonObject &cuerpo, const Cabeceras &cabeceras);
     [[nodiscard]] Respuesta alternar(const QJsonObject &cuerpo, const Cabeceras &cabeceras);
-    [[nodiscard]] Respuesta recomendaciones(const QString &device, const Cabeceras &cabeceras) const;
+    [[nodiscard]] Respuesta recomendaciones(const QString &device, const Cabeceras &cabeceras);
     [[nodiscard]] Respuesta calendario(const QString &device, const Cabeceras &cabeceras) const;
     [[nodiscard]] Respuesta clima(const QString &device, const Cabeceras &cabeceras) const;
 

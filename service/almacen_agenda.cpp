@@ -32,6 +32,9 @@ AlmacenAgenda::AlmacenAgenda(Almacen &almacen) : m_almacen(almacen)
         " robot TEXT NOT NULL REFERENCES robots(id), id TEXT NOT NULL, title TEXT NOT NULL,"
         " start_ms INTEGER NOT NULL, end_ms INTEGER, all_day INTEGER NOT NULL, prov TEXT NOT NULL,"
         " PRIMARY KEY(robot, id))",
+        "CREATE TABLE IF NOT EXISTS recomendaciones ("
+        " robot TEXT PRIMARY KEY REFERENCES robots(id), huella BLOB NOT NULL, desde_s INTEGER NOT NULL,"
+        " vence_s INTEGER NOT NULL, lista TEXT NOT NULL)",
     };
     m_listo = true;
     for (const char *s : sentencias)
@@ -121,4 +124,25 @@ std::optional<QString> AlmacenAgenda::crearEvento(const QString &robot, Evento e
                   {robot, e.id, t(e.title), e.startMs, fin, e.allDay, t(e.prov)}, error))
         return std::nullopt;
     return e.id;
+}
+
+std::optional<AlmacenAgenda::Recos> AlmacenAgenda::recos(const QString &robot) const
+{
+    QSqlQuery q(m_almacen.db());
+    QString error;
+    if (!ejecutar(q, sql("SELECT huella, desde_s, vence_s, lista FROM recomendaciones WHERE robot = ?"), {robot}, error)
+        || !q.next())
+        return std::nullopt;
+    return Recos{q.value(0).toByteArray(), q.value(1).toLongLong(), q.value(2).toLongLong(),
+                 q.value(3).toString().toUtf8()};
+}
+
+bool AlmacenAgenda::guardarRecos(const QString &robot, const Recos &r)
+{
+    QSqlQuery q(m_almacen.db());
+    QString error;
+    return ejecutar(q,
+                    sql("INSERT OR REPLACE INTO recomendaciones(robot, huella, desde_s, vence_s, lista)"
+                        " VALUES(?, ?, ?, ?, ?)"),
+                    {robot, r.huella, r.desdeS, r.venceS, QString::fromUtf8(r.lista)}, error);
 }

@@ -37,6 +37,16 @@ public:
         QString prov; // "google", "ms" or "moxel"
     };
 
+    // The recommendations last built for a robot, with the fingerprint of the data they
+    // came from and the span in which they hold.
+    struct Recos
+    {
+        QByteArray huella;
+        qint64 desdeS = 0;
+        qint64 venceS = 0;
+        QByteArray lista; // JSON array as served
+    };
+
     explicit AlmacenAgenda(Almacen &almacen);
 
     [[nodiscard]] bool listo() const { return m_listo; }
@@ -50,6 +60,10 @@ public:
 
     [[nodiscard]] std::optional<QList<Evento>> eventos(const QString &robot) const;
     [[nodiscard]] std::optional<QString> crearEvento(const QString &robot, Evento e);
+
+    // None when nothing is stored or the store failed; either way the caller rebuilds.
+    [[nodiscard]] std::optional<Recos> recos(const QString &robot) const;
+    bool guardarRecos(const QString &robot, const Recos &r);
 
 private:
     Almacen &m_almacen;

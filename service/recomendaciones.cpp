@@ -2,9 +2,13 @@
 
 #include "planner/fechas.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QIODevice>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,6 +88,29 @@ qint64 nextS(const AlmacenAgenda::Recordatorio &r, qint64 ahora, const QTimeZone
     if (r.recurrencia.isEmpty())
         return r.atS > ahora ? r.atS : 0;
     return fechas::siguiente(rutinaDe(r, zona), ahora, zona).value_or(0);
+}
+
+QByteArray huella(const QList<AlmacenAgenda::Recordatorio> &recordatorios, const QList<AlmacenAgenda::Evento> &eventos,
+                  const QTimeZone &zona)
+{
+    QByteArray datos;
+    QDataStream s(&datos, QIODevice::WriteOnly);
+    s << zona.id() << qsizetype(recordatorios.size());
+    for (const auto &r : recordatorios)
+        s << r.id << r.tipo << r.titulo << r.atS << r.recurrencia << r.dias << r.leads << r.cat << r.horas
+          << r.diaCompleto << r.enabled;
+    s << qsizetype(eventos.size());
+    for (const auto &e : eventos)
+        s << e.id << e.title << e.startMs << e.endMs.has_value() << e.endMs.value_or(0) << e.allDay << e.prov;
+    return QCryptographicHash::hash(datos, QCryptographicHash::Sha256);
+}
+
+qint64 vence(const QJsonArray &recos, qint64 ahora)
+{
+    qint64 r = std::numeric_limits<qint64>::max();
+    for (const QJsonValue v : recos)
+        r = std::min(r, qint64(v.toObject().value("vence_s"_L1).toDouble()));
+    return recos.isEmpty() ? ahora : r;
 }
 
 QJsonArray construir(const QList<AlmacenAgenda::Recordatorio> &recordatorios,

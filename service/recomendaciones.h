@@ -15,6 +15,13 @@ namespace recomendaciones {
 // routine's next time in `zona`; 0 when none. Disabled reminders keep theirs.
 [[nodiscard]] qint64 nextS(const AlmacenAgenda::Recordatorio &r, qint64 ahora, const QTimeZone &zona);
 
+// Changes whenever anything `construir` reads from the store does.
+[[nodiscard]] QByteArray huella(const QList<AlmacenAgenda::Recordatorio> &recordatorios,
+                                const QList<AlmacenAgenda::Evento> &eventos, const QTimeZone &zona);
+
+// The earliest "vence_s" of a built list: until then, with the same data, it stands.
+[[nodiscard]] qint64 vence(const QJsonArray &recos, qint64 ahora);
+
 [[nodiscard]] QJsonArray construir(const QList<AlmacenAgenda::Recordatorio> &recordatorios,
                                    const QList<AlmacenAgenda::Evento> &eventos, qint64 ahora, const QTimeZone &zona);
 

@@ -39,7 +39,10 @@ Popup {
                 onClicked: grilla.month === 11 ? (grilla.month = 0, grilla.year += 1) : grilla.month += 1
             }
         }
-        DayOfWeekRow { Layout.fillWidth: true }
+        DayOfWeekRow { id: semana; Layout.fillWidth: true }
+        // Monday first whatever the system's locale.
+        Binding { target: semana; property: "locale"; value: Idioma.locale }
+        Binding { target: grilla; property: "locale"; value: Idioma.locale }
         MonthGrid {
             id: grilla
             Layout.fillWidth: true

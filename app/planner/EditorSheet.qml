@@ -8,27 +8,21 @@ import Moxel
 Popup {
     id: hoja
     objectName: "editorRecordatorio"
-    required property MoxelController controller
-    signal guardadoOk()
-    signal mensaje(string texto, bool error)
+    // Opens and closes as the planner's view-model says; a dismissal goes back to it.
+    required property PlannerModel modelo
+    readonly property EditorRecordatorio editor: modelo.editor
 
-    readonly property EditorRecordatorio editor: modeloEditor
-
-    function abrir(modo: int) {
-        modeloEditor.reiniciar()
-        modeloEditor.modo = modo
-        open()
-    }
-
-    EditorRecordatorio {
-        id: modeloEditor
-        controller: hoja.controller
-        onGuardado: {
-            hoja.close()
-            hoja.guardadoOk()
+    Connections {
+        target: hoja.modelo
+        function onEditorAbiertoChanged() {
+            if (hoja.modelo.editorAbierto)
+                hoja.open()
+            else
+                hoja.close()
         }
-        onAviso: (texto, error) => hoja.mensaje(texto, error)
     }
+    Component.onCompleted: if (modelo.editorAbierto) open()
+    onClosed: modelo.cerrarEditor()
 
     modal: true
     dim: false
@@ -242,6 +236,7 @@ Popup {
                 ChipPlanner { icono: "chevron_right"; onClicked: selectorFecha.mes = new Date(selectorFecha.mes.getFullYear(), selectorFecha.mes.getMonth() + 1, 1) }
             }
             DayOfWeekRow {
+                id: semana
                 Layout.fillWidth: true
                 // Spanish initials whatever the system's language: day 0 is Sunday.
                 delegate: Text {
@@ -251,6 +246,9 @@ Popup {
                     color: MoxelTheme.textSecondary
                 }
             }
+            // Monday first whatever the system's locale.
+            Binding { target: semana; property: "locale"; value: Idioma.locale }
+            Binding { target: grilla; property: "locale"; value: Idioma.locale }
             MonthGrid {
                 id: grilla
                 Layout.fillWidth: true

@@ -18,19 +18,7 @@ Item {
         onAviso: (texto, error) => aviso.mostrar(texto, 4000, error)
     }
 
-    function abrirEditorRecordatorio(modo: int) {
-        editor.abrir(modo)
-    }
-
-    Component.onCompleted: {
-        modelo.irAlPedido()
-        const pedido = modelo.pedidoDelEntorno()
-        if (pedido.pestana === "agenda")
-            modelo.agenda = true
-        Qt.callLater(modelo.refrescar)
-        if (pedido.editor)
-            abrirEditorRecordatorio({ "unaVez": 0, "rutina": 1, "evento": 2 }[pedido.editor])
-    }
+    Component.onCompleted: modelo.abrir()
     Connections {
         target: DesktopNav
         function onPedidosChanged() { modelo.irAlPedido() }
@@ -69,7 +57,7 @@ Item {
                     objectName: "botonCrear"
                     text: "Crear"
                     icono: "add"
-                    onClicked: vista.abrirEditorRecordatorio(0)
+                    onClicked: modelo.abrirEditorRecordatorio(EditorRecordatorio.UnaVez)
                 }
             }
 
@@ -111,13 +99,7 @@ Item {
     }
 
     EditorSheet {
-        id: editor
-        controller: vista.controller
-        onGuardadoOk: {
-            modelo.guardado()
-            aviso.mostrar("Recordatorio guardado.", 3000, false)
-        }
-        onMensaje: (texto, error) => aviso.mostrar(texto, 4000, error)
+        modelo: modelo
     }
 
     AvisoFlotante {

@@ -56,6 +56,13 @@ PlannerModel::PlannerModel(Reloj &reloj, const QTimeZone &zona, QObject *parent)
             if (s == Qt::ApplicationActive)
                 refrescar();
         });
+    connect(&_editor, &EditorRecordatorio::aviso, this, &PlannerModel::aviso);
+    connect(&_editor, &EditorRecordatorio::guardado, this, [this] {
+        setEditorAbierto(false);
+        guardado();
+        Q_EMIT aviso(u"Recordatorio guardado."_s, false);
+        Q_EMIT editorCerrado(true);
+    });
     _avisos.tomar();
     redibujar();
     armarTemporizador();
@@ -74,6 +81,7 @@ void PlannerModel::setController(MoxelController *c)
     if (_controller)
         QObject::disconnect(_controller, nullptr, this, nullptr);
     _controller = c;
+    _editor.setController(c);
     if (c) {
         for (auto senal :
              {&MoxelController::remindersChanged, &MoxelController::eventosChanged, &MoxelController::recosChanged})
@@ -204,20 +212,50 @@ void PlannerModel::irAlPedido()
     redibujar();
 }
 
-QVariantMap PlannerModel::pedidoDelEntorno()
+void PlannerModel::abrir()
+{
+    irAlPedido();
+    atenderEntorno();
+    // After the screen has been laid out, so the first answers find it there.
+    QMetaObject::invokeMethod(this, &PlannerModel::refrescar, Qt::QueuedConnection);
+}
+
+void PlannerModel::atenderEntorno()
 {
     static bool tomado = false;
     if (tomado || qEnvironmentVariable("MOXEL_ABRIR") != u"Planner"_s)
-        return {};
+        return;
     tomado = true;
     const QJsonObject o = QJsonDocument::fromJson(qgetenv("MOXEL_ABRIR_ARGS")).object();
-    QVariantMap r;
     if (o.value("pestana"_L1) == QJsonValue(u"agenda"_s))
-        r.insert(u"pestana"_s, u"agenda"_s);
+        setAgenda(true);
     const QString editor = o.value("editor"_L1).toString();
-    if (editor == u"unaVez"_s || editor == u"rutina"_s || editor == u"evento"_s)
-        r.insert(u"editor"_s, editor);
-    return r;
+    const QStringList modos{u"unaVez"_s, u"rutina"_s, u"evento"_s};
+    if (modos.contains(editor))
+        abrirEditorRecordatorio(int(modos.indexOf(editor)));
+}
+
+void PlannerModel::abrirEditorRecordatorio(int modo)
+{
+    _editor.reiniciar();
+    _editor.setModo(modo);
+    setEditorAbierto(true);
+}
+
+void PlannerModel::cerrarEditor()
+{
+    if (!_editorAbierto)
+        return;
+    setEditorAbierto(false);
+    Q_EMIT editorCerrado(false);
+}
+
+void PlannerModel::setEditorAbierto(bool a)
+{
+    if (a == _editorAbierto)
+        return;
+    _editorAbierto = a;
+    Q_EMIT editorAbiertoChanged();
 }
 
 void PlannerModel::alternarProxima(const QString &id, bool enabled)

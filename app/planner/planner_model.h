@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planner/agenda_dias.h"
+#include "planner/editor_recordatorio.h"
 #include "ui/filas_model.h"
 #include "utils/avisos.h"
 #include "utils/reloj.h"
@@ -49,6 +50,8 @@ class PlannerModel : public QObject
     Q_PROPERTY(FilasModel *fuentes READ fuentes CONSTANT)
     Q_PROPERTY(FilasModel *proximas READ proximas CONSTANT)
     Q_PROPERTY(FilasModel *recos READ recos CONSTANT)
+    Q_PROPERTY(EditorRecordatorio *editor READ editor CONSTANT)
+    Q_PROPERTY(bool editorAbierto READ editorAbierto NOTIFY editorAbiertoChanged)
 
 public:
     explicit PlannerModel(QObject *parent = nullptr);
@@ -91,6 +94,8 @@ public:
     FilasModel *fuentes() { return &_fuentes; }
     FilasModel *proximas() { return &_proximas; }
     FilasModel *recos() { return &_recos; }
+    EditorRecordatorio *editor() { return &_editor; }
+    [[nodiscard]] bool editorAbierto() const { return _editorAbierto; }
 
     Q_INVOKABLE void mover(int delta);
     Q_INVOKABLE void irHoy();
@@ -101,10 +106,16 @@ public:
     Q_INVOKABLE void refrescar();
     // Takes a date (and view) another part of the app asked for, if one is pending.
     Q_INVOKABLE void irAlPedido();
-    // What MOXEL_ABRIR_ARGS asks of a planner opened at start ("pestana": "agenda",
-    // "editor": "unaVez" | "rutina" | "evento"); only the environment can ask this, and
-    // only once per process.
-    Q_INVOKABLE QVariantMap pedidoDelEntorno();
+    // The screen appeared: the date another part of the app asked for, what
+    // MOXEL_ABRIR_ARGS asks of a planner opened at start ("pestana": "agenda", "editor":
+    // "unaVez" | "rutina" | "evento"; only the environment can ask this, and only once per
+    // process), then fresh lists.
+    Q_INVOKABLE void abrir();
+    // The new-reminder sheet with the editor reset to `modo` (EditorRecordatorio::Modo);
+    // editorCerrado tells how it ended.
+    Q_INVOKABLE void abrirEditorRecordatorio(int modo);
+    // The sheet was dismissed without saving.
+    Q_INVOKABLE void cerrarEditor();
     Q_INVOKABLE void alternarProxima(const QString &id, bool enabled);
     Q_INVOKABLE void eliminarProxima(const QString &id);
     // After the editor saved.
@@ -134,6 +145,9 @@ Q_SIGNALS:
     void verTodoChanged();
     void agendaVaciaChanged();
     void ticksChanged();
+    void editorAbiertoChanged();
+    // The sheet closed; `guardado` only when the service accepted the reminder.
+    void editorCerrado(bool guardado);
     // A short message for the floating notice; `error` draws it red.
     void aviso(const QString &texto, bool error);
 
@@ -141,6 +155,8 @@ private:
     [[nodiscard]] planner::Momento ahora() const;
     [[nodiscard]] QDate hoy() const { return ahora().dia; }
     void setFecha(QDate f);
+    void setEditorAbierto(bool a);
+    void atenderEntorno();
     void armarTemporizador();
     void tic();
     void rehacerCalendario(const planner::Planificador &p);
@@ -176,4 +192,6 @@ private:
     FilasModel _fuentes{{"nombre", "tinte", "mostrada"}, this};
     FilasModel _proximas{{"clave", "titulo", "linea", "tinte", "icono", "activo"}, this};
     FilasModel _recos{{"clave", "etiqueta", "texto", "tinte"}, this};
+    EditorRecordatorio _editor{_reloj, _zona, this};
+    bool _editorAbierto = false;
 };

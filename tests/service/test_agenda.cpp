@@ -4,6 +4,8 @@
 
 #include "planner/fechas.h"
 
+#include <QSqlQuery>
+
 using namespace Qt::Literals::StringLiterals;
 
 // The robot's agenda over HTTP: reminders, calendar, recommendations and weather, each
@@ -15,6 +17,7 @@ class TestAgenda : public QObject
 private:
     std::unique_ptr<ServicioPrueba> m_s;
     static constexpr qint64 kAhora = 1773136800; // 2026-03-10 10:00 UTC, a Tuesday
+    qint64 m_ahora = kAhora;
 
     Recibido get(const QString &ruta, const QByteArray &token)
     {
@@ -49,7 +52,8 @@ private slots:
     void init()
     {
         Servidor::Opciones o;
-        o.vinculacion.reloj = [] { return kAhora; };
+        m_ahora = kAhora;
+        o.vinculacion.reloj = [this] { return m_ahora; };
         m_s = std::make_unique<ServicioPrueba>(o);
         QVERIFY(m_s->listo);
     }
@@ -191,6 +195,51 @@ private slots:
         QJsonObject rara = valido();
         rara.insert("cat", "<script>");
         QCOMPARE(post(QStringLiteral("reminders"), rara, m_s->tokenAna).estado, 200);
+    }
+
+    // Served from the store until the robot's data changes or one of them expires: a
+    // marker written over the stored list shows which reads were rebuilt.
+    void recomendacionesGuardadas_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("reconstruye");
+        QTest::newRow("nada") << "" << false;
+        QTest::newRow("antes de vencer") << "casi vence" << false;
+        QTest::newRow("vence una") << "vence" << true;
+        QTest::newRow("nuevo recordatorio") << "crear" << true;
+        QTest::newRow("apagado") << "apagar" << true;
+        QTest::newRow("evento nuevo") << "evento" << true;
+    }
+    void recomendacionesGuardadas()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(bool, reconstruye);
+        const auto recos = [this] {
+            return get(QStringLiteral("agenda/recomendaciones"), m_s->tokenAna).cuerpo.value("recos").toArray();
+        };
+        const QJsonArray primeras = recos();
+        QVERIFY(!primeras.isEmpty());
+        qint64 vence = std::numeric_limits<qint64>::max();
+        for (const QJsonValue v : primeras)
+            vence = std::min(vence, qint64(v.toObject().value("vence_s").toDouble()));
+        QSqlQuery q(m_s->almacen.db());
+        QVERIFY(q.exec(QStringLiteral("UPDATE recomendaciones SET lista = '[{\"id\":\"marca\"}]'")));
+        QCOMPARE(q.numRowsAffected(), 1);
+        if (cambio == "casi vence")
+            m_ahora = vence - 1;
+        else if (cambio == "vence")
+            m_ahora = vence;
+        else if (cambio == "crear")
+            QCOMPARE(post(QStringLiteral("reminders"), valido(), m_s->tokenAna).estado, 200);
+        else if (cambio == "apagar")
+            QCOMPARE(
+                post(QStringLiteral("reminders/toggle"), {{"id", "rec-dentista"}, {"enabled", false}}, m_s->tokenAna)
+                    .estado,
+                200);
+        else if (cambio == "evento")
+            QVERIFY(AlmacenAgenda(m_s->almacen).crearEvento(kAna, {{}, "Dentista", (kAhora + 3600) * 1000}));
+        const QJsonArray segundas = recos();
+        QCOMPARE(segundas.first().toObject().value("id") != QJsonValue("marca"), reconstruye);
     }
 
     void clima()

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -24,6 +25,7 @@ public:
         int status = 200;
         QByteArray cuerpo = "{}";
         bool callar = false; // keep the connection open and never answer
+        bool retener = false; // keep the answer until the test calls soltar(), to order replies
         bool cortar = false; // answer, announce one byte more than the body and keep the connection open
         QByteArray ubicacion; // a "Location" header, for redirects
         QByteArray tipo = "application/json";
@@ -44,6 +46,16 @@ public:
 
     std::function<Guion(const Pedido &)> responder = [](const Pedido &) { return Guion{}; };
     QList<Pedido> pedidos;
+
+    // Answers held back by `retener`, oldest first.
+    [[nodiscard]] qsizetype retenidos() const { return _retenidos.size(); }
+    // Sends the `i`-th held answer now; the others keep waiting.
+    void soltar(qsizetype i)
+    {
+        const auto [s, g] = _retenidos.takeAt(i);
+        if (s)
+            contestar(s, g);
+    }
 
 private:
     void leer(QTcpSocket *s)
@@ -72,6 +84,14 @@ private:
         const Guion g = responder(p);
         if (g.callar)
             return;
+        if (g.retener)
+            _retenidos.append({s, g});
+        else
+            contestar(s, g);
+    }
+
+    static void contestar(QTcpSocket *s, const Guion &g)
+    {
         s->write("HTTP/1.1 " + QByteArray::number(g.status) + " X\r\nContent-Type: " + g.tipo + "\r\n"
                  + (g.ubicacion.isEmpty() ? QByteArray() : "Location: " + g.ubicacion + "\r\n")
                  + "Connection: close\r\nContent-Length: " + QByteArray::number(g.cuerpo.size() + (g.cortar ? 1 : 0))
@@ -82,4 +102,5 @@ private:
 
     QTcpServer _servidor;
     QMap<QTcpSocket *, QByteArray> _buffers;
+    QList<std::pair<QPointer<QTcpSocket>, Guion>> _retenidos;
 };

@@ -143,14 +143,69 @@ private Q_SLOTS:
         QVERIFY(!c->loadingReminders());
     }
 
+    // Two reads overlap and the older one answers last: the list keeps the newer answer.
+    void respuestaViejaNoReemplaza_data()
+    {
+        QTest::addColumn<QByteArray>("ruta");
+        QTest::addColumn<QByteArray>("vieja");
+        QTest::addColumn<QByteArray>("nueva");
+        QTest::addColumn<int>("lista"); // 0 reminders, 1 calendar, 2 recos
+        QTest::newRow("recordatorios") << QByteArray("/reminders") << QByteArray(R"({"reminders":[{"id":"viejo"}]})")
+                                       << QByteArray(R"({"reminders":[{"id":"nuevo"}]})") << 0;
+        QTest::newRow("calendario") << QByteArray("/gcal/agenda")
+                                    << QByteArray(R"({"events":[{"id":"viejo","startMs":1000,"prov":"google"}]})")
+                                    << QByteArray(R"({"events":[{"id":"nuevo","startMs":1000,"prov":"google"}]})") << 1;
+        QTest::newRow("recomendaciones") << QByteArray("/agenda/recomendaciones")
+                                         << QByteArray(R"({"recos":[{"id":"viejo"}]})")
+                                         << QByteArray(R"({"recos":[{"id":"nuevo"}]})") << 2;
+    }
     void respuestaViejaNoReemplaza()
     {
-        EstadoAgenda::Turnos t;
-        const quint64 primero = t.empezar();
-        const quint64 segundo = t.empezar();
-        QVERIFY(t.aceptar(segundo));
-        QVERIFY(!t.aceptar(primero));
-        QVERIFY(t.aceptar(t.empezar()));
+        QFETCH(QByteArray, ruta);
+        QFETCH(QByteArray, vieja);
+        QFETCH(QByteArray, nueva);
+        QFETCH(int, lista);
+        int llegados = 0;
+        _servidor->responder = [&](const ServidorFalso::Pedido &p) {
+            if (p.ruta.split('?').first() != ruta)
+                return ServidorFalso::Guion{404, "{}"};
+            ServidorFalso::Guion g{200, ++llegados == 1 ? vieja : nueva};
+            g.retener = true;
+            return g;
+        };
+        auto c = nuevo();
+        const auto leer = [&]() -> QCoro::Task<> {
+            if (lista == 0)
+                return c->fetchReminders();
+            if (lista == 1)
+                return c->fetchGCalEvents();
+            return c->fetchRecos();
+        };
+        const auto ids = [&] {
+            QStringList r;
+            if (lista == 0)
+                for (const Reminder &x : c->reminders())
+                    r << x.id;
+            else if (lista == 1)
+                for (const CalendarEvent &x : c->eventos())
+                    r << x.id;
+            else
+                for (const QJsonObject &x : c->recos())
+                    r << x.value("id"_L1).toString();
+            return r;
+        };
+        QCoro::Task<> primera = leer();
+        QTRY_COMPARE(_servidor->retenidos(), 1);
+        QCoro::Task<> segunda = leer();
+        QTRY_COMPARE(_servidor->retenidos(), 2);
+        _servidor->soltar(1);
+        QCoro::waitFor(std::move(segunda));
+        QCOMPARE(ids(), QStringList{u"nuevo"_s});
+        _servidor->soltar(0);
+        QCoro::waitFor(std::move(primera));
+        QCOMPARE(ids(), QStringList{u"nuevo"_s});
+        QVERIFY(!c->loadingReminders());
+        QVERIFY(!c->loadingEventos());
     }
 
     void recosCalendarioYClima()

@@ -169,6 +169,46 @@ private Q_SLOTS:
         QCOMPARE(aviso[0][1].toBool(), true);
     }
 
+    // The sheet opens reset to the asked kind (fetching the lead), and closes with true
+    // only after the service accepted; a failed save keeps it open.
+    void abrirEditorRecordatorio()
+    {
+        PlannerModel m(*_reloj, _zona);
+        m.setController(_c.get());
+        QSignalSpy cerrado(&m, &PlannerModel::editorCerrado);
+        QSignalSpy aviso(&m, &PlannerModel::aviso);
+        EditorRecordatorio *e = m.editor();
+        e->setTitulo(u"Viejo"_s);
+        QTRY_COMPARE(pedidos("GET", "/reminders/aviso"), 1); // the controller's arrival
+        m.abrirEditorRecordatorio(EditorRecordatorio::Evento);
+        QVERIFY(m.editorAbierto());
+        QCOMPARE(e->modo(), int(EditorRecordatorio::Evento));
+        QVERIFY(e->titulo().isEmpty());
+        QTRY_COMPARE(pedidos("GET", "/reminders/aviso"), 2);
+        m.cerrarEditor();
+        m.cerrarEditor();
+        QVERIFY(!m.editorAbierto());
+        QCOMPARE(cerrado.count(), 1);
+        QCOMPARE(cerrado[0][0].toBool(), false);
+
+        m.abrirEditorRecordatorio(EditorRecordatorio::Rutina);
+        e->aplicarMolde(1);
+        _guion["POST /reminders"] = {500, "{}"};
+        e->guardar();
+        QTRY_COMPARE(aviso.count(), 1);
+        QCOMPARE(aviso[0][1].toBool(), true);
+        QVERIFY(m.editorAbierto());
+        _guion["POST /reminders"] = {200, R"({"ok":true,"id":"n"})"};
+        const int lecturas = pedidos("GET", "/reminders");
+        e->guardar();
+        QTRY_COMPARE(cerrado.count(), 2);
+        QCOMPARE(cerrado[1][0].toBool(), true);
+        QVERIFY(!m.editorAbierto());
+        QCOMPARE(aviso.last()[0].toString(), u"Recordatorio guardado."_s);
+        QCOMPARE(aviso.last()[1].toBool(), false);
+        QTRY_VERIFY(pedidos("GET", "/reminders") > lecturas);
+    }
+
     void editorRutinaSemanal()
     {
         _guion["POST /reminders"] = {200, R"({"ok":true,"id":"n"})"};
