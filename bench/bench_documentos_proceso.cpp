@@ -1,45 +1,77 @@
 // One document written by the app's own builders, as a whole process, for the
 // comparisons in documentos.sh: `bench_documentos_proceso xlsx|docx|pdf N SALIDA`.
+// Built from the builders' sources with Qt Core, Qt Gui and libzip alone, as the programs
+// it is compared with load only what they use. Also prints, on stderr, the time from the
+// builder's call to the file written ("en proceso: … ms"), start-up left out.
 #include "workspace/doc_builder.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QList<QStringList> filas(int n)
+{
+    QList<QStringList> filas;
+    filas.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        QStringList fila;
+        fila.reserve(10);
+        for (int c = 0; c < 10; ++c)
+            fila.append(c % 2 ? QString::number(r * 10 + c) + u".5"_s : u"texto "_s + QString::number(r));
+        filas.append(fila);
+    }
+    return filas;
+}
+
+QStringList parrafos(int n)
+{
+    QStringList parrafos;
+    parrafos.reserve(n);
+    for (int i = 0; i < n; ++i)
+        parrafos.append(u"Párrafo %1: "_s.arg(i) + u"palabra "_s.repeated(40));
+    return parrafos;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 4) {
+    if (argc != 4) {
         std::fputs("uso: bench_documentos_proceso xlsx|docx|pdf N SALIDA\n", stderr);
         return 2;
     }
-    const QString tipo = args.at(1);
-    const int n = args.at(2).toInt();
-    QByteArray bytes;
-    if (tipo == u"xlsx") {
-        QList<QStringList> filas;
-        filas.reserve(n);
-        for (int r = 0; r < n; ++r) {
-            QStringList fila;
-            for (int c = 0; c < 10; ++c)
-                fila.append(c % 2 ? QString::number(r * 10 + c) + QStringLiteral(".5")
-                                  : QStringLiteral("texto %1").arg(r));
-            filas.append(fila);
-        }
-        bytes = DocBuilder::xlsx(QStringLiteral("Datos"), filas);
-    } else {
-        QStringList parrafos;
-        for (int i = 0; i < n; ++i)
-            parrafos.append(QStringLiteral("Párrafo %1: ").arg(i) + QStringLiteral("palabra ").repeated(40));
-        if (tipo == u"docx")
-            bytes = DocBuilder::docx(QStringLiteral("Informe"), parrafos);
-        else
-            bytes = DocBuilder::_pdfSincrono(QStringLiteral("Informe"), parrafos);
+    const QByteArray tipo = argv[1];
+    const int n = QByteArray(argv[2]).toInt();
+    // Fonts, and so the PDF, need the GUI application; the Office packages need none.
+    std::unique_ptr<QCoreApplication> app;
+    if (tipo == "pdf") {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
     }
-    QFile f(args.at(3));
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? 0 : 1;
+    const QList<QStringList> hoja = tipo == "xlsx" ? filas(n) : QList<QStringList>();
+    const QStringList texto = tipo == "xlsx" ? QStringList() : parrafos(n);
+
+    QElapsedTimer reloj;
+    reloj.start();
+    QByteArray bytes;
+    if (tipo == "xlsx")
+        bytes = DocBuilder::xlsx(u"Datos"_s, hoja);
+    else if (tipo == "docx")
+        bytes = DocBuilder::docx(u"Informe"_s, texto);
+    else
+        bytes = DocBuilder::_pdfSincrono(u"Informe"_s, texto);
+    QFile f(QString::fromLocal8Bit(argv[3]));
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    f.close();
+    std::fprintf(stderr, "en proceso: %.1f ms\n", double(reloj.nsecsElapsed()) / 1e6);
+    return ok ? 0 : 1;
 }

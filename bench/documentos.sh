@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Whole-process comparisons of the document builders (one run each, hyperfine):
-#   .xlsx 10 000 × 10: bench_documentos_proceso vs openpyxl (write-only) vs libxlsxwriter
+# Whole-process comparisons of the document builders (hyperfine):
+#   .xlsx 10 000 × 10: bench_documentos_proceso vs openpyxl (write-only) vs libxlsxwriter,
+#     then the two compiled programs in process (start-up left out; median of the runs)
 #   .docx 1000 paragraphs: bench_documentos_proceso vs python-docx
 #   PDF 100 pages: bench_documentos_proceso, beside LibreOffice converting the same .docx
 # Usage: bench/documentos.sh [BUILD_DIR]   (build dir with MOXEL_BENCH=ON; default build/release)
@@ -35,11 +36,18 @@ corre() { hyperfine --runs "${RUNS:-5}" --warmup 1 --style basic "$@"; }
 echo "xlsx 10000 x 10"
 corre -n moxel "$yo xlsx 10000 $tmp/a.xlsx" -n openpyxl "$py $tmp/openpyxl_xlsx.py 10000 $tmp/b.xlsx" \
   -n libxlsxwriter "$lxw 10000 $tmp/c.xlsx"
+echo "xlsx 10000 x 10, in process (median of ${RUNS:-5})"
+enProceso() { # programa args…: each run prints "en proceso: N ms" on stderr
+  for _ in $(seq "${RUNS:-5}"); do "$@" 2>&1 >/dev/null | sed -n 's/^en proceso: //p'; done |
+    sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] " ms" }'
+}
+echo "  moxel         $(enProceso "$yo" xlsx 10000 "$tmp/a.xlsx")"
+echo "  libxlsxwriter $(enProceso "$lxw" 10000 "$tmp/c.xlsx")"
 echo "docx 1000 paragraphs"
 corre -n moxel "$yo docx 1000 $tmp/a.docx" -n python-docx "$py $tmp/python_docx.py 1000 $tmp/b.docx"
 echo "pdf 100 pages"
 # 1100 paragraphs of 40 words fill about 100 pages; LibreOffice gets the same text as .docx.
-"$yo" docx 1100 "$tmp/p.docx"
+"$yo" docx 1100 "$tmp/p.docx" 2>/dev/null
 corre -n moxel "$yo pdf 1100 $tmp/a.pdf" \
   -n soffice "soffice -env:UserInstallation=file://$tmp/perfil --headless --convert-to pdf --outdir $tmp/so $tmp/p.docx"
 pdfinfo "$tmp/a.pdf" | grep Pages

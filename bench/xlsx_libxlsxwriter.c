@@ -1,13 +1,23 @@
-/* The same sheet as bench_documentos_proceso xlsx, written with libxlsxwriter. */
+/* The same sheet as bench_documentos_proceso xlsx, written with libxlsxwriter. Prints on
+ * stderr the time from the workbook's creation to the file closed ("en proceso: … ms"). */
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
 #include <xlsxwriter.h>
+
+static double ms(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
 
 int main(int argc, char **argv)
 {
     if (argc != 3)
         return 2;
     const int n = atoi(argv[1]);
+    const double inicio = ms();
     lxw_workbook *libro = workbook_new(argv[2]);
     lxw_worksheet *hoja = workbook_add_worksheet(libro, "Datos");
     char texto[64];
@@ -21,5 +31,7 @@ int main(int argc, char **argv)
             }
         }
     }
-    return workbook_close(libro) == LXW_NO_ERROR ? 0 : 1;
+    const int ok = workbook_close(libro) == LXW_NO_ERROR;
+    fprintf(stderr, "en proceso: %.1f ms\n", ms() - inicio);
+    return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "link/vinculo.h"
 #include "utils/registro.h"
+#include "utils/reloj.h"
 
 #include <QHostAddress>
 #include <QJsonParseError>
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QSettings>
-#include <QTimer>
 
 #include <qcoronetworkreply.h>
 
@@ -134,7 +134,7 @@ QNetworkAccessManager &red()
 }
 
 QCoro::Task<Respuesta> enviar(QNetworkRequest pedido, QByteArray verbo, QByteArray cuerpo,
-                              std::chrono::milliseconds plazo, qint64 maximo)
+                              std::chrono::milliseconds plazo, qint64 maximo, Reloj *reloj)
 {
     pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // Owned here; deleted later so that a late signal from it finds it still alive.
@@ -149,15 +149,13 @@ QCoro::Task<Respuesta> enviar(QNetworkRequest pedido, QByteArray verbo, QByteArr
                          grande = true;
                          respuesta->abort();
                      });
-    QTimer reloj;
-    reloj.setSingleShot(true);
-    QObject::connect(&reloj, &QTimer::timeout, respuesta, [&vencido, respuesta] {
+    Reloj &plazos = reloj ? *reloj : Reloj::real();
+    const Reloj::Id vence = plazos.despues(plazo, respuesta, [&vencido, respuesta] {
         vencido = true;
         respuesta->abort();
     });
-    reloj.start(plazo);
     co_await respuesta;
-    reloj.stop();
+    plazos.cancelar(vence);
 
     respuesta->deleteLater();
     Respuesta r;

@@ -16,6 +16,7 @@
 class QNetworkAccessManager;
 class QNetworkRequest;
 class QSettings;
+class Reloj;
 
 // The one REST client of the application: where the service is, which hosts are its
 // own, and when the link token travels with a request.
@@ -62,9 +63,10 @@ constexpr qint64 kCuerpoMaximo = 8 * 1024 * 1024;
 // A request exactly as given (no token added), answered within `plazo`. For callers
 // that set their own headers.
 // `maximo` bounds the body for callers that expect more than an answer of the service
-// (an image).
+// (an image). `reloj` times the deadline (null: the real clock).
 [[nodiscard]] QCoro::Task<Respuesta> enviar(QNetworkRequest pedido, QByteArray verbo, QByteArray cuerpo,
-                                            std::chrono::milliseconds plazo, qint64 maximo = kCuerpoMaximo);
+                                            std::chrono::milliseconds plazo, qint64 maximo = kCuerpoMaximo,
+                                            Reloj *reloj = nullptr);
 
 [[nodiscard]] QNetworkAccessManager &red();
 

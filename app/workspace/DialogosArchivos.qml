@@ -166,6 +166,7 @@ Item {
                     color: MoxelTheme.text
                     font.family: "monospace"
                     font.pointSize: 13
+                    Interlineado.factor: 1.5
                     background: Rectangle { color: MoxelTheme.field; radius: 10 }
                 }
             }

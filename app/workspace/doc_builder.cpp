@@ -83,30 +83,58 @@ QByteArray relsLibro()
     return x.bytes();
 }
 
+// The letters of column `j` (0 is A, 26 is AA) written backwards from `fin`; returns
+// where they start.
+char16_t *letrasDeColumna(char16_t *fin, int j)
+{
+    for (;;) {
+        *--fin = char16_t(u'A' + j % 26);
+        if (j / 26 < 1)
+            return fin;
+        j = j / 26 - 1;
+    }
+}
+
+// "<c r=\"B7\">…</c>" for one cell. The row's digits end at `finRef`; the column letters
+// go right before them.
+void celda(ParteXml &x, const QString &texto, char16_t *finRef, qsizetype digitos, int j)
+{
+    char16_t *const fila = finRef - digitos;
+    char16_t *const inicio = letrasDeColumna(fila, j);
+    const QStringView referencia(inicio, fila + digitos);
+    if (DocBuilder::_esNumero(texto)) {
+        x.abrir("c", {{"r", referencia}});
+        x.elemento("v", texto);
+    } else {
+        x.abrir("c", {{"r", referencia}, {"t", u"inlineStr"}});
+        x.abrir("is");
+        x.elemento("t", texto, {{"xml:space", u"preserve"}});
+        x.cerrar();
+    }
+    x.cerrar();
+}
+
 QByteArray hoja(const QList<QStringList> &filas)
 {
-    ParteXml x;
+    // About 60 bytes a cell: a sheet of any size is written into one allocation.
+    qsizetype celdas = 0;
+    for (const QStringList &f : filas)
+        celdas += f.size();
+    ParteXml x(256 + filas.size() * 24 + celdas * 64);
     x.abrir("worksheet", {{"xmlns", QString::fromLatin1(doc_xml::kS)}});
     x.abrir("sheetData");
+    // Column letters, then the row number, built in place for every cell.
+    char16_t ref[32];
+    char16_t *const finRef = ref + 32;
     for (qsizetype r = 0; r < filas.size(); ++r) {
-        const QString fila = QString::number(r + 1);
-        x.abrir("row", {{"r", fila}});
-        const QStringList &celdas = filas.at(r);
-        for (qsizetype j = 0; j < celdas.size(); ++j) {
-            const QString &celda = celdas.at(j);
-            if (celda.isEmpty())
-                continue;
-            const QString ref = DocBuilder::_columna(int(j)) + fila;
-            if (DocBuilder::_esNumero(celda)) {
-                x.abrir("c", {{"r", ref}});
-                x.elemento("v", celda);
-            } else {
-                x.abrir("c", {{"r", ref}, {"t", u"inlineStr"_s}});
-                x.abrir("is");
-                x.elemento("t", celda, {{"xml:space", u"preserve"_s}});
-                x.cerrar();
-            }
-            x.cerrar();
+        qsizetype digitos = 0;
+        for (qsizetype n = r + 1; n > 0; n /= 10)
+            *(finRef - ++digitos) = char16_t(u'0' + n % 10);
+        x.abrir("row", {{"r", QStringView(finRef - digitos, digitos)}});
+        const QStringList &fila = filas.at(r);
+        for (qsizetype j = 0; j < fila.size(); ++j) {
+            if (!fila.at(j).isEmpty())
+                celda(x, fila.at(j), finRef, digitos, int(j));
         }
         x.cerrar();
     }
@@ -117,10 +145,9 @@ QByteArray hoja(const QList<QStringList> &filas)
 
 QString DocBuilder::_esc(const QString &texto)
 {
-    // The same writer the parts use, so the escape shown is the escape written.
+    // The same escape the parts use, so the escape shown is the escape written.
     QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
-    w.writeCharacters(doc_xml::sinProhibidos(texto));
+    doc_xml::anexarEscapado(bytes, texto, false);
     return QString::fromUtf8(bytes);
 }
 
@@ -163,21 +190,43 @@ QString DocBuilder::_nombreHoja(const QString &titulo)
 
 QString DocBuilder::_columna(int j)
 {
-    QString letras;
-    for (;;) {
-        letras.prepend(QChar(u'A' + j % 26));
-        if (j / 26 < 1)
-            break;
-        j = j / 26 - 1;
-    }
-    return letras;
+    char16_t letras[8];
+    char16_t *const fin = letras + 8;
+    return QStringView(letrasDeColumna(fin, j), fin).toString();
 }
 
-bool DocBuilder::_esNumero(const QString &celda)
+bool DocBuilder::_esNumero(QStringView celda)
 {
-    static const QRegularExpression numero(uR"(\A[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?\z)"_s);
-    if (!numero.match(celda).hasMatch())
+    // [+-]?(digits[.digits?]|.digits)([eE][+-]?digits)?, ASCII digits only, by hand: a
+    // sheet asks this of every cell.
+    const auto cifra = [&](qsizetype i) { return i < celda.size() && celda[i] >= u'0' && celda[i] <= u'9'; };
+    const auto es = [&](qsizetype i, char16_t a, char16_t b) {
+        return i < celda.size() && (celda[i] == a || celda[i] == b);
+    };
+    qsizetype i = es(0, u'+', u'-') ? 1 : 0;
+    qsizetype enteras = 0;
+    qsizetype decimales = 0;
+    for (; cifra(i); ++i)
+        ++enteras;
+    if (es(i, u'.', u'.')) {
+        for (++i; cifra(i); ++i)
+            ++decimales;
+    }
+    if (enteras + decimales == 0)
         return false;
+    const bool exponente = es(i, u'e', u'E');
+    if (exponente) {
+        i += es(i + 1, u'+', u'-') ? 2 : 1;
+        if (!cifra(i))
+            return false;
+        while (cifra(i))
+            ++i;
+    }
+    if (i != celda.size())
+        return false;
+    // Without an exponent only more than 308 integer digits can pass the largest double.
+    if (!exponente && enteras <= 308)
+        return true;
     bool ok = false;
     const double v = celda.toDouble(&ok);
     return ok && std::isfinite(v);

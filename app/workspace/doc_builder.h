@@ -38,7 +38,7 @@ public:
     [[nodiscard]] static QString _columna(int j);
     // A cell is a number only when its whole text is a finite decimal number: anything
     // else written as a number ("NaN", "1e999", " 12") makes a sheet readers refuse.
-    [[nodiscard]] static bool _esNumero(const QString &celda);
+    [[nodiscard]] static bool _esNumero(QStringView celda);
     [[nodiscard]] static QString _celdaCsv(const QString &celda);
     [[nodiscard]] static QByteArray _relsRaiz(const QString &destino);
     [[nodiscard]] static QByteArray _pdfSincrono(const QString &titulo, const QStringList &parrafos);

@@ -14,6 +14,9 @@ namespace {
 // depend on the clock or the time zone.
 constexpr zip_uint16_t kHoraDos = 0;
 constexpr zip_uint16_t kFechaDos = (0 << 9) | (1 << 5) | 1;
+// zlib's own default level. libzip would pick 9, which takes several times as long on a
+// large sheet for a file a few percent smaller.
+constexpr zip_uint32_t kNivelDeflate = 6;
 
 struct CerrarFuente
 {
@@ -32,7 +35,7 @@ bool agregar(zip_t *zip, const QString &nombre, const QByteArray &bytes)
         zip_source_free(fuente);
         return false;
     }
-    return zip_set_file_compression(zip, zip_uint64_t(i), ZIP_CM_DEFLATE, 0) == 0
+    return zip_set_file_compression(zip, zip_uint64_t(i), ZIP_CM_DEFLATE, kNivelDeflate) == 0
         && zip_file_set_dostime(zip, zip_uint64_t(i), kHoraDos, kFechaDos, 0) == 0;
 }
 

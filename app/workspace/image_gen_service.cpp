@@ -14,6 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 std::optional<bool> g_disponible;
+Reloj *g_reloj = nullptr;
 
 QNetworkRequest pedido(const QString &ruta) { return QNetworkRequest(QUrl(moxel_http::servicioBase() + ruta)); }
 
@@ -25,7 +26,8 @@ QCoro::Task<bool> ImageGenService::disponible()
 {
     if (g_disponible)
         co_return *g_disponible;
-    auto salud = moxel_http::enviar(pedido(u"/ai/image/health"_s), "GET", {}, kPlazoSalud);
+    auto salud =
+        moxel_http::enviar(pedido(u"/ai/image/health"_s), "GET", {}, kPlazoSalud, moxel_http::kCuerpoMaximo, g_reloj);
     const moxel_http::Respuesta r = co_await salud;
     // A portal or proxy page answering 200 is not a model.
     const bool si = !r.fallo() && r.status == 200 && !r.tipoContenido.toLower().contains("text/html");
@@ -39,7 +41,7 @@ QCoro::Task<DocGenerado> ImageGenService::generar(QString descripcion)
     p.setRawHeader("Content-Type", "application/json");
     const QByteArray cuerpo =
         QJsonDocument(QJsonObject{{u"prompt"_s, descripcion}, {u"device"_s, QString()}}).toJson(QJsonDocument::Compact);
-    auto envio = moxel_http::enviar(p, "POST", cuerpo, kPlazoImagen, kImagenMaxima);
+    auto envio = moxel_http::enviar(p, "POST", cuerpo, kPlazoImagen, kImagenMaxima, g_reloj);
     const moxel_http::Respuesta r = co_await envio;
     if (r.fallo() || r.status != 200) {
         qCDebug(lcWorkspace).noquote() << u"imagen: HTTP "_s + QString::number(r.status);
@@ -54,3 +56,5 @@ QCoro::Task<DocGenerado> ImageGenService::generar(QString descripcion)
 }
 
 void ImageGenService::_olvidar() { g_disponible.reset(); }
+
+void ImageGenService::_usarReloj(Reloj *reloj) { g_reloj = reloj; }

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+class Reloj;
+
 // The image model behind the service, used by the "Imagen" template. The service's
 // image endpoints take no link token, so none is sent.
 class ImageGenService
@@ -23,6 +25,8 @@ public:
 
     // Forgets the remembered answer (tests).
     static void _olvidar();
+    // Times both deadlines on `reloj` instead of the real clock; null restores it (tests).
+    static void _usarReloj(Reloj *reloj);
 };
 
 inline const QString kSinModeloImagen =

@@ -1,4 +1,5 @@
 #include "workspace/doc_builder.h"
+#include "workspace/doc_xml.h"
 
 #include "zip_lectura.h"
 
@@ -100,6 +101,37 @@ private Q_SLOTS:
     }
 
     void esc() { QCOMPARE(DocBuilder::_esc(u"<&>\"'"_s), u"&lt;&amp;&gt;&quot;'"_s); }
+
+    // What every part writes for a text, as element content and as an attribute value.
+    void escritura_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QByteArray>("atributo");
+        QTest::newRow("marcas") << u"a&b<c>d\"e'f"_s << QByteArray("a&amp;b&lt;c&gt;d&quot;e'f")
+                                << QByteArray("a&amp;b&lt;c&gt;d&quot;e'f");
+        QTest::newRow("blancos") << u"\t\n\r"_s << QByteArray("\t\n\r") << QByteArray("&#9;&#10;&#13;");
+        QTest::newRow("controles") << u"a\u0001\u000b\u001fb"_s << QByteArray("ab") << QByteArray("ab");
+        QTest::newRow("utf-8") << u"ñ€\u007f\u0080"_s << QByteArray("\xc3\xb1\xe2\x82\xac\x7f\xc2\x80")
+                               << QByteArray("\xc3\xb1\xe2\x82\xac\x7f\xc2\x80");
+        QTest::newRow("par sustituto") << u"😀"_s << QByteArray("\xf0\x9f\x98\x80") << QByteArray("\xf0\x9f\x98\x80");
+        QTest::newRow("sustitutos sueltos")
+            << u"a"_s + QChar(0xD83D) + u"b"_s + QChar(0xDE00) + QChar(0xD83D) << QByteArray("ab") << QByteArray("ab");
+        QTest::newRow("no caracteres") << u"\ud7ff\ue000\ufffd\ufffe\uffff"_s
+                                       << QByteArray("\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbd")
+                                       << QByteArray("\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbd");
+    }
+    void escritura()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QByteArray, contenido);
+        QFETCH(QByteArray, atributo);
+        doc_xml::ParteXml x;
+        x.abrir("r");
+        x.elemento("t", texto, {{"a", texto}});
+        x.vacio("v");
+        QCOMPARE(x.bytes(), kDecl + "<r><t a=\"" + atributo + "\">" + contenido + "</t><v/></r>");
+    }
 
     void nombreHoja_data()
     {

@@ -1,17 +1,26 @@
 #include "link/moxel_http.h"
 #include "workspace/image_gen_service.h"
 
+#include "reloj_falso.h"
 #include "servidor_falso.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + "resto";
+const QByteArray kFirmaPng("\x89PNG\r\n\x1a\n", 8);
+const QByteArray kPng = kFirmaPng + "resto";
+
+// A PNG signature followed by padding up to `tamano` bytes.
+QByteArray pngDe(qint64 tamano) { return kFirmaPng + QByteArray(tamano - kFirmaPng.size(), 'x'); }
 
 } // namespace
 
@@ -28,6 +37,7 @@ private Q_SLOTS:
         moxel_http::configurar({m_servidor->base(), {}});
         ImageGenService::_olvidar();
     }
+    void cleanup() { ImageGenService::_usarReloj(nullptr); }
 
     void disponible_data()
     {
@@ -73,6 +83,8 @@ private Q_SLOTS:
         QTest::newRow("png") << 200 << kPng << true;
         QTest::newRow("200 sin png") << 200 << QByteArray("{\"ok\":true}") << false;
         QTest::newRow("502") << 502 << QByteArray("{}") << false;
+        QTest::newRow("32 MiB justos") << 200 << pngDe(ImageGenService::kImagenMaxima) << true;
+        QTest::newRow("un byte más") << 200 << pngDe(ImageGenService::kImagenMaxima + 1) << false;
     }
     void generar()
     {
@@ -80,11 +92,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, cuerpo);
         QFETCH(bool, ok);
         m_servidor->responder = [&](const ServidorFalso::Pedido &) { return ServidorFalso::Guion{status, cuerpo}; };
-        if (status != 200)
-            QTest::ignoreMessage(QtDebugMsg, qPrintable(u"imagen: HTTP %1"_s.arg(status)));
+        const bool grande = cuerpo.size() > ImageGenService::kImagenMaxima;
+        if (grande)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^moxel_http: answer larger than"_s));
+        if (status != 200 || grande)
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(u"imagen: HTTP %1"_s.arg(grande ? 0 : status)));
         const DocGenerado g = QCoro::waitFor(ImageGenService::generar(u"un gato \"azul\""_s));
         QCOMPARE(g.ok(), ok);
-        QCOMPARE(g.bytes, ok ? kPng : QByteArray());
+        QCOMPARE(g.bytes.size(), ok ? cuerpo.size() : 0);
         if (!ok)
             QCOMPARE(g.error, u"Necesita un modelo de imagen conectado al server de Moxel. Todavía no hay ninguno."_s);
         const ServidorFalso::Pedido &p = m_servidor->pedidos.first();
@@ -94,6 +109,44 @@ private Q_SLOTS:
         QVERIFY(!p.cabeceras.contains("authorization"));
         QCOMPARE(QJsonDocument::fromJson(p.cuerpo).object(),
                  (QJsonObject{{u"prompt"_s, u"un gato \"azul\""_s}, {u"device"_s, QString()}}));
+    }
+
+    // The model's silence ends at each deadline, on the injected clock; the health answer
+    // that never came counts as "no model" for the rest of the run.
+    void plazos_data()
+    {
+        QTest::addColumn<bool>("salud");
+        QTest::addColumn<qint64>("plazo");
+        QTest::newRow("salud") << true << qint64(4000);
+        QTest::newRow("imagen") << false << qint64(90000);
+    }
+    void plazos()
+    {
+        QFETCH(bool, salud);
+        QFETCH(qint64, plazo);
+        RelojFalso reloj;
+        ImageGenService::_usarReloj(&reloj);
+        m_servidor->responder = [](const ServidorFalso::Pedido &) { return ServidorFalso::Guion{.callar = true}; };
+        if (!salud)
+            QTest::ignoreMessage(QtDebugMsg, "imagen: HTTP 0");
+        std::optional<QCoro::Task<bool>> disponible;
+        std::optional<QCoro::Task<DocGenerado>> imagen;
+        if (salud)
+            disponible.emplace(ImageGenService::disponible());
+        else
+            imagen.emplace(ImageGenService::generar(u"un gato"_s));
+        QTRY_COMPARE(m_servidor->pedidos.size(), 1);
+        QCOMPARE(reloj.esperas(), QList<qint64>{plazo});
+        reloj.avanzar(std::chrono::milliseconds(plazo - 1));
+        QVERIFY(!(salud ? disponible->isReady() : imagen->isReady()));
+        reloj.avanzar(1ms);
+        if (salud) {
+            QVERIFY(!QCoro::waitFor(std::move(*disponible)));
+            QVERIFY(!QCoro::waitFor(ImageGenService::disponible()));
+            QCOMPARE(m_servidor->pedidos.size(), 1);
+        } else {
+            QCOMPARE(QCoro::waitFor(std::move(*imagen)).error, kSinModeloImagen);
+        }
     }
 };
 
