@@ -251,23 +251,15 @@ Popup {
                     color: MoxelTheme.textSecondary
                 }
             }
-            MonthGrid {
-                id: grilla
+            GrillaMes {
                 Layout.fillWidth: true
                 month: selectorFecha.mes.getMonth()
                 year: selectorFecha.mes.getFullYear()
-                delegate: Text {
-                    required property var model
-                    readonly property bool permitido: hoja.editor && model.date >= hoja.editor.fechaMinima && model.date <= hoja.editor.fechaMaxima
-                    horizontalAlignment: Text.AlignHCenter
-                    text: model.day
-                    color: !permitido ? MoxelTheme.textFaint : model.month === grilla.month ? MoxelTheme.text : MoxelTheme.textSecondary
-                }
-                onClicked: fecha => {
-                    if (fecha >= hoja.editor.fechaMinima && fecha <= hoja.editor.fechaMaxima) {
-                        hoja.editor.fecha = fecha
-                        selectorFecha.close()
-                    }
+                minimo: hoja.editor ? hoja.editor.fechaMinima : new Date(NaN)
+                maximo: hoja.editor ? hoja.editor.fechaMaxima : new Date(NaN)
+                onElegido: dia => {
+                    hoja.editor.fecha = dia
+                    selectorFecha.close()
                 }
             }
         }
