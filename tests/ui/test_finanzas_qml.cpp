@@ -8,6 +8,7 @@
 #include "entorno_prueba.h"
 #include "servicio_local.h"
 
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlExtensionPlugin>
@@ -112,12 +113,38 @@ class TestFinanzasQml : public QObject
         [&] { QVERIFY(leido); }();
         return leido.value_or(FinPeriodo{});
     }
-    // A movement of today added as if said to the robot.
-    void anotarDesdeElRobot(const QString &descripcion)
+    // A movement of today added from another device, behind the screen's back.
+    void anotarDesdeOtroLado(const QString &descripcion)
     {
         QVERIFY(QCoro::waitFor(
             _robot->addMovimiento(u"comida"_s, descripcion, QDateTime::currentDateTime(), 4500, u"gasto"_s)));
     }
+    // A movement of today said to the robot: `moxel_service anotar`, the real process.
+    void anotarPorVoz(const QString &descripcion)
+    {
+        QProcess p;
+        p.start(QStringLiteral(MOXEL_SERVICE_BIN),
+                {u"anotar"_s, u"--puerto"_s, QString::number(_servicio->puerto()), u"--datos"_s, _servicio->datos(),
+                 u"--robot"_s, u"moxel-00c0de"_s, u"gasto"_s, u"18000"_s, u"comida"_s, descripcion});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+    // The visible texts of the movement row that reads `texto` (rows are delegates: found
+    // through the visual tree, where they have their only parent).
+    static QStringList fila(QQuickItem *raiz, const QString &texto)
+    {
+        if (!raiz || !raiz->isVisible())
+            return {};
+        if (!raiz->property("esDia").toBool() && raiz->property("texto").toString() == texto)
+            return textos(raiz);
+        const auto hijos = raiz->childItems();
+        for (QQuickItem *h : hijos) {
+            if (QStringList t = fila(h, texto); !t.isEmpty())
+                return t;
+        }
+        return {};
+    }
+    QStringList fila(const QString &texto) const { return fila(ventana()->contentItem(), texto); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -280,12 +307,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(modelo()->hayDatos(), 10000);
         QTRY_VERIFY(!modelo()->cargando());
 
-        anotarDesdeElRobot(u"Pan de la esquina"_s);
-        QVERIFY(!textosDe("movimientos").contains(u"Pan de la esquina"_s));
+        anotarPorVoz(u"Almuerzo del robot"_s);
+        QVERIFY(!textosDe("movimientos").contains(u"Almuerzo del robot"_s));
         QTest::keyClick(ventana(), Qt::Key_F5);
-        QTRY_VERIFY(textosDe("movimientos").contains(u"Pan de la esquina"_s));
+        QTRY_VERIFY(textosDe("movimientos").contains(u"Almuerzo del robot"_s));
+        QVERIFY(fila(u"Almuerzo del robot"_s).contains(u"mic"_s)); // the microphone mark
 
-        anotarDesdeElRobot(u"Arepa de queso"_s);
+        anotarDesdeOtroLado(u"Arepa de queso"_s);
         QVERIFY(!textosDe("movimientos").contains(u"Arepa de queso"_s));
         // A short drag stays below the threshold and reloads nothing.
         auto *lista = _ventana->findChild<QQuickItem *>(u"listaFinanzas"_s);
@@ -302,6 +330,7 @@ private Q_SLOTS:
         QVERIFY(!textosDe("movimientos").contains(u"Arepa de queso"_s));
         arrastrar(400);
         QTRY_VERIFY(textosDe("movimientos").contains(u"Arepa de queso"_s));
+        QVERIFY(fila(u"Arepa de queso"_s).contains(u"edit_note"_s)); // typed, not said
     }
 
     void ajustesComoPagina()
