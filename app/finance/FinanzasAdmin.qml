@@ -37,6 +37,7 @@ Rectangle {
             Text { text: "Al mes"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             FinanzasTopesCategoria { Layout.fillWidth: true; editor: pagina.editor }
             GoldButton {
+                objectName: "guardarAdmin"
                 Layout.fillWidth: true
                 text: "Guardar"
                 cargando: pagina.editor.ocupado

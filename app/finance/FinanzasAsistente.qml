@@ -29,6 +29,7 @@ Rectangle {
                 value: (pagina.editor.paso + 1) / 4
             }
             TextLink {
+                objectName: "omitir"
                 text: "Omitir"
                 enabled: !pagina.editor.ocupado
                 onClicked: pagina.editor.guardar()

@@ -43,24 +43,14 @@ Popup {
         // Monday first whatever the system's locale.
         Binding { target: semana; property: "locale"; value: Idioma.locale }
         Binding { target: grilla; property: "locale"; value: Idioma.locale }
-        MonthGrid {
+        GrillaMes {
             id: grilla
             Layout.fillWidth: true
-            delegate: Text {
-                id: dia
-                required property var model
-                readonly property bool valido: model.date >= calendario.minimo && model.date <= calendario.maximo
-                horizontalAlignment: Text.AlignHCenter
-                text: model.day
-                opacity: model.month === grilla.month && valido ? 1 : 0.3
-                color: MoxelTheme.text
-                font.family: MoxelTheme.body
-            }
-            onClicked: (fecha) => {
-                if (fecha >= calendario.minimo && fecha <= calendario.maximo) {
-                    calendario.elegido(fecha);
-                    calendario.close();
-                }
+            minimo: calendario.minimo
+            maximo: calendario.maximo
+            onElegido: (dia) => {
+                calendario.elegido(dia);
+                calendario.close();
             }
         }
     }

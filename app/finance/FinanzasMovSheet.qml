@@ -103,8 +103,9 @@ Drawer {
             RowLayout {
                 spacing: 8
                 Pill { label: "Hoy"; tint: hoja.sheet.diaElegido === 0 ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: hoja.sheet.elegirHoy() } }
-                Pill { label: "Ayer"; tint: hoja.sheet.diaElegido === 1 ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: hoja.sheet.elegirAyer() } }
+                Pill { objectName: "ayer"; label: "Ayer"; tint: hoja.sheet.diaElegido === 1 ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: hoja.sheet.elegirAyer() } }
                 Pill {
+                    objectName: "otraFecha"
                     label: hoja.sheet.otraFecha
                     icono: "📅"
                     tint: hoja.sheet.diaElegido === 2 ? MoxelTheme.primary : MoxelTheme.textFaint

@@ -29,6 +29,7 @@ Dialog {
     }
     contentItem: CampoPesos {
         id: monto
+        objectName: "campoPresupuesto"
         etiqueta: "Vacío = sin presupuesto"
     }
     footer: RowLayout {
@@ -36,6 +37,7 @@ Dialog {
         Item { Layout.fillWidth: true }
         TextLink { text: "Cancelar"; onClicked: dialogo.close() }
         GoldButton {
+            objectName: "guardarPresupuesto"
             text: "Guardar"
             Layout.rightMargin: 16
             Layout.bottomMargin: 16

@@ -112,7 +112,7 @@ MoxelCard {
                 Text { text: "Presupuesto"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
                 Item { Layout.fillWidth: true }
                 Text { text: tarjeta.r.presupuesto ?? ""; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
-                TextLink { text: "· cambiar"; onClicked: tarjeta.cambiarPresupuesto() }
+                TextLink { objectName: "cambiarPresupuesto"; text: "· cambiar"; onClicked: tarjeta.cambiarPresupuesto() }
             }
             Rectangle {
                 Layout.fillWidth: true

@@ -37,10 +37,8 @@ public:
 
     qint64 numeroDe(const QJsonValue &v)
     {
-        if (v.isUndefined() || v.isNull())
+        if (!presente(v, &QJsonValue::isDouble))
             return 0;
-        if (!v.isDouble())
-            return fallar(), 0;
         // Integers Qt kept exact stay exact; only true fractions go through double.
         const QVariant exacto = v.toVariant();
         if (exacto.typeId() == QMetaType::LongLong)
@@ -54,21 +52,13 @@ public:
     QString texto(const QString &clave, const QString &defecto = {})
     {
         const QJsonValue v = _o.value(clave);
-        if (v.isUndefined() || v.isNull())
-            return defecto;
-        if (!v.isString())
-            return fallar(), defecto;
-        return v.toString();
+        return presente(v, &QJsonValue::isString) ? v.toString() : defecto;
     }
 
     bool booleano(const QString &clave)
     {
         const QJsonValue v = _o.value(clave);
-        if (v.isUndefined() || v.isNull())
-            return false;
-        if (!v.isBool())
-            return fallar(), false;
-        return v.toBool();
+        return presente(v, &QJsonValue::isBool) && v.toBool();
     }
 
     FinTotales totales(const QString &clave) { return sub(leerTotales(_o.value(clave)), FinTotales{}); }
@@ -78,10 +68,8 @@ public:
     {
         const QJsonValue v = _o.value(clave);
         QList<T> r;
-        if (v.isUndefined() || v.isNull())
+        if (!presente(v, &QJsonValue::isArray))
             return r;
-        if (!v.isArray())
-            return fallar(), r;
         for (const QJsonValue e : v.toArray()) {
             if (e.isObject())
                 r.append(sub(leer(e), T{}));
@@ -91,12 +79,10 @@ public:
 
     QStringList textos(const QString &clave)
     {
-        QStringList r;
         const QJsonValue v = _o.value(clave);
-        if (v.isUndefined() || v.isNull())
+        QStringList r;
+        if (!presente(v, &QJsonValue::isArray))
             return r;
-        if (!v.isArray())
-            return fallar(), r;
         for (const QJsonValue e : v.toArray()) {
             if (e.isString())
                 r.append(e.toString());
@@ -106,12 +92,10 @@ public:
 
     QMap<QString, qint64> mapa(const QString &clave)
     {
-        QMap<QString, qint64> r;
         const QJsonValue v = _o.value(clave);
-        if (v.isUndefined() || v.isNull())
+        QMap<QString, qint64> r;
+        if (!presente(v, &QJsonValue::isObject))
             return r;
-        if (!v.isObject())
-            return fallar(), r;
         const QJsonObject o = v.toObject();
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!it.value().isDouble())
@@ -130,6 +114,17 @@ public:
     }
 
 private:
+    // Whether `v` holds a value to read: a missing or null member reads as its default,
+    // a member of another type reads as its default and fails the record.
+    bool presente(const QJsonValue &v, bool (QJsonValue::*delTipo)() const)
+    {
+        if (v.isUndefined() || v.isNull())
+            return false;
+        if (!(v.*delTipo)())
+            return fallar(), false;
+        return true;
+    }
+
     const QJsonObject &_o;
     bool _ok = true;
 };

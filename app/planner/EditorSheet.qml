@@ -249,23 +249,16 @@ Popup {
             // Monday first whatever the system's locale.
             Binding { target: semana; property: "locale"; value: Idioma.locale }
             Binding { target: grilla; property: "locale"; value: Idioma.locale }
-            MonthGrid {
+            GrillaMes {
                 id: grilla
                 Layout.fillWidth: true
                 month: selectorFecha.mes.getMonth()
                 year: selectorFecha.mes.getFullYear()
-                delegate: Text {
-                    required property var model
-                    readonly property bool permitido: hoja.editor && model.date >= hoja.editor.fechaMinima && model.date <= hoja.editor.fechaMaxima
-                    horizontalAlignment: Text.AlignHCenter
-                    text: model.day
-                    color: !permitido ? MoxelTheme.textFaint : model.month === grilla.month ? MoxelTheme.text : MoxelTheme.textSecondary
-                }
-                onClicked: fecha => {
-                    if (fecha >= hoja.editor.fechaMinima && fecha <= hoja.editor.fechaMaxima) {
-                        hoja.editor.fecha = fecha
-                        selectorFecha.close()
-                    }
+                minimo: hoja.editor ? hoja.editor.fechaMinima : new Date(NaN)
+                maximo: hoja.editor ? hoja.editor.fechaMaxima : new Date(NaN)
+                onElegido: dia => {
+                    hoja.editor.fecha = dia
+                    selectorFecha.close()
                 }
             }
         }

@@ -32,8 +32,10 @@ class EditorRecordatorio : public QObject
     Q_PROPERTY(int mesFecha READ mesFecha NOTIFY mesFechaChanged)
     Q_PROPERTY(QString fechaTexto READ fechaTexto NOTIFY fechaTextoChanged)
     Q_PROPERTY(QString horaTexto READ horaTexto NOTIFY horaTextoChanged)
-    Q_PROPERTY(QDate fechaMinima READ fechaMinima NOTIFY fechaMinimaChanged)
-    Q_PROPERTY(QDate fechaMaxima READ fechaMaxima NOTIFY fechaMaximaChanged)
+    // The date picker's bounds as local midnights: QML turns a bare QDate into UTC
+    // midnight, which is the day before west of Greenwich.
+    Q_PROPERTY(QDateTime fechaMinima READ fechaMinimaQml NOTIFY fechaMinimaChanged)
+    Q_PROPERTY(QDateTime fechaMaxima READ fechaMaximaQml NOTIFY fechaMaximaChanged)
     Q_PROPERTY(FilasModel *modos READ modos CONSTANT)
     Q_PROPERTY(FilasModel *categorias READ categorias CONSTANT)
     Q_PROPERTY(FilasModel *moldes READ moldes CONSTANT)
@@ -74,6 +76,8 @@ public:
     [[nodiscard]] QString horaTexto() const { return fechas::reloj(_hora); }
     [[nodiscard]] QDate fechaMinima() const;
     [[nodiscard]] QDate fechaMaxima() const { return fechaMinima().addDays(731); }
+    [[nodiscard]] QDateTime fechaMinimaQml() const { return fechaMinima().startOfDay(); }
+    [[nodiscard]] QDateTime fechaMaximaQml() const { return fechaMaxima().startOfDay(); }
     [[nodiscard]] QList<int> listaHoras() const { return _horas; }
     [[nodiscard]] QList<int> listaDias() const { return _dias; }
     FilasModel *modos() { return &_modos; }

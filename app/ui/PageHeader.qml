@@ -18,6 +18,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text {
+            objectName: "atras"
             visible: cabecera.backVisible
             text: "‹"
             color: MoxelTheme.textSecondary

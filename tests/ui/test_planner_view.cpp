@@ -16,6 +16,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(MoxelPlugin)
@@ -125,6 +126,8 @@ private Q_SLOTS:
         Vinculo::usar(_vinculo.get());
         QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
         _prefs->setValue("robotDeviceId", "moxel-00c0de");
+        // The date picker's day cells once warned about their context, one line each.
+        QTest::failOnWarning(QRegularExpression(u"QQmlContext"_s));
     }
     void cleanup()
     {

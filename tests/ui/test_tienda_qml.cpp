@@ -180,6 +180,14 @@ private Q_SLOTS:
         QTRY_VERIFY(buscar(raiz, u"finanzas"_s));
         QCOMPARE(buscar(raiz, u"finanzas"_s)->property("comoPagina").toBool(), true);
         QMetaObject::invokeMethod(hoja, "close");
+        // Its back arrow returns to the store.
+        auto *finanzas = qobject_cast<QQuickItem *>(buscar(raiz, u"finanzas"_s));
+        auto *atras = finanzas->findChild<QQuickItem *>(u"atras"_s);
+        QTRY_VERIFY(atras->isVisible() && !textos(raiz).contains(u"Packs para Moxel"_s));
+        QTest::mouseClick(qobject_cast<QQuickWindow *>(raiz), Qt::LeftButton, {},
+                          atras->mapToScene(QPointF(atras->width() / 2, atras->height() / 2)).toPoint());
+        QTRY_VERIFY(!buscar(raiz, u"finanzas"_s));
+        QTRY_VERIFY(textos(raiz).contains(u"Packs para Moxel"_s));
 
         // "Elegir qué apps pueden notificar" closes the sheet and pushes the app list.
         QMetaObject::invokeMethod(hoja, "abrirCon", Q_ARG(QString, u"notificaciones_celular"_s));
