@@ -25,10 +25,10 @@ public:
         int status = 200;
         QByteArray cuerpo = "{}";
         bool callar = false; // keep the connection open and never answer
-        bool retener = false; // keep the answer until the test calls soltar(), to order replies
         bool cortar = false; // answer, announce one byte more than the body and keep the connection open
         QByteArray ubicacion; // a "Location" header, for redirects
         QByteArray tipo = "application/json";
+        bool retener = false; // keep the answer until the test calls soltar(), to order replies
     };
 
     ServidorFalso()

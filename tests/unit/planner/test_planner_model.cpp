@@ -209,6 +209,24 @@ private Q_SLOTS:
         QTRY_VERIFY(pedidos("GET", "/reminders") > lecturas);
     }
 
+    // MOXEL_ABRIR_ARGS is honoured by the first planner to open, and only by it.
+    void pedidoDelEntorno()
+    {
+        qputenv("MOXEL_ABRIR", "Planner");
+        qputenv("MOXEL_ABRIR_ARGS", R"({"pestana":"agenda","editor":"rutina"})");
+        PlannerModel m(*_reloj, _zona);
+        m.abrir();
+        QVERIFY(m.agenda());
+        QVERIFY(m.editorAbierto());
+        QCOMPARE(m.editor()->modo(), int(EditorRecordatorio::Rutina));
+        PlannerModel otro(*_reloj, _zona);
+        otro.abrir();
+        QVERIFY(!otro.agenda());
+        QVERIFY(!otro.editorAbierto());
+        qunsetenv("MOXEL_ABRIR");
+        qunsetenv("MOXEL_ABRIR_ARGS");
+    }
+
     void editorRutinaSemanal()
     {
         _guion["POST /reminders"] = {200, R"({"ok":true,"id":"n"})"};
