@@ -40,7 +40,8 @@ void traerAlFrente(QQmlApplicationEngine &engine)
 
 // For review screenshots: MOXEL_CAPTURA=file.png writes the window to that file after
 // MOXEL_CAPTURA_MS (default 1500) milliseconds and quits; MOXEL_CAPTURA_TAMANO=WxH sets
-// the window's size first.
+// the window's size first. Other windows on screen then (the mail pop-up) go beside it,
+// as file-NAME.png with the window's object name.
 void programarCaptura(QQmlApplicationEngine &engine)
 {
     const QString destino = qEnvironmentVariable("MOXEL_CAPTURA");
@@ -55,9 +56,19 @@ void programarCaptura(QQmlApplicationEngine &engine)
         }
     }
     QTimer::singleShot(espera > 0 ? espera : 1500, &engine, [&engine, destino] {
+        QList<QQuickWindow *> principales;
         for (QObject *raiz : engine.rootObjects()) {
-            if (auto *ventana = qobject_cast<QQuickWindow *>(raiz))
+            if (auto *ventana = qobject_cast<QQuickWindow *>(raiz)) {
                 ventana->grabWindow().save(destino);
+                principales << ventana;
+            }
+        }
+        const QString base = destino.endsWith(QLatin1String(".png")) ? destino.chopped(4) : destino;
+        const auto ventanas = QGuiApplication::topLevelWindows();
+        for (QWindow *w : ventanas) {
+            auto *otra = qobject_cast<QQuickWindow *>(w);
+            if (otra && otra->isVisible() && !principales.contains(otra) && !otra->objectName().isEmpty())
+                otra->grabWindow().save(base + u'-' + otra->objectName() + QStringLiteral(".png"));
         }
         QGuiApplication::quit();
     });

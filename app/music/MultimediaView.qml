@@ -16,6 +16,7 @@ Item {
         controller: vista.controller
         musica: Servicios.musica
     }
+    Component.onCompleted: if (multimedia.pedidoDelEntorno() === "carpeta") dialogoCarpeta.abrir()
 
     ScrollView {
         anchors.fill: parent

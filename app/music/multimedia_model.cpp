@@ -5,6 +5,9 @@
 #include "utils/tarea.h"
 
 #include <QCollator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,6 +68,8 @@ void MultimediaModel::seguirRobot()
     const QString id = _controller ? _controller->deviceId() : QString();
     if (_biblioteca && !id.isEmpty() && id != _biblioteca->device())
         _biblioteca->iniciar(id);
+    if (_biblioteca && !_biblioteca->device().isEmpty() && !_subirAlConocerRobot.isEmpty())
+        tarea::lanzar(_biblioteca->agregar(std::exchange(_subirAlConocerRobot, {}), _carpeta));
     Q_EMIT estadoChanged();
 }
 
@@ -107,7 +112,9 @@ void MultimediaModel::releer()
 {
     if (!_biblioteca)
         return;
-    QStringList carpetas(_biblioteca->carpetas().begin(), _biblioteca->carpetas().end());
+    // One set: begin() and end() of two temporaries would walk from one into the other.
+    const QSet<QString> conjunto = _biblioteca->carpetas();
+    QStringList carpetas(conjunto.begin(), conjunto.end());
     QCollator orden(QLocale(QLocale::Spanish));
     orden.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(carpetas.begin(), carpetas.end(), orden);
@@ -206,6 +213,21 @@ void MultimediaModel::borrar(const QString &id)
             return;
         }
     }
+}
+
+QString MultimediaModel::pedidoDelEntorno()
+{
+    static bool tomado = false;
+    if (tomado || qEnvironmentVariable("MOXEL_ABRIR") != u"Multimedia"_s)
+        return {};
+    tomado = true;
+    const QJsonObject o = QJsonDocument::fromJson(qgetenv("MOXEL_ABRIR_ARGS")).object();
+    for (const QJsonValue &v : o.value("subir"_L1).toArray())
+        _subirAlConocerRobot.append(v.toString());
+    seguirRobot();
+    if (o.value("arrastre"_L1).toBool())
+        arrastre(true);
+    return o.value("dialogo"_L1) == QJsonValue(u"carpeta"_s) ? u"carpeta"_s : QString();
 }
 
 void MultimediaModel::cancelarTodo()

@@ -68,6 +68,10 @@ public:
     Q_INVOKABLE void borrarCarpeta();
     Q_INVOKABLE void borrar(const QString &id);
     Q_INVOKABLE void cancelarTodo();
+    // For review captures, once per run: MOXEL_ABRIR=Multimedia with MOXEL_ABRIR_ARGS
+    // {"subir": [paths], "arrastre": true, "dialogo": "carpeta"}. Sends the paths once the
+    // robot is known, shows the drop overlay; the dialog asked for, or "".
+    Q_INVOKABLE QString pedidoDelEntorno();
 
 Q_SIGNALS:
     void controllerChanged();
@@ -86,6 +90,7 @@ private:
     MusicaSdService *_biblioteca = nullptr;
     QString _carpeta;
     bool _arrastrando = false;
+    QStringList _subirAlConocerRobot;
     FilasModel _carpetas{{"nombre"}};
     FilasModel _pistas{{"id", "nombre", "carpeta", "etiqueta", "color", "progreso"}};
 };

@@ -184,13 +184,16 @@ bool MusicaSdService::aplicarLista(const QByteArray &cuerpo)
     QSet<QString> conocidas;
     for (const PistaSd &p : std::as_const(_pistas))
         conocidas.insert(p.clave());
-    for (auto it = enTarjeta.cbegin(); it != enTarjeta.cend(); ++it) {
-        if (conocidas.contains(it.key()))
+    // In the card's own order: a hash's order would change from one start to the next.
+    for (const QJsonValue &v : *pistas) {
+        const QJsonObject o = v.toObject();
+        const QString c = o.value(u"c"_s).toString();
+        const QString clave = PistaSd::claveDe(c, o.value(u"n"_s).toString());
+        if (!v.isObject() || conocidas.contains(clave))
             continue;
-        const QString c = it->value(u"c"_s).toString();
         _pistas.append(
-            {u"sd-"_s + c + u'/' + it->value(u"f"_s).toString(), c, it->value(u"n"_s).toString(), u"en_moxel"_s, {}});
-        conocidas.insert(it.key());
+            {u"sd-"_s + c + u'/' + o.value(u"f"_s).toString(), c, o.value(u"n"_s).toString(), u"en_moxel"_s, {}});
+        conocidas.insert(clave);
         cambio = true;
     }
     if (cambio) {
