@@ -1,5 +1,6 @@
 #include "finance/categorias.h"
 #include "finance/dinero.h"
+#include "finance/finanzas_reglas.h"
 #include "finance/finanzas_screen_model.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
@@ -9,8 +10,8 @@
 #include "servicio_local.h"
 
 #include <QProcess>
-#include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -194,8 +195,10 @@ private Q_SLOTS:
              {u"Gastado"_s, dinero::pesos(mes.totales.gastos), u"Ingresos"_s, dinero::pesos(mes.totales.ingresos),
               u"Presupuesto"_s, dinero::pesos(mes.presupuesto), QString::number(mes.totales.n)})
             QVERIFY2(resumen.contains(t), qPrintable(t + u" en "_s + resumen.join(u" | "_s)));
-        QVERIFY(hallar("comparacion")->property("text").toString().contains(u"a esta altura"_s));
-        QVERIFY(hallar("presupuestoLinea")->property("text").toString().startsWith(u"Te "_s));
+        QCOMPARE(hallar("comparacion")->property("text").toString(), fin_reglas::comparacion(mes).texto);
+        QCOMPARE(hallar("presupuestoLinea")->property("text").toString(),
+                 fin_reglas::presupuesto(mes.totales.gastos, mes.presupuesto, mes.proyeccion).linea);
+        QVERIFY(!hallar("presupuestoLinea")->property("text").toString().isEmpty());
 
         QVERIFY(textosDe("grafica").contains(u"Por día"_s));
         QCOMPARE(modelo()->columnas()->rowCount(), mes.serie.size());
