@@ -21,7 +21,7 @@ Dialog {
         spacing: 8
         Item { width: 16 }
         Icono { Layout.alignment: Qt.AlignTop; Layout.preferredWidth: 24; nombre: "mail"; color: MoxelTheme.primary; topPadding: 22 }
-        Text { Layout.alignment: Qt.AlignTop; text: "Enviar por correo"; topPadding: 20; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
+        Text { Layout.alignment: Qt.AlignTop; Layout.fillWidth: true; text: "Enviar por correo"; topPadding: 20; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
     }
     Connections {
         target: dialogo.modelo
