@@ -29,9 +29,18 @@ void DesktopNav::abrir(const QString &pantalla, const QVariantMap &args)
     const QDateTime fecha = QDateTime::fromString(args.value(QStringLiteral("fecha")).toString(), Qt::ISODate);
     _fecha = fecha.isValid() ? std::optional(fecha) : std::nullopt;
     _vista = args.value(QStringLiteral("vista")).toString();
+    _vistaTomada = false;
     ++_pedidos;
     _pendiente = true;
     Q_EMIT pedidosChanged();
+}
+
+QString DesktopNav::tomarVista(const QString &pantalla)
+{
+    if (_vistaTomada || _pantalla.compare(pantalla, Qt::CaseInsensitive) != 0)
+        return {};
+    _vistaTomada = true;
+    return _vista;
 }
 
 QString DesktopNav::tomarPendiente()

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] std::optional<QDateTime> fecha() const { return _fecha; }
     void consumirFecha() { _fecha.reset(); }
     [[nodiscard]] QString vista() const { return _vista; }
+    // The view of the latest request when it was for `pantalla`, handed out once: a screen
+    // built again later (the user coming back to it) does not repeat it.
+    Q_INVOKABLE QString tomarVista(const QString &pantalla);
     [[nodiscard]] int pedidos() const { return _pedidos; }
 
 Q_SIGNALS:
@@ -47,6 +50,7 @@ private:
     QString _pantalla;
     std::optional<QDateTime> _fecha;
     QString _vista;
+    bool _vistaTomada = false;
     int _pedidos = 0;
     bool _pendiente = false;
 };

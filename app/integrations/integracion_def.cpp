@@ -6,6 +6,14 @@ namespace tienda {
 
 namespace {
 
+// The workspace entry names the file manager of the platform the app runs on, as every
+// other text of the files view does.
+#ifdef Q_OS_WIN
+constexpr auto kWorkspaceEn = u"Workspace en el Explorador";
+#else
+constexpr auto kWorkspaceEn = u"Workspace en Archivos";
+#endif
+
 QList<IntegracionDef> armarCatalogo()
 {
     const QString productividad = u"Productividad"_s;
@@ -69,12 +77,12 @@ QList<IntegracionDef> armarCatalogo()
          P::AppleMail,
          Preparada::Siempre},
         {u"workspace"_s,
-         u"Workspace en Finder"_s,
+         QString::fromUtf16(kWorkspaceEn),
          productividad,
          u"La carpeta del disco donde Moxel crea y ordena tus documentos."_s,
          u"folder_special"_s,
          oro,
-         {u"workspace"_s, u"finder"_s, u"carpetas"_s, u"archivos"_s, u"documentos"_s, u"proyectos"_s},
+         {u"workspace"_s, u"finder"_s, u"explorador"_s, u"carpetas"_s, u"archivos"_s, u"documentos"_s, u"proyectos"_s},
          false,
          true,
          Pc,

@@ -12,6 +12,7 @@ Dialog {
     signal avisar(string texto)
 
     width: 560
+    anchors.centerIn: parent
     modal: true
     padding: 24
     closePolicy: modelo.trabajando ? Popup.NoAutoClose : Popup.CloseOnEscape
@@ -19,8 +20,8 @@ Dialog {
     header: RowLayout {
         spacing: 8
         Item { width: 16 }
-        Icono { nombre: "mail"; color: MoxelTheme.primary }
-        Text { text: "Enviar por correo"; topPadding: 20; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
+        Icono { Layout.alignment: Qt.AlignTop; Layout.preferredWidth: 24; nombre: "mail"; color: MoxelTheme.primary; topPadding: 22 }
+        Text { Layout.alignment: Qt.AlignTop; Layout.fillWidth: true; text: "Enviar por correo"; topPadding: 20; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
     }
     Connections {
         target: dialogo.modelo
@@ -36,7 +37,7 @@ Dialog {
     contentItem: ColumnLayout {
         spacing: 10
         ProgressBar { Layout.fillWidth: true; visible: dialogo.modelo.cargando; indeterminate: true }
-        ComboBox {
+        ListaDesplegable {
             Layout.fillWidth: true
             visible: dialogo.modelo.cuentas.length >= 2
             model: dialogo.modelo.cuentas

@@ -19,7 +19,7 @@ ColumnLayout {
         font.pixelSize: 14
     }
     Text { text: "Proveedor preferido:"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
-    ComboBox {
+    ListaDesplegable {
         Layout.fillWidth: true
         model: modelo.opciones
         currentIndex: modelo.elegido

@@ -17,6 +17,14 @@ Item {
         workspace: Servicios.workspace
     }
     Component.onDestruction: archivos.activa = false
+    // A view asked for with the section: "nuevo" opens that menu, the rest the model reads.
+    Component.onCompleted: {
+        const pedida = DesktopNav.tomarVista("Archivos")
+        if (pedida === "nuevo")
+            Qt.callLater(menuNuevo.open)
+        else if (pedida !== "")
+            Qt.callLater(archivos.mostrar, pedida)
+    }
 
     // "Enviar por correo": the dialog is built for each file, over that file's model.
     Connections {
@@ -28,9 +36,10 @@ Item {
             correo.setSource("../mail/EnviarCorreo.qml", { modelo: modelo })
         }
     }
+    // The size of the view, so that the dialog it builds centres on it.
     Loader {
         id: correo
-        anchors.centerIn: parent
+        anchors.fill: parent
         Connections {
             target: correo.item
             ignoreUnknownSignals: true

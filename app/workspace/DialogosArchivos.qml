@@ -149,8 +149,8 @@ Item {
         header: RowLayout {
             spacing: 8
             Item { width: 12 }
-            Icono { nombre: "edit_note"; color: MoxelTheme.primary }
-            Titulo { Layout.fillWidth: true; text: editor.title; elide: Text.ElideMiddle; topPadding: 20 }
+            Icono { Layout.alignment: Qt.AlignTop; Layout.preferredWidth: 24; nombre: "edit_note"; color: MoxelTheme.primary; topPadding: 22 }
+            Titulo { Layout.alignment: Qt.AlignTop; Layout.fillWidth: true; text: editor.title; elide: Text.ElideMiddle; topPadding: 20 }
         }
         onOpened: texto_.forceActiveFocus()
         contentItem: ColumnLayout {

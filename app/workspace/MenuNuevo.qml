@@ -13,44 +13,65 @@ Popup {
 
     width: 340
     padding: 6
+    // Kept inside the window: on a short one the list scrolls instead of running off it.
+    margins: 12
     background: Rectangle { color: MoxelTheme.card; radius: 12; border.color: MoxelTheme.cardBorder }
-    contentItem: Column {
-        Repeater {
-            model: menu.plantillas
-            delegate: Column {
-                id: entrada
-                required property var modelData
-                width: 328
-                Rectangle {
-                    width: parent.width
-                    height: 52
-                    radius: 8
-                    color: sobre.hovered ? "#14FFFFFF" : "transparent"
-                    HoverHandler { id: sobre }
-                    TapHandler {
-                        onTapped: {
-                            menu.close()
-                            menu.elegida(entrada.modelData.id)
+    contentItem: Flickable {
+        implicitWidth: lista.implicitWidth
+        implicitHeight: lista.implicitHeight
+        contentHeight: lista.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        Column {
+            id: lista
+            Repeater {
+                model: menu.plantillas
+                delegate: Column {
+                    id: entrada
+                    required property var modelData
+                    width: 328
+                    Rectangle {
+                        width: parent.width
+                        height: 44
+                        radius: 8
+                        color: sobre.hovered ? "#14FFFFFF" : "transparent"
+                        HoverHandler { id: sobre }
+                        TapHandler {
+                            onTapped: {
+                                menu.close()
+                                menu.elegida(entrada.modelData.id)
+                            }
                         }
-                    }
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: 10
-                        spacing: 12
-                        Icono { nombre: entrada.modelData.icono; tamano: 20; color: entrada.modelData.color }
-                        ColumnLayout {
-                            spacing: 1
-                            Text { text: entrada.modelData.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
-                            Text {
-                                text: entrada.modelData.descripcion
-                                color: entrada.modelData.requiereModelo ? MoxelTheme.warning : MoxelTheme.textFaint
-                                font.family: MoxelTheme.body
-                                font.pixelSize: 12
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 10
+                            anchors.rightMargin: 10
+                            spacing: 12
+                            // A box of its own, so that every label starts at the same place.
+                            Icono {
+                                Layout.preferredWidth: 24
+                                horizontalAlignment: Text.AlignHCenter
+                                nombre: entrada.modelData.icono
+                                tamano: 20
+                                color: entrada.modelData.color
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 1
+                                Text { Layout.fillWidth: true; text: entrada.modelData.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: entrada.modelData.descripcion
+                                    color: entrada.modelData.requiereModelo ? MoxelTheme.warning : MoxelTheme.textFaint
+                                    font.family: MoxelTheme.body
+                                    font.pixelSize: 12
+                                }
                             }
                         }
                     }
+                    Rectangle { visible: entrada.modelData.divisor; width: parent.width; height: 1; color: MoxelTheme.cardBorder }
                 }
-                Rectangle { visible: entrada.modelData.divisor; width: parent.width; height: 1; color: MoxelTheme.cardBorder }
             }
         }
     }

@@ -1,10 +1,13 @@
 // The files view's flows that talk to the user: create, import, edit and the row actions.
 #include "workspace/archivos_model.h"
 
+#include "utils/tarea.h"
 #include "workspace/image_gen_service.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -203,4 +206,45 @@ QCoro::Task<> ArchivosModel::_accion(WsFile f, QString accion)
         else
             m_dialogos.aviso(r.error, true);
     }
+}
+
+std::optional<QString> ArchivosModel::enElWorkspace(const QString &relativa) const
+{
+    if (!m_ws || QDir::isAbsolutePath(relativa))
+        return std::nullopt;
+    const QString root = QDir::cleanPath(m_ws->root());
+    const QString ruta = QDir::cleanPath(root + u'/' + relativa);
+    if (ruta != root && !ruta.startsWith(root + u'/'))
+        return std::nullopt;
+    return ruta;
+}
+
+bool ArchivosModel::mostrar(const QString &pedida)
+{
+    const qsizetype dos = pedida.indexOf(u':');
+    const QString clase = pedida.left(dos);
+    const QString valor = dos < 0 ? QString() : pedida.mid(dos + 1);
+    if (clase == u"buscar" && !valor.trimmed().isEmpty()) {
+        setTexto(valor);
+        return true;
+    }
+    const auto ruta = enElWorkspace(valor);
+    if (!ruta || dos < 0)
+        return false;
+    const QFileInfo info(*ruta);
+    if (clase == u"carpeta" && info.isDir()) {
+        abrirCarpeta(*ruta);
+        return true;
+    }
+    if (!info.isFile())
+        return false;
+    if (clase == u"editar") {
+        tarea::lanzar(_editar(archivoEn(*ruta)));
+        return true;
+    }
+    if (clase == u"correo") {
+        Q_EMIT correoPedido(*ruta);
+        return true;
+    }
+    return false;
 }

@@ -100,6 +100,11 @@ public:
     Q_INVOKABLE void soltar(const QList<QUrl> &urls);
     Q_INVOKABLE void revelarRaiz();
     Q_INVOKABLE void anclar();
+    // A view asked for with the section (MOXEL_ABRIR_ARGS, a command): "carpeta:<ruta>"
+    // opens that folder, "buscar:<texto>" searches, "editar:<ruta>" opens the file in the
+    // editor, "correo:<ruta>" the send-by-mail dialog. Paths are relative to the workspace
+    // and never lead out of it. False when nothing was done.
+    Q_INVOKABLE bool mostrar(const QString &pedida);
 
     // The name a typed text becomes: trimmed, with path separators (and on Windows the
     // characters names may not hold) turned into hyphens.
@@ -141,6 +146,7 @@ private:
     QCoro::Task<> _anclar();
     void releer();
     [[nodiscard]] std::optional<WsFile> archivoDe(int fila) const;
+    [[nodiscard]] std::optional<QString> enElWorkspace(const QString &relativa) const;
 
     QPointer<WorkspaceService> m_ws;
     Reloj *m_reloj = &Reloj::real();

@@ -48,6 +48,9 @@ private Q_SLOTS:
         DesktopNav::instancia().abrir(QStringLiteral("EVENTOS"), {{"fecha", "2026-12-24T10:00:00"}, {"vista", "dia"}});
         QCOMPARE(_shell->seleccion(), 1);
         QCOMPARE(DesktopNav::instancia().vista(), QStringLiteral("dia"));
+        QCOMPARE(DesktopNav::instancia().tomarVista(QStringLiteral("Archivos")), QString());
+        QCOMPARE(DesktopNav::instancia().tomarVista(QStringLiteral("EVENTOS")), QStringLiteral("dia"));
+        QCOMPARE(DesktopNav::instancia().tomarVista(QStringLiteral("EVENTOS")), QString());
         QVERIFY(DesktopNav::instancia().fecha().has_value());
         DesktopNav::instancia().abrir(QStringLiteral("moxel store"));
         QCOMPARE(_shell->seleccion(), 7);

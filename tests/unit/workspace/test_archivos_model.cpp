@@ -259,6 +259,46 @@ private Q_SLOTS:
         QCOMPARE(m_modelo->carpeta(), QString());
     }
 
+    // A view asked for from outside, paths held inside the workspace.
+    void mostrar_data()
+    {
+        QTest::addColumn<QString>("pedida");
+        QTest::addColumn<QString>("efecto");
+        QTest::newRow("carpeta") << u"carpeta:Notas"_s << u"carpeta:Notas"_s;
+        QTest::newRow("buscar") << u"buscar:plan"_s << u"buscar:plan"_s;
+        QTest::newRow("editar") << u"editar:Notas/a.md"_s << u"editar:a.md"_s;
+        QTest::newRow("correo") << u"correo:Notas/a.md"_s << u"correo:Notas/a.md"_s;
+        QTest::newRow("búsqueda en blanco") << u"buscar:  "_s << QString();
+        QTest::newRow("carpeta que es archivo") << u"carpeta:Notas/a.md"_s << QString();
+        QTest::newRow("correo de una carpeta") << u"correo:Notas"_s << QString();
+        QTest::newRow("fuera por ..") << u"editar:../p.ini"_s << QString();
+        QTest::newRow("ruta absoluta") << u"carpeta:/tmp"_s << QString();
+        QTest::newRow("desconocida") << u"nuevo"_s << QString();
+    }
+    void mostrar()
+    {
+        QFETCH(QString, pedida);
+        QFETCH(QString, efecto);
+        armar();
+        archivos_prueba::escribirArchivo(root() + u"/Notas/a.md"_s, "# a\n");
+        QCoro::waitFor(_ws->refrescar());
+        QSignalSpy correo(m_modelo.get(), &ArchivosModel::correoPedido);
+        QCOMPARE(m_modelo->mostrar(pedida), !efecto.isEmpty());
+        const QDir raiz(root());
+        const auto hecho = [&]() -> QString {
+            if (!m_modelo->carpeta().isEmpty())
+                return u"carpeta:"_s + raiz.relativeFilePath(m_modelo->carpeta());
+            if (!m_modelo->texto().isEmpty())
+                return u"buscar:"_s + m_modelo->texto();
+            if (!m_editados.isEmpty())
+                return u"editar:"_s + m_editados.join(u',');
+            if (!correo.isEmpty())
+                return u"correo:"_s + raiz.relativeFilePath(correo.first().first().toString());
+            return {};
+        };
+        QTRY_COMPARE(hecho(), efecto);
+    }
+
     void crearNotaDosVeces()
     {
         armar();
