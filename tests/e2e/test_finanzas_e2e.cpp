@@ -2,8 +2,7 @@
 #include "link/vinculo.h"
 #include "robot/moxel_controller.h"
 
-#include "entorno_prueba.h"
-#include "servicio_local.h"
+#include "ana_vinculada.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -16,10 +15,7 @@ class TestFinanzasE2e : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<ServicioLocal> _servicio;
-    std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<Vinculo> _vinculo;
+    std::unique_ptr<AnaVinculada> _ana;
     std::unique_ptr<MoxelController> _c;
 
     // Last month's period: a fixed day in it stays in it whatever today is.
@@ -40,23 +36,14 @@ class TestFinanzasE2e : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        _entorno = std::make_unique<EntornoPrueba>();
-        _servicio = std::make_unique<ServicioLocal>();
-        QVERIFY(_servicio->listo());
-        moxel_http::configurar({_servicio->base(), {}});
-        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
-        _vinculo = std::make_unique<Vinculo>();
-        _vinculo->usarAlmacen(_prefs.get(), nullptr);
-        _vinculo->cargar();
-        Vinculo::usar(_vinculo.get());
-        QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
-        _prefs->setValue("robotDeviceId", "moxel-00c0de");
-        _c = std::make_unique<MoxelController>(nullptr, _prefs.get());
+        _ana = std::make_unique<AnaVinculada>();
+        QVERIFY(_ana->listo());
+        _c = std::make_unique<MoxelController>(nullptr, &_ana->prefs);
     }
     void cleanupTestCase()
     {
         _c.reset();
-        Vinculo::usar(nullptr);
+        _ana.reset();
     }
 
     void anotaCorrigeYBorraUnMovimiento()

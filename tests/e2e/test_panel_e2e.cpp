@@ -8,11 +8,10 @@
 #include "link/vinculo.h"
 #include "robot/moxel_controller.h"
 
+#include "ana_vinculada.h"
 #include "canal_falso.h"
-#include "entorno_prueba.h"
 #include "reloj_falso.h"
 #include "runner_falso.h"
-#include "servicio_local.h"
 
 #include <QSettings>
 #include <QTest>
@@ -27,35 +26,19 @@ class TestPanelE2e : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<ServicioLocal> _servicio;
-    std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<Vinculo> _vinculo;
+    std::unique_ptr<AnaVinculada> _ana;
 
 private Q_SLOTS:
     void init()
     {
-        _entorno = std::make_unique<EntornoPrueba>();
-        _servicio = std::make_unique<ServicioLocal>();
-        QVERIFY(_servicio->listo());
-        moxel_http::configurar({_servicio->base(), {}});
-        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
-        _vinculo = std::make_unique<Vinculo>();
-        _vinculo->usarAlmacen(_prefs.get(), nullptr);
-        _vinculo->cargar();
-        Vinculo::usar(_vinculo.get());
-        QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
-        _prefs->setValue("robotDeviceId", "moxel-00c0de");
+        _ana = std::make_unique<AnaVinculada>();
+        QVERIFY(_ana->listo());
     }
-    void cleanup()
-    {
-        Vinculo::usar(nullptr);
-        _servicio.reset();
-    }
+    void cleanup() { _ana.reset(); }
 
     void borrarElegidosContraElServicio()
     {
-        MoxelController controller(nullptr, _prefs.get());
+        MoxelController controller(nullptr, &_ana->prefs);
         QCOMPARE(QCoro::waitFor(controller.borrarElegidos({u"fin-taxi"_s})), QString());
         QCOMPARE(QCoro::waitFor(controller.borrarElegidos({u"fin-taxi"_s})), u"Eso ya no está."_s);
         // The service refuses a malformed list with 400.
@@ -64,7 +47,7 @@ private Q_SLOTS:
         Vinculo sinTokens;
         Vinculo::usar(&sinTokens);
         QCOMPARE(QCoro::waitFor(controller.borrarElegidos({u"fin-cafe"_s})), u"No pude borrarlo."_s);
-        Vinculo::usar(_vinculo.get());
+        Vinculo::usar(&_ana->vinculo);
     }
 
     void elegirYBorrarDesdeElPanel()
@@ -81,7 +64,7 @@ private Q_SLOTS:
         link.iniciar(u"moxel-00c0de"_s);
         QTRY_VERIFY(link.conectado());
 
-        const auto r = _servicio->orden(u"elegir_borrar"_s, uR"({"titulo":"¿Cuál borro?"})"_s);
+        const auto r = _ana->servicio.orden(u"elegir_borrar"_s, uR"({"titulo":"¿Cuál borro?"})"_s);
         QCOMPARE(r.salida, 0);
         QCOMPARE(r.respuesta.value("ok").toBool(), true);
         QCOMPARE(panel.tipo(), Tipo::Borrar);
@@ -91,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(panel.opciones().first().dom, u"fin"_s);
         QVERIFY(panel.opciones().first().id.startsWith(u"fin-"_s));
 
-        MoxelController controller(nullptr, _prefs.get());
+        MoxelController controller(nullptr, &_ana->prefs);
         PanelBorrarModel modelo;
         modelo.usarReloj(reloj);
         modelo.setController(&controller);
@@ -108,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(panel.tipo(), Tipo::Ninguno);
 
         // Deleted movements are gone: the next offer brings the expenses before them.
-        const auto otra = _servicio->orden(u"elegir_borrar"_s, u"{}"_s);
+        const auto otra = _ana->servicio.orden(u"elegir_borrar"_s, u"{}"_s);
         QCOMPARE(otra.respuesta.value("ok").toBool(), true);
         QCOMPARE(panel.opciones().size(), 3);
         QCOMPARE(panel.opciones().first().dom, u"fin"_s);

@@ -2,8 +2,7 @@
 #include "link/vinculo.h"
 #include "robot/moxel_controller.h"
 
-#include "entorno_prueba.h"
-#include "servicio_local.h"
+#include "ana_vinculada.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -19,17 +18,9 @@ class TestPlannerE2e : public QObject
 private Q_SLOTS:
     void eventosLocalesSubenUnaVez()
     {
-        EntornoPrueba entorno;
-        ServicioLocal servicio;
-        QVERIFY(servicio.listo());
-        moxel_http::configurar({servicio.base(), {}});
-        QSettings prefs(entorno.ruta(u"p.ini"_s), QSettings::IniFormat);
-        Vinculo vinculo;
-        vinculo.usarAlmacen(&prefs, nullptr);
-        vinculo.cargar();
-        Vinculo::usar(&vinculo);
-        QCOMPARE(QCoro::waitFor(vinculo.entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
-        prefs.setValue("robotDeviceId", "moxel-00c0de");
+        AnaVinculada ana;
+        QVERIFY(ana.listo());
+        QSettings &prefs = ana.prefs;
         prefs.setValue("provisioned", true);
         const QDateTime ahora = QDateTime::currentDateTime();
         auto evento = [](const char *id, const char *titulo, const QDateTime &inicio) {
@@ -59,7 +50,6 @@ private Q_SLOTS:
         MoxelController otra(nullptr, &prefs);
         QCoro::waitFor(otra.fetchReminders());
         QCOMPARE(contar(otra), 2);
-        Vinculo::usar(nullptr);
     }
 };
 

@@ -3,8 +3,7 @@
 #include "link/vinculo.h"
 #include "robot/moxel_controller.h"
 
-#include "entorno_prueba.h"
-#include "servicio_local.h"
+#include "ana_vinculada.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -25,10 +24,7 @@ class TestCorreoIdeas : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<ServicioLocal> _servicio;
-    std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<Vinculo> _vinculo;
+    std::unique_ptr<AnaVinculada> _ana;
     std::unique_ptr<MoxelController> _controller;
     QString _token;
 
@@ -40,13 +36,13 @@ class TestCorreoIdeas : public QObject
     {
         _app.reset();
         _armado.reset();
-        QSettings prefs(_entorno->ruta(u"config/Moxel/preferencias.ini"_s), QSettings::IniFormat);
+        QSettings prefs(_ana->entorno.ruta(u"config/Moxel/preferencias.ini"_s), QSettings::IniFormat);
         prefs.setValue("robotDeviceId", "moxel-00c0de");
         prefs.setValue(
             "vinculo_tokens",
             QString::fromUtf8(QJsonDocument(QJsonObject{{"moxel-00c0de", _token}}).toJson(QJsonDocument::Compact)));
         prefs.sync();
-        qputenv("MOXEL_SERVICIO_BASE", _servicio->base().toUtf8());
+        qputenv("MOXEL_SERVICIO_BASE", _ana->servicio.base().toUtf8());
         qputenv("MOXEL_ABRIR", seccion);
         _armado = std::make_unique<arranque::Armado>();
         _app = std::make_unique<QQmlApplicationEngine>();
@@ -89,26 +85,17 @@ class TestCorreoIdeas : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        _entorno = std::make_unique<EntornoPrueba>();
-        _servicio = std::make_unique<ServicioLocal>();
-        QVERIFY(_servicio->listo());
-        moxel_http::configurar({_servicio->base(), {}});
-        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
-        _vinculo = std::make_unique<Vinculo>();
-        _vinculo->usarAlmacen(_prefs.get(), nullptr);
-        _vinculo->cargar();
-        Vinculo::usar(_vinculo.get());
-        QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
-        _prefs->setValue("robotDeviceId", "moxel-00c0de");
-        _controller = std::make_unique<MoxelController>(nullptr, _prefs.get());
-        _token = _vinculo->cabecera();
+        _ana = std::make_unique<AnaVinculada>();
+        QVERIFY(_ana->listo());
+        _controller = std::make_unique<MoxelController>(nullptr, &_ana->prefs);
+        _token = _ana->vinculo.cabecera();
     }
     void cleanupTestCase()
     {
         _app.reset();
         _armado.reset();
         _controller.reset();
-        Vinculo::usar(nullptr);
+        _ana.reset();
     }
 
     void ideasPorDiaYNuevaIdea()

@@ -6,8 +6,7 @@
 #include "link/vinculo.h"
 #include "robot/moxel_controller.h"
 
-#include "entorno_prueba.h"
-#include "servicio_local.h"
+#include "ana_vinculada.h"
 
 #include <QProcess>
 #include <QQmlComponent>
@@ -30,10 +29,7 @@ class TestFinanzasQml : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<ServicioLocal> _servicio;
-    std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<Vinculo> _vinculo;
+    std::unique_ptr<AnaVinculada> _ana;
     // Reads and changes the data behind the screen's back, as the robot would.
     std::unique_ptr<MoxelController> _robot;
 
@@ -50,7 +46,7 @@ class TestFinanzasQml : public QObject
     void mostrar(int ancho = 1440, QSettings *prefs = nullptr)
     {
         _ventana.reset();
-        _controller = std::make_unique<MoxelController>(nullptr, prefs ? prefs : _prefs.get());
+        _controller = std::make_unique<MoxelController>(nullptr, prefs ? prefs : &_ana->prefs);
         _engine = std::make_unique<QQmlEngine>();
         _engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent componente(_engine.get());
@@ -125,8 +121,9 @@ class TestFinanzasQml : public QObject
     {
         QProcess p;
         p.start(QStringLiteral(MOXEL_SERVICE_BIN),
-                {u"anotar"_s, u"--puerto"_s, QString::number(_servicio->puerto()), u"--datos"_s, _servicio->datos(),
-                 u"--robot"_s, u"moxel-00c0de"_s, u"gasto"_s, u"18000"_s, u"comida"_s, descripcion});
+                {u"anotar"_s, u"--puerto"_s, QString::number(_ana->servicio.puerto()), u"--datos"_s,
+                 _ana->servicio.datos(), u"--robot"_s, u"moxel-00c0de"_s, u"gasto"_s, u"18000"_s, u"comida"_s,
+                 descripcion});
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 0);
     }
@@ -150,18 +147,9 @@ class TestFinanzasQml : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        _entorno = std::make_unique<EntornoPrueba>();
-        _servicio = std::make_unique<ServicioLocal>();
-        QVERIFY(_servicio->listo());
-        moxel_http::configurar({_servicio->base(), {}});
-        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
-        _vinculo = std::make_unique<Vinculo>();
-        _vinculo->usarAlmacen(_prefs.get(), nullptr);
-        _vinculo->cargar();
-        Vinculo::usar(_vinculo.get());
-        QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
-        _prefs->setValue("robotDeviceId", "moxel-00c0de");
-        _robot = std::make_unique<MoxelController>(nullptr, _prefs.get());
+        _ana = std::make_unique<AnaVinculada>();
+        QVERIFY(_ana->listo());
+        _robot = std::make_unique<MoxelController>(nullptr, &_ana->prefs);
     }
     void init()
     {
@@ -177,7 +165,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         _robot.reset();
-        Vinculo::usar(nullptr);
+        _ana.reset();
     }
 
     void muestraLasCifrasDelServicio()
@@ -370,13 +358,13 @@ private Q_SLOTS:
     void asistenteComoPagina()
     {
         Vinculo vinculo;
-        QSettings prefs(_entorno->ruta(u"d9b4.ini"_s), QSettings::IniFormat);
+        QSettings prefs(_ana->entorno.ruta(u"d9b4.ini"_s), QSettings::IniFormat);
         vinculo.usarAlmacen(&prefs, nullptr);
         vinculo.cargar();
         Vinculo::usar(&vinculo);
         const auto restaurar = qScopeGuard([this] {
             cleanup();
-            Vinculo::usar(_vinculo.get());
+            Vinculo::usar(&_ana->vinculo);
         });
         QCOMPARE(QCoro::waitFor(vinculo.reclamar(u"moxel-00d9b4"_s, u"246813"_s, u"bea@example.com"_s)).status, 200);
         prefs.setValue("robotDeviceId", "moxel-00d9b4");

@@ -3,8 +3,7 @@
 #include "planner/editor_recordatorio.h"
 #include "robot/moxel_controller.h"
 
-#include "entorno_prueba.h"
-#include "servicio_local.h"
+#include "ana_vinculada.h"
 #include "servidor_falso.h"
 
 #include <QAbstractItemModel>
@@ -30,10 +29,7 @@ class TestPlannerView : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<ServicioLocal> _servicio;
-    std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<Vinculo> _vinculo;
+    std::unique_ptr<AnaVinculada> _ana;
 
     // The visual tree under `raiz` (a window or an item), delegates included, which the
     // QObject tree leaves out; top to bottom, then left to right.
@@ -115,29 +111,16 @@ class TestPlannerView : public QObject
 private Q_SLOTS:
     void init()
     {
-        _entorno = std::make_unique<EntornoPrueba>();
-        _servicio = std::make_unique<ServicioLocal>();
-        QVERIFY(_servicio->listo());
-        moxel_http::configurar({_servicio->base(), {}});
-        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
-        _vinculo = std::make_unique<Vinculo>();
-        _vinculo->usarAlmacen(_prefs.get(), nullptr);
-        _vinculo->cargar();
-        Vinculo::usar(_vinculo.get());
-        QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
-        _prefs->setValue("robotDeviceId", "moxel-00c0de");
+        _ana = std::make_unique<AnaVinculada>();
+        QVERIFY(_ana->listo());
         // The date picker's day cells once warned about their context, one line each.
         QTest::failOnWarning(QRegularExpression(u"QQmlContext"_s));
     }
-    void cleanup()
-    {
-        Vinculo::usar(nullptr);
-        _servicio.reset();
-    }
+    void cleanup() { _ana.reset(); }
 
     void crearGuardaUnaRutina()
     {
-        MoxelController controller(nullptr, _prefs.get());
+        MoxelController controller(nullptr, &_ana->prefs);
         QQmlApplicationEngine engine;
         auto ventana = abrir(engine, controller);
         QVERIFY(ventana);
@@ -209,7 +192,7 @@ private Q_SLOTS:
             return ServidorFalso::Guion{404, "{}"};
         };
         moxel_http::configurar({servidor.base(), {}});
-        MoxelController controller(nullptr, _prefs.get());
+        MoxelController controller(nullptr, &_ana->prefs);
         QQmlApplicationEngine engine;
         auto ventana = abrir(engine, controller);
         QVERIFY(ventana);
@@ -279,7 +262,7 @@ private Q_SLOTS:
         const QLocale antes;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(QLocale().firstDayOfWeek(), Qt::Sunday);
-        MoxelController controller(nullptr, _prefs.get());
+        MoxelController controller(nullptr, &_ana->prefs);
         QQmlApplicationEngine engine;
         auto ventana = abrir(engine, controller);
         QLocale::setDefault(antes);

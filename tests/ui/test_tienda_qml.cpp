@@ -4,9 +4,8 @@
 #include "link/vinculo.h"
 #include "platform/proteccion_tokens.h"
 
+#include "ana_vinculada.h"
 #include "canal_falso.h"
-#include "entorno_prueba.h"
-#include "servicio_local.h"
 
 #include <QAbstractItemModel>
 #include <QQmlApplicationEngine>
@@ -25,10 +24,7 @@ class TestTiendaQml : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<ServicioLocal> _servicio;
-    std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<Vinculo> _vinculo;
+    std::unique_ptr<AnaVinculada> _ana;
     std::unique_ptr<MoxelController> _controller;
     std::unique_ptr<Servicios> _registro;
     // The phone's calendar channel; unscripted, it answers nothing, as on a desktop.
@@ -79,25 +75,16 @@ class TestTiendaQml : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        _entorno = std::make_unique<EntornoPrueba>();
-        _servicio = std::make_unique<ServicioLocal>();
-        QVERIFY(_servicio->listo());
-        moxel_http::configurar({_servicio->base(), {}});
-        _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
-        _prefs->setValue(u"robotDeviceId"_s, u"moxel-00c0de"_s);
-        _vinculo = std::make_unique<Vinculo>();
-        _vinculo->usarAlmacen(_prefs.get(), std::make_unique<ProteccionConLlave>(_entorno->ruta(u"llave"_s)));
-        _vinculo->cargar();
-        Vinculo::usar(_vinculo.get());
-        QCOMPARE(QCoro::waitFor(_vinculo->entrar(u"moxel-00c0de"_s, u"481516"_s)).status, 200);
-        _controller = std::make_unique<MoxelController>(nullptr, _prefs.get());
+        _ana = std::make_unique<AnaVinculada>(AnaVinculada::Tokens::ConLlave);
+        QVERIFY(_ana->listo());
+        _controller = std::make_unique<MoxelController>(nullptr, &_ana->prefs);
         QCoro::waitFor(_controller->notificationService()->refrescar());
         QTRY_COMPARE(_controller->proactivity().city, u"Pereira"_s);
         MoxelServicios servicios;
         servicios.controller = _controller.get();
         _calendarioMovil = std::make_unique<PhoneCalendarService>(_canalCalendario);
         servicios.calendarioMovil = _calendarioMovil.get();
-        _registro = std::make_unique<Servicios>(servicios, _prefs.get());
+        _registro = std::make_unique<Servicios>(servicios, &_ana->prefs);
         Servicios::publicar(_registro.get());
     }
     void cleanupTestCase()
@@ -105,7 +92,7 @@ private Q_SLOTS:
         _registro.reset();
         _calendarioMovil.reset();
         _controller.reset();
-        Vinculo::usar(nullptr);
+        _ana.reset();
     }
 
     void tiendaYSusPaneles()
