@@ -1,10 +1,10 @@
 #include "music/musica_sd_service.h"
 
 #include "link/moxel_http.h"
+#include "utils/en_hilo.h"
 #include "utils/json_valor.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
-#include "workspace/en_hilo.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -283,7 +283,7 @@ QCoro::Task<> MusicaSdService::agregar(QStringList rutas, QString carpeta)
     const quint64 tanda = _tanda;
     // A drop may hold thousands of files: walking them and reading their first bytes
     // must not hold up the window.
-    const QFuture<QList<Trabajo>> recogidos = ws_hilo::enHilo([rutas, carpeta] { return recoger(rutas, carpeta); });
+    const QFuture<QList<Trabajo>> recogidos = hilo::enHilo([rutas, carpeta] { return recoger(rutas, carpeta); });
     const QList<Trabajo> trabajos = co_await recogidos;
     for (const Trabajo &t : trabajos) {
         if (!yo || !_activo || tanda != _tanda)
@@ -355,7 +355,7 @@ QCoro::Task<> MusicaSdService::_subir(QString ruta, QString carpeta)
     if (device.isEmpty())
         co_return;
     // Checked again at its turn: the file may have changed since it was collected.
-    const QFuture<QString> revisado = ws_hilo::enHilo([ruta] { return rechazo(ruta); });
+    const QFuture<QString> revisado = hilo::enHilo([ruta] { return rechazo(ruta); });
     const QString motivo = co_await revisado;
     if (!yo || device != _device)
         co_return;

@@ -2,8 +2,8 @@
 // anywhere on the machine.
 #include "workspace/busqueda_archivos.h"
 
+#include "utils/en_hilo.h"
 #include "workspace/busqueda_linux.h"
-#include "workspace/en_hilo.h"
 #include "workspace/indice_windows.h"
 #include "workspace/workspace_service.h"
 
@@ -115,7 +115,7 @@ QCoro::Task<QList<WsFile>> BusquedaDeArchivos::buscarEnMaquina(QString texto)
             const QStringList primero =
                 raiz == home ? ws_linux::carpetasDeUsuario(home, ws_linux::leerUserDirs(home)) : QStringList();
             const QFuture<QStringList> futuro =
-                ws_hilo::enHilo([raiz, primero, texto] { return ws_linux::recorrer(raiz, primero, texto); });
+                hilo::enHilo([raiz, primero, texto] { return ws_linux::recorrer(raiz, primero, texto); });
             const QStringList lista = co_await futuro;
             if (yo)
                 sumarHallazgos(lista, raices, hallados);

@@ -1,7 +1,7 @@
 // The PDF builder: a QTextDocument laid out in points on an A4 QPdfWriter.
 #include "workspace/doc_builder.h"
 
-#include "workspace/en_hilo.h"
+#include "utils/en_hilo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -120,7 +120,7 @@ QByteArray DocBuilder::_pdfSincrono(const QString &titulo, const QStringList &pa
 
 QFuture<QByteArray> DocBuilder::pdf(const QString &titulo, const QStringList &parrafos)
 {
-    return ws_hilo::enHilo([titulo, parrafos] { return _pdfSincrono(titulo, parrafos); });
+    return hilo::enHilo([titulo, parrafos] { return _pdfSincrono(titulo, parrafos); });
 }
 
 #include "doc_pdf.moc"

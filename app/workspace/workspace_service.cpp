@@ -2,9 +2,9 @@
 // icon, the listing and the watch that keeps it current, and the native channel.
 #include "workspace/workspace_service.h"
 
+#include "utils/en_hilo.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
-#include "workspace/en_hilo.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,7 +178,7 @@ QCoro::Task<> WorkspaceService::refrescar()
     const QString raiz = _root;
     // Overlapping refreshes each build their own list; the last to finish wins.
     // (The future is a named local: g++ 12 mishandles temporaries inside co_await.)
-    const QFuture<QList<WsFile>> futuro = ws_hilo::enHilo([raiz] { return listar(raiz); });
+    const QFuture<QList<WsFile>> futuro = hilo::enHilo([raiz] { return listar(raiz); });
     QList<WsFile> lista = co_await futuro;
     if (!yo)
         co_return;

@@ -27,9 +27,10 @@ public:
         if (!servicio.listo())
             return;
         moxel_http::configurar({servicio.base(), {}});
-        vinculo.usarAlmacen(&prefs, tokens == Tokens::ConLlave
-                                        ? std::make_unique<ProteccionConLlave>(entorno.ruta(QStringLiteral("llave")))
-                                        : nullptr);
+        vinculo.usarAlmacen(&prefs,
+                            tokens == Tokens::ConLlave
+                                ? std::make_unique<ProteccionConLlave>(entorno.ruta(QStringLiteral("llave")))
+                                : nullptr);
         vinculo.cargar();
         Vinculo::usar(&vinculo);
         _listo = QCoro::waitFor(vinculo.entrar(QString::fromLatin1(kRobot), QStringLiteral("481516"))).status == 200;

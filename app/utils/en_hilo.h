@@ -7,11 +7,11 @@
 #include <memory>
 #include <type_traits>
 
-namespace ws_hilo {
+namespace hilo {
 
 // Runs `trabajo` on the shared thread pool and hands back its value as a future that a
 // coroutine can await. Only for work that touches nothing but its own copies: the
-// service itself stays on the event loop and needs no locks.
+// caller stays on the event loop and needs no locks.
 template<typename F>
 [[nodiscard]] QFuture<std::invoke_result_t<F>> enHilo(F trabajo)
 {
@@ -26,4 +26,4 @@ template<typename F>
     return futuro;
 }
 
-} // namespace ws_hilo
+} // namespace hilo
