@@ -25,19 +25,12 @@ bool textoValido(const QJsonValue &v)
 Dispositivo::Dispositivo(Almacen &almacen, const Vinculacion &vinculacion)
     : m_almacen(almacen)
     , m_vinculacion(vinculacion)
+    , m_acceso(almacen, vinculacion)
 {}
 
 std::optional<Respuesta> Dispositivo::admitir(const QString &device, const Cabeceras &cabeceras, QString &id) const
 {
-    if (device.trimmed().isEmpty())
-        return fallo(400, "device");
-    const auto encontrado = m_vinculacion.buscarRobot(device);
-    if (!encontrado)
-        return fallo(404, "no_existe");
-    if (!m_vinculacion.autorizado(cabeceras, *encontrado))
-        return fallo(401, "token");
-    id = *encontrado;
-    return std::nullopt;
+    return m_acceso.admitir(device, cabeceras, id);
 }
 
 Respuesta Dispositivo::leerConfig(const QString &device, const Cabeceras &cabeceras) const

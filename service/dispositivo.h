@@ -1,13 +1,11 @@
 #pragma once
 
+#include "acceso_robot.h"
 #include "respuesta.h"
 
 #include <QString>
 
 #include <optional>
-
-class Almacen;
-class Vinculacion;
 
 // Endpoints about one robot that only a linked PC may use; each call carries the
 // PC's bearer tokens. Reads answer stored values or their defaults.
@@ -43,4 +41,5 @@ public:
 private:
     Almacen &m_almacen;
     const Vinculacion &m_vinculacion;
+    AccesoRobot m_acceso;
 };
