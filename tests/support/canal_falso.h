@@ -12,15 +12,19 @@
 
 // A native channel that answers from a script: per method, a queue of answers (the
 // last one repeats); an unscripted method is "not implemented". A method can be held:
-// its calls then wait, as a slow operating system would, until the test releases them.
+// its calls then wait, as a slow operating system would, until the test releases them,
+// all at once or one by one in any order.
 class CanalFalso final : public WorkspaceChannel
 {
 public:
     QCoro::Task<std::optional<QVariant>> invocar(QString metodo, QVariantMap args) override
     {
         llamadas.append({metodo, args});
-        if (_retenidos.contains(metodo))
-            co_await Espera{this};
+        if (_retenidos.contains(metodo)) {
+            const auto fijada = co_await Espera{this};
+            if (fijada)
+                co_return *fijada;
+        }
         auto it = _guion.find(metodo);
         if (it == _guion.end() || it->isEmpty())
             co_return std::nullopt;
@@ -39,8 +43,17 @@ public:
     {
         _retenidos.clear();
         const auto esperando = std::exchange(_esperando, {});
-        for (std::coroutine_handle<> h : esperando)
-            h.resume();
+        for (Espera *e : esperando)
+            e->h.resume();
+    }
+    // Answers only the waiting call number `i` (in the order they came) with `respuesta`,
+    // not from the script; the method stays held and the other calls keep waiting. This
+    // is how a slow answer arrives after a later call's.
+    void soltarUna(qsizetype i, const std::optional<QVariant> &respuesta)
+    {
+        Espera *e = _esperando.takeAt(i);
+        e->respuesta.emplace(respuesta);
+        e->h.resume();
     }
     // How many calls are waiting.
     [[nodiscard]] qsizetype retenidas() const { return _esperando.size(); }
@@ -48,15 +61,25 @@ public:
     QList<std::pair<QString, QVariantMap>> llamadas;
 
 private:
+    // Lives in the waiting call's frame until it resumes, so the list can point at it. The
+    // answer comes back through `await_resume`, not read from a named awaiter afterwards:
+    // g++ 12 may await a copy of an awaiter named in `co_await`.
     struct Espera
     {
+        explicit Espera(CanalFalso *c) : canal(c) {}
         CanalFalso *canal;
+        std::coroutine_handle<> h;
+        std::optional<std::optional<QVariant>> respuesta; // set: answers instead of the script
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) const { canal->_esperando.append(h); }
-        void await_resume() const noexcept {}
+        void await_suspend(std::coroutine_handle<> handle)
+        {
+            h = handle;
+            canal->_esperando.append(this);
+        }
+        [[nodiscard]] std::optional<std::optional<QVariant>> await_resume() const { return respuesta; }
     };
 
     QMap<QString, QQueue<std::optional<QVariant>>> _guion;
     QSet<QString> _retenidos;
-    QList<std::coroutine_handle<>> _esperando;
+    QList<Espera *> _esperando;
 };

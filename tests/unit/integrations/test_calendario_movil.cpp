@@ -91,6 +91,28 @@ private Q_SLOTS:
         QCOMPARE(panel.calendarios()->stringList(), QStringList{u"Familia"_s});
     }
 
+    // A slow first check answering after the newer one must not overwrite what the newer
+    // one found.
+    void respuestaViejaTardia()
+    {
+        CanalFalso canal;
+        canal.responder(u"requestPermissions"_s, false);
+        canal.responder(u"retrieveCalendars"_s, QVariantList{calendario(u"Familia"_s)});
+        canal.retener(u"hasPermissions"_s);
+        PhoneCalendarService servicio(canal);
+        CalendarioMovilPanel panel;
+        panel.setServicio(&servicio);
+        panel.comprobar();
+        panel.comprobar();
+        QCOMPARE(canal.retenidas(), 2);
+        canal.soltarUna(1, true);
+        QCOMPARE(panel.estado(), CalendarioMovilPanel::ConCalendarios);
+        canal.soltarUna(0, false);
+        QCOMPARE(canal.llamadas.last().first, u"requestPermissions"_s); // the old check did finish
+        QCOMPARE(panel.estado(), CalendarioMovilPanel::ConCalendarios);
+        QCOMPARE(panel.calendarios()->stringList(), QStringList{u"Familia"_s});
+    }
+
     void sinServicio()
     {
         CalendarioMovilPanel panel;
