@@ -15,7 +15,12 @@ Item {
         controller: pantalla.controller
         onAviso: (texto, fallo) => avisoIdeas.mostrar(texto, 4000, fallo)
     }
-    Component.onCompleted: ideas.iniciar()
+    // A view asked for with the section: "nueva" opens the idea sheet.
+    Component.onCompleted: {
+        ideas.iniciar()
+        if (DesktopNav.tomarVista("Ideas") === "nueva")
+            hoja.abrir()
+    }
 
     RowLayout {
         id: cabecera

@@ -15,7 +15,27 @@ Item {
         controller: pantalla.controller
         onAviso: (texto, fallo) => avisoCorreo.mostrar(texto, 4000, fallo)
     }
-    Component.onCompleted: correo.iniciar()
+    // A view asked for with the section: "editar" opens the first active notice's editor,
+    // once the notices have been read.
+    property bool editarAlLeer: false
+    function editarPrimero() {
+        const activos = correo.activos
+        if (!editarAlLeer || activos.cuantos === 0)
+            return
+        editarAlLeer = false
+        const primero = activos.index(0, 0)
+        dialogo.editar(activos.data(primero, CorreoModel.Id), activos.data(primero, CorreoModel.Tipo), activos.data(primero, CorreoModel.Valor))
+    }
+    Component.onCompleted: {
+        editarAlLeer = DesktopNav.tomarVista("Correo") === "editar"
+        correo.iniciar()
+        editarPrimero()
+    }
+    Connections {
+        target: correo.activos
+        enabled: pantalla.editarAlLeer
+        function onCuantosChanged() { pantalla.editarPrimero() }
+    }
 
     ScrollView {
         anchors.fill: parent

@@ -22,6 +22,9 @@ Dialog {
     title: "Editar aviso"
     modal: true
     width: 420
+    padding: 24
+    background: Rectangle { color: MoxelTheme.card; radius: MoxelTheme.radius; border.color: MoxelTheme.cardBorder }
+    header: Text { text: dialogo.title; padding: 24; bottomPadding: 0; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
     onOpened: campo.forceActiveFocus()
 
     ColumnLayout {
@@ -75,8 +78,8 @@ Dialog {
         TextLink { text: "Cancelar"; onClicked: dialogo.reject() }
         GoldButton {
             objectName: "guardarAviso"
-            Layout.rightMargin: 16
-            Layout.bottomMargin: 16
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 24
             text: "Guardar"
             onClicked: dialogo.accept()
         }

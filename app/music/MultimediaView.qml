@@ -139,6 +139,9 @@ Item {
         modal: true
         title: "Nueva carpeta"
         width: 380
+        padding: 24
+        background: Rectangle { color: MoxelTheme.card; radius: MoxelTheme.radius; border.color: MoxelTheme.cardBorder }
+        header: Text { text: dialogoCarpeta.title; padding: 24; bottomPadding: 0; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
         onOpened: campo.forceActiveFocus()
         ColumnLayout {
             anchors.left: parent.left
@@ -150,7 +153,7 @@ Item {
             spacing: 8
             Item { Layout.fillWidth: true }
             TextLink { text: "Cancelar"; onClicked: dialogoCarpeta.reject() }
-            GoldButton { Layout.rightMargin: 16; Layout.bottomMargin: 16; text: "Crear"; onClicked: dialogoCarpeta.crear() }
+            GoldButton { Layout.rightMargin: 24; Layout.bottomMargin: 24; text: "Crear"; onClicked: dialogoCarpeta.crear() }
         }
     }
 }

@@ -32,6 +32,29 @@ std::optional<QJsonArray> lista(const QByteArray &cuerpo, const QString &miembro
     return v.isArray() ? std::optional(v.toArray()) : std::nullopt;
 }
 
+// `s` as a JSON string, escaped the way QJsonDocument writes it.
+void anadirTexto(QString &salida, const QString &s)
+{
+    salida += u'"';
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case u'"': salida += u"\\\""_s; break;
+        case u'\\': salida += u"\\\\"_s; break;
+        case u'\b': salida += u"\\b"_s; break;
+        case u'\f': salida += u"\\f"_s; break;
+        case u'\n': salida += u"\\n"_s; break;
+        case u'\r': salida += u"\\r"_s; break;
+        case u'\t': salida += u"\\t"_s; break;
+        default:
+            if (c.unicode() < 0x20)
+                salida += u"\\u00"_s + QString::number(c.unicode(), 16).rightJustified(2, u'0');
+            else
+                salida += c;
+        }
+    }
+    salida += u'"';
+}
+
 } // namespace
 
 MusicaSdService::MusicaSdService(QSettings *prefs, Reloj &reloj, QObject *parent)
@@ -108,11 +131,28 @@ void MusicaSdService::_guardar()
 {
     if (!_prefs || _device.isEmpty())
         return;
-    QJsonArray indice;
-    for (const PistaSd &p : std::as_const(_pistas))
-        indice.append(p.toJson());
-    _prefs->setValue(clave(u"musicaSdIndice"_s, _device),
-                     QString::fromUtf8(QJsonDocument(indice).toJson(QJsonDocument::Compact)));
+    // Written straight into text: building a QJsonObject per song and going through
+    // UTF-8 and back cost most of a big card's sync. Same members and order as toJson().
+    QString indice;
+    indice.reserve(_pistas.size() * 100);
+    indice += u'[';
+    for (const PistaSd &p : std::as_const(_pistas)) {
+        if (indice.size() > 1)
+            indice += u',';
+        indice += u"{\"c\":"_s;
+        anadirTexto(indice, p.carpeta);
+        indice += u",\"e\":"_s;
+        anadirTexto(indice, p.estado);
+        indice += u",\"id\":"_s;
+        anadirTexto(indice, p.id);
+        indice += u",\"m\":"_s;
+        anadirTexto(indice, p.mensaje);
+        indice += u",\"n\":"_s;
+        anadirTexto(indice, p.nombre);
+        indice += u'}';
+    }
+    indice += u']';
+    _prefs->setValue(clave(u"musicaSdIndice"_s, _device), indice);
     QStringList carpetas(_carpetasCreadas.begin(), _carpetasCreadas.end());
     carpetas.sort();
     _prefs->setValue(clave(u"musicaSdCarpetas"_s, _device), carpetas);
@@ -171,29 +211,48 @@ bool MusicaSdService::aplicarLista(const QByteArray &cuerpo)
     const auto pistas = lista(cuerpo, u"pistas"_s);
     if (!pistas)
         return false;
-    QHash<QString, QJsonObject> enTarjeta;
+    // Each entry read once: a card may hold thousands of songs.
+    struct EnTarjeta
+    {
+        QString clave;
+        QString carpeta;
+        QString nombre;
+        QString archivo;
+    };
+    QList<EnTarjeta> enTarjeta;
+    enTarjeta.reserve(pistas->size());
     for (const QJsonValue &v : *pistas) {
-        if (v.isObject())
-            enTarjeta.insert(PistaSd::claveDe(v[u"c"_s].toString(), v[u"n"_s].toString()), v.toObject());
+        if (!v.isObject())
+            continue;
+        const QJsonObject o = v.toObject();
+        EnTarjeta t{{}, o.value(u"c"_s).toString(), o.value(u"n"_s).toString(), o.value(u"f"_s).toString()};
+        t.clave = PistaSd::claveDe(t.carpeta, t.nombre);
+        enTarjeta.append(std::move(t));
     }
     const qsizetype antes = _pistas.size();
-    _pistas.removeIf([&enTarjeta](const PistaSd &p) {
-        return p.estado == QLatin1String("en_moxel") && !enTarjeta.contains(p.clave());
-    });
+    // Only songs known to be on the card can have left it.
+    const bool hayEnMoxel = std::any_of(_pistas.cbegin(), _pistas.cend(),
+                                        [](const PistaSd &p) { return p.estado == QLatin1String("en_moxel"); });
+    if (hayEnMoxel) {
+        QSet<QString> claves;
+        claves.reserve(enTarjeta.size());
+        for (const EnTarjeta &t : std::as_const(enTarjeta))
+            claves.insert(t.clave);
+        _pistas.removeIf([&claves](const PistaSd &p) {
+            return p.estado == QLatin1String("en_moxel") && !claves.contains(p.clave());
+        });
+    }
     bool cambio = _pistas.size() != antes;
     QSet<QString> conocidas;
+    conocidas.reserve(_pistas.size() + enTarjeta.size());
     for (const PistaSd &p : std::as_const(_pistas))
         conocidas.insert(p.clave());
     // In the card's own order: a hash's order would change from one start to the next.
-    for (const QJsonValue &v : *pistas) {
-        const QJsonObject o = v.toObject();
-        const QString c = o.value(u"c"_s).toString();
-        const QString clave = PistaSd::claveDe(c, o.value(u"n"_s).toString());
-        if (!v.isObject() || conocidas.contains(clave))
+    for (const EnTarjeta &t : std::as_const(enTarjeta)) {
+        if (conocidas.contains(t.clave))
             continue;
-        _pistas.append(
-            {u"sd-"_s + c + u'/' + o.value(u"f"_s).toString(), c, o.value(u"n"_s).toString(), u"en_moxel"_s, {}});
-        conocidas.insert(clave);
+        _pistas.append({u"sd-"_s + t.carpeta + u'/' + t.archivo, t.carpeta, t.nombre, u"en_moxel"_s, {}});
+        conocidas.insert(t.clave);
         cambio = true;
     }
     if (cambio) {

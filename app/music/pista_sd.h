@@ -22,7 +22,8 @@ struct PistaSd
     [[nodiscard]] QString clave() const { return claveDe(carpeta, nombre); }
     [[nodiscard]] static QString claveDe(const QString &carpeta, const QString &nombre)
     {
-        return carpeta.toLower() + u'/' + nombre.toLower();
+        // Lowered in place once joined: one allocation, not three.
+        return QString(carpeta + u'/' + nombre).toLower();
     }
 
     [[nodiscard]] static PistaSd fromJson(const QJsonObject &o);

@@ -31,8 +31,8 @@ class TestCorreoIdeas : public QObject
     std::unique_ptr<arranque::Armado> _armado;
     std::unique_ptr<QQmlApplicationEngine> _app;
 
-    // The real start-up, linked to Ana's robot, showing `seccion`.
-    QQuickWindow *mostrar(const char *seccion)
+    // The real start-up, linked to Ana's robot, showing `seccion` in the view `vista`.
+    QQuickWindow *mostrar(const char *seccion, const char *vista = "")
     {
         _app.reset();
         _armado.reset();
@@ -44,6 +44,7 @@ class TestCorreoIdeas : public QObject
         prefs.sync();
         qputenv("MOXEL_SERVICIO_BASE", _ana->servicio.base().toUtf8());
         qputenv("MOXEL_ABRIR", seccion);
+        qputenv("MOXEL_ABRIR_ARGS", QJsonDocument(QJsonObject{{"vista", QString::fromUtf8(vista)}}).toJson());
         _armado = std::make_unique<arranque::Armado>();
         _app = std::make_unique<QQmlApplicationEngine>();
         _app->addImportPath(u"qrc:/qt/qml"_s);
@@ -102,7 +103,7 @@ private Q_SLOTS:
     {
         // Qt 6.4 logs this when it cannot make the list's header and footer.
         QTest::failOnWarning(QRegularExpression(u"Component is not ready"_s));
-        QQuickWindow *ventana = mostrar("Ideas");
+        QQuickWindow *ventana = mostrar("Ideas", "nueva");
         QVERIFY(ventana);
         // The first start announces the unseen arrival in a window of its own.
         QTRY_VERIFY(ventanaDelPopup() && ventanaDelPopup()->isVisible());
@@ -120,7 +121,6 @@ private Q_SLOTS:
 
         QObject *hoja = ventana->findChild<QObject *>(u"nuevaIdeaSheet"_s);
         QVERIFY(hoja);
-        QMetaObject::invokeMethod(hoja, "abrir");
         QTRY_VERIFY(hoja->property("opened").toBool());
         QObject *campo = hoja->findChild<QObject *>(u"campoIdea"_s);
         campo->setProperty("text", QString(450, u'a'));
@@ -136,8 +136,14 @@ private Q_SLOTS:
 
     void correoYDialogo()
     {
-        QQuickWindow *ventana = mostrar("Correo");
+        QQuickWindow *ventana = mostrar("Correo", "editar");
         QVERIFY(ventana);
+        QObject *dialogo = nullptr;
+        QTRY_VERIFY((dialogo = ventana->findChild<QObject *>(u"editarAviso"_s)));
+        // Asked for with the section, the editor waits for the notices and takes the first.
+        QTRY_VERIFY(dialogo->property("opened").toBool());
+        QVERIFY(dialogo->property("idAviso").toInt() > 0);
+        QMetaObject::invokeMethod(dialogo, "reject");
         QTRY_VERIFY(textos(ventana).contains(u"2 avisos activos"_s));
         const QStringList t = textos(ventana);
         QVERIFY(t.contains(u"De Juan Perez"_s));
@@ -145,8 +151,6 @@ private Q_SLOTS:
         QVERIFY(t.contains(u"Fotos del paseo"_s));
         QVERIFY(t.filter(u" de 3"_s).size() == 1);
 
-        QObject *dialogo = ventana->findChild<QObject *>(u"editarAviso"_s);
-        QVERIFY(dialogo);
         QMetaObject::invokeMethod(dialogo, "editar", Q_ARG(int, idAviso("factura de la luz")),
                                   Q_ARG(QString, u"asunto"_s), Q_ARG(QString, u"factura de la luz"_s));
         QTRY_VERIFY(dialogo->property("opened").toBool());

@@ -281,6 +281,20 @@ private Q_SLOTS:
         QCOMPARE(consulta(pedidosA("/musica/sd/borrar")[0]).queryItemValue("nombre"), QStringLiteral("Siete"));
     }
 
+    void indiceEscritoComoQtJson()
+    {
+        MusicaSdService s(_prefs.get(), _reloj);
+        s.iniciar("moxel-00c0de");
+        const QString raro = QStringLiteral("a\\b\n\t\"c\" ñ 😀 ") + QChar(1);
+        const QJsonArray tarjeta{QJsonObject{{"c", "Rock/" + raro}, {"n", raro}, {"f", "x.mp3"}}};
+        QVERIFY(s.aplicarLista(QJsonDocument(QJsonObject{{"pistas", tarjeta}}).toJson()));
+        QJsonArray esperado;
+        for (const PistaSd &p : s.pistas())
+            esperado.append(p.toJson());
+        QCOMPARE(_prefs->value("musicaSdIndice-moxel-00c0de").toString(),
+                 QString::fromUtf8(QJsonDocument(esperado).toJson(QJsonDocument::Compact)));
+    }
+
     void carpetas_data()
     {
         QTest::addColumn<QString>("nombre");
