@@ -1,12 +1,11 @@
+#include "servicio_local.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -18,28 +17,13 @@ class TestAnotarCli : public QObject
     Q_OBJECT
 
 private:
-    struct Salida
-    {
-        int codigo = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Salida = ServicioLocal::Salida;
 
-    QTemporaryDir m_datos;
-    QProcess m_servicio;
+    std::unique_ptr<ServicioLocal> m_servicio;
     quint16 m_puerto = 0;
     QNetworkAccessManager m_red;
 
-    Salida anotar(const QStringList &args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(MOXEL_SERVICE_BIN),
-                QStringList{"anotar", "--puerto", QString::number(m_puerto), "--datos", m_datos.path()} + args);
-        if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 20000))
-            p.kill();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
-    }
+    Salida anotar(const QStringList &args) { return m_servicio->comando(QStringLiteral("anotar"), args); }
 
     QJsonObject pedir(const QString &ruta, const QByteArray &cuerpo, const QByteArray &token)
     {
@@ -56,24 +40,13 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_datos.isValid());
         m_red.setProxy(QNetworkProxy::NoProxy);
-        m_servicio.start(QStringLiteral(MOXEL_SERVICE_BIN), {"--puerto", "0", "--demo", "--datos", m_datos.path()});
-        static const QRegularExpression listo(QStringLiteral("escuchando en http://127\\.0\\.0\\.1:(\\d+)"));
-        QByteArray salida;
-        while (m_puerto == 0 && m_servicio.waitForReadyRead(10000)) {
-            salida += m_servicio.readAllStandardOutput();
-            m_puerto = static_cast<quint16>(listo.match(QString::fromUtf8(salida)).captured(1).toUInt());
-        }
-        QVERIFY2(m_puerto != 0, m_servicio.readAllStandardError().constData());
+        m_servicio = std::make_unique<ServicioLocal>();
+        QVERIFY(m_servicio->listo());
+        m_puerto = m_servicio->puerto();
     }
 
-    void cleanupTestCase()
-    {
-        m_servicio.terminate();
-        if (!m_servicio.waitForFinished(3000))
-            m_servicio.kill();
-    }
+    void cleanupTestCase() { m_servicio.reset(); }
 
     void anotaPorVozYSeVe()
     {

@@ -63,6 +63,27 @@ public:
         return {p.exitCode(), QJsonDocument::fromJson(p.readAllStandardOutput()).object()};
     }
 
+    struct Salida
+    {
+        int codigo = -1; // -1: it crashed or did not end in time
+        QByteArray out;
+        QByteArray err;
+    };
+    // `moxel_service SUBCOMANDO --puerto P --datos D ARGS` against this service, waited
+    // for without blocking the event loop.
+    [[nodiscard]] Salida comando(const QString &subcomando, const QStringList &args) const
+    {
+        QProcess p;
+        p.start(QStringLiteral(MOXEL_SERVICE_BIN),
+                QStringList{subcomando, QStringLiteral("--puerto"), QString::number(puerto()),
+                            QStringLiteral("--datos"), datos()}
+                    + args);
+        if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 20000))
+            p.kill();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
+    }
+
     // The last recovery code the service logged for `robot`.
     [[nodiscard]] QString ultimoCodigo(const QString &robot)
     {
