@@ -24,7 +24,7 @@ Rectangle {
                 contentItem: Icono { nombre: "arrow_back" }
                 onClicked: pagina.editor.atras()
             }
-            ProgressBar {
+            BarraProgreso {
                 Layout.fillWidth: true
                 value: (pagina.editor.paso + 1) / 4
             }

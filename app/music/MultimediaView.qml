@@ -65,7 +65,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: 32
                 Layout.rightMargin: 32
-                ProgressBar { Layout.fillWidth: true; value: multimedia.progreso }
+                BarraProgreso { Layout.fillWidth: true; value: multimedia.progreso }
                 TextLink { objectName: "cancelarSubidas"; text: "Cancelar"; onClicked: multimedia.cancelarTodo() }
             }
             Repeater {
