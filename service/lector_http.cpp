@@ -2,6 +2,12 @@
 
 #include <QTcpSocket>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 struct Pedido
@@ -295,10 +301,26 @@ void LectorHttp::responder(const RespuestaCruda &r, bool cerrar)
         return;
     }
     m_entrada.clear();
+    // Only our side closes: a full close would answer the body the client is still
+    // sending with a reset, which can erase this answer before the client reads it. What
+    // still arrives is dropped until the client hangs up.
     connect(m_socket, &QTcpSocket::readyRead, this, [this] { m_socket->readAll(); });
-    m_socket->disconnectFromHost();
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] { cerrarEscritura(); });
+    cerrarEscritura();
     // A client that does not read its answer must not hold the connection open.
     QTimer::singleShot(m_limites.plazoCabeceras, m_socket, &QTcpSocket::abort);
+}
+
+void LectorHttp::cerrarEscritura()
+{
+    if (m_escrituraCerrada || m_socket->bytesToWrite() > 0 || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    m_escrituraCerrada = true;
+#ifdef Q_OS_WIN
+    ::shutdown(SOCKET(m_socket->socketDescriptor()), SD_SEND);
+#else
+    ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+#endif
 }
 
 void LectorHttp::devolver(const QByteArray &bytes)

@@ -59,6 +59,7 @@ private:
     void completo();
     void rechazar(int estado, const char *error);
     void aparte();
+    void cerrarEscritura();
 
     QTcpSocket *m_socket;
     const LimitesHttp &m_limites;
@@ -68,6 +69,7 @@ private:
     bool m_respuestaPendiente = false;
     bool m_propio = false; // this reader is re-announcing bytes to QtHttpServer
     bool m_continuacion = false;
+    bool m_escrituraCerrada = false;
     std::unique_ptr<ReceptorCuerpo> m_receptor;
     std::optional<RespuestaCruda> m_trasDescarte;
     QTimer m_plazo;

@@ -88,6 +88,7 @@ struct Subida
 {
     std::function<void(qint64 enviados, qint64 total)> progreso;
     std::function<void(std::function<void()> cancelar)> alEmpezar;
+    Reloj *reloj = nullptr; // times the deadlines (null: the real clock)
 };
 [[nodiscard]] QCoro::Task<Respuesta> subirArchivo(QUrl uri, QString ruta, Subida subida);
 

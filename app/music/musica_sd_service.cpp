@@ -438,6 +438,7 @@ QCoro::Task<> MusicaSdService::_subir(QString ruta, QString carpeta)
         yo->_progreso.insert(local, {enviados, total});
         Q_EMIT yo->progresoChanged();
     };
+    subida.reloj = &_reloj;
     subida.alEmpezar = [yo, local](std::function<void()> cancelar) {
         if (yo)
             yo->_cancelar.insert(local, std::move(cancelar));

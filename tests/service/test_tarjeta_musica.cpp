@@ -198,7 +198,10 @@ private slots:
     {
         arrancar();
         Cliente c(m_s->base);
-        c.socket.write(cabezaSubida(consultaDe({}, QStringLiteral("Uno")), m_s->tokenAna, TarjetaMusica::kMaximo + 1));
+        // The client sends on without waiting: the answer must still reach it, not be
+        // wiped by a reset for the bytes the service left unread.
+        c.socket.write(cabezaSubida(consultaDe({}, QStringLiteral("Uno")), m_s->tokenAna, TarjetaMusica::kMaximo + 1)
+                       + QByteArray(8 * 1024 * 1024, 'x'));
         const auto r = c.respuestas(1);
         QCOMPARE(r.value(0).first, 413);
         QCOMPARE(QString::fromUtf8(r.value(0).second), QStringLiteral("El archivo pesa más de 512 MB."));
