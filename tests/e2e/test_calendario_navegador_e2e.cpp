@@ -72,11 +72,13 @@ public:
         if (!QTest::qWaitFor([this] { return _puerto != 0; }, 60000))
             return false;
         QString ws;
-        QTest::qWaitFor(
+        // The address found, or not, is what counts below.
+        (void)QTest::qWaitFor(
             [&] {
                 std::unique_ptr<QNetworkReply> r(
                     _red.get(QNetworkRequest(QUrl(u"http://127.0.0.1:%1/json/list"_s.arg(_puerto)))));
-                QTest::qWaitFor([&] { return r->isFinished(); }, 5000);
+                if (!QTest::qWaitFor([&] { return r->isFinished(); }, 5000))
+                    return false;
                 for (const QJsonValue v : QJsonDocument::fromJson(r->readAll()).array()) {
                     if (v[u"type"_s].toString() == u"page"_s)
                         ws = v[u"webSocketDebuggerUrl"_s].toString();

@@ -172,10 +172,11 @@ private Q_SLOTS:
             QTest::newRow(nombre) << respuesta << temprana << estado << cuerpo << tipo;
         };
 
-        fila("con largo", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 11\r\n\r\n" + id, 200, id,
-             "application/json");
+        fila("con largo", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 11\r\n\r\n" + id, 200,
+             id, "application/json");
         fila("por trozos",
-             "HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\n4;x=y\r\n{\"id\r\n7\r\n\":\"j1\"}\r\n0\r\nX-Fin: 1\r\n\r\n",
+             "HTTP/1.1 200 OK\r\ntransfer-encoding: chunked\r\n\r\n4;x=y\r\n{\"id\r\n7\r\n\":\"j1\"}\r\n0\r\nX-Fin: "
+             "1\r\n\r\n",
              200, id);
         fila("hasta cerrar", "HTTP/1.0 200 OK\r\n\r\n" + id, 200, id);
         fila("tras 100", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok", 201, "ok");
