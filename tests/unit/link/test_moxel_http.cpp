@@ -3,28 +3,13 @@
 
 #include "entorno_prueba.h"
 #include "servidor_falso.h"
+#include "vinculo_con_tokens.h"
 
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
 using namespace std::chrono_literals;
-
-// Vinculo with tokens put in directly, as if linked earlier.
-class VinculoConTokens : public Vinculo
-{
-public:
-    explicit VinculoConTokens(const QString &json)
-    {
-        _prefs.setValue(QStringLiteral("vinculo_tokens"), json);
-        usarAlmacen(&_prefs, nullptr);
-        cargar();
-    }
-
-private:
-    EntornoPrueba _entorno;
-    QSettings _prefs{_entorno.ruta(QStringLiteral("p.ini")), QSettings::IniFormat};
-};
 
 class TestMoxelHttp : public QObject
 {

@@ -3,6 +3,7 @@
 
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
+#include "vinculo_con_tokens.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -106,22 +107,6 @@ private:
     bool _contestado = false;
 };
 
-class VinculoConToken : public Vinculo
-{
-public:
-    explicit VinculoConToken(const QString &token)
-    {
-        _prefs.setValue(QStringLiteral("vinculo_tokens"),
-                        QStringLiteral(R"({"moxel-00aaaa":"%1"})").arg(token.toHtmlEscaped()));
-        usarAlmacen(&_prefs, nullptr);
-        cargar();
-    }
-
-private:
-    EntornoPrueba _entorno;
-    QSettings _prefs{_entorno.ruta(QStringLiteral("p.ini")), QSettings::IniFormat};
-};
-
 QByteArray contenido(qint64 n)
 {
     QByteArray b(n, Qt::Uninitialized);
@@ -206,7 +191,7 @@ private Q_SLOTS:
         servidor.respuesta = respuesta;
         servidor.temprana = temprana;
         moxel_http::configurar({servidor.url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString(), {}});
-        VinculoConToken v(QStringLiteral("t1"));
+        VinculoConTokens v(QStringLiteral(R"({"moxel-00aaaa":"t1"})"));
         Vinculo::usar(&v);
         const qint64 n = temprana ? 64 * 1024 * 1024 : 3 * 1024 * 1024 + 17;
         const QString ruta = archivo(n);
@@ -349,7 +334,7 @@ private Q_SLOTS:
     {
         ServidorCrudo servidor;
         moxel_http::configurar({servidor.url().adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString(), {}});
-        VinculoConToken v(QStringLiteral("t1\\r\\nX-Otra: 1"));
+        VinculoConTokens v(QStringLiteral(R"({"moxel-00aaaa":"t1\r\nX-Otra: 1"})"));
         Vinculo::usar(&v);
         const auto r = QCoro::waitFor(moxel_http::subirArchivo(servidor.url(), archivo(10), {}));
         QCOMPARE(r.status, 0);
