@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <QTcpSocket>
+
 #include <memory>
 
 // Runs the event loop until `listo` holds. Unlike QTest::qWaitFor, which sleeps 10 ms
@@ -30,6 +32,53 @@ bool esperarHasta(Condicion listo, int ms = 5000)
     }
     return true;
 }
+
+// A raw client, so the test decides exactly which bytes reach the service and when.
+struct ClienteCrudo
+{
+    explicit ClienteCrudo(const QUrl &base)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { recibido += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { cerrado = true; });
+        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base.port()));
+        esperarHasta([this] { return socket.state() == QAbstractSocket::ConnectedState || cerrado; });
+    }
+
+    // The status code of the first answer, once its line is in; 0 if none came.
+    int estado(int ms = 3000)
+    {
+        esperarHasta([this] { return recibido.contains("\r\n") || cerrado; }, ms);
+        return recibido.startsWith("HTTP/1.1 ") ? recibido.mid(9, 3).toInt() : 0;
+    }
+
+    // Waits for `n` whole answers (each with its Content-Length) and returns them.
+    QList<QPair<int, QByteArray>> respuestas(int n)
+    {
+        QList<QPair<int, QByteArray>> r;
+        esperarHasta([&] {
+            r.clear();
+            QByteArray resto = recibido;
+            while (true) {
+                const qsizetype fin = resto.indexOf("\r\n\r\n");
+                if (fin < 0)
+                    break;
+                const QByteArray cabeza = resto.left(fin).toLower();
+                const qsizetype cl = cabeza.indexOf("content-length: ");
+                const qint64 largo = cl < 0 ? 0 : cabeza.mid(cl + 16).split('\r').first().toLongLong();
+                if (resto.size() < fin + 4 + largo)
+                    break;
+                r.append({resto.mid(9, 3).toInt(), resto.mid(fin + 4, largo)});
+                resto.remove(0, fin + 4 + largo);
+            }
+            return r.size() >= n || cerrado;
+        });
+        return r;
+    }
+
+    QTcpSocket socket;
+    QByteArray recibido;
+    bool cerrado = false;
+};
 
 // What a request got back: status and JSON object (0 and {} when nothing came).
 struct Recibido

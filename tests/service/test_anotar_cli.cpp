@@ -3,9 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QTest>
 
 #include <memory>
@@ -20,30 +17,14 @@ private:
     using Salida = ServicioLocal::Salida;
 
     std::unique_ptr<ServicioLocal> m_servicio;
-    quint16 m_puerto = 0;
-    QNetworkAccessManager m_red;
 
     Salida anotar(const QStringList &args) { return m_servicio->comando(QStringLiteral("anotar"), args); }
-
-    QJsonObject pedir(const QString &ruta, const QByteArray &cuerpo, const QByteArray &token)
-    {
-        QNetworkRequest pedido(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_puerto).arg(ruta)));
-        pedido.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        if (!token.isEmpty())
-            pedido.setRawHeader("Authorization", "Bearer " + token);
-        std::unique_ptr<QNetworkReply> r(cuerpo.isEmpty() ? m_red.get(pedido) : m_red.post(pedido, cuerpo));
-        if (!QTest::qWaitFor([&] { return r->isFinished(); }, 10000))
-            return {};
-        return QJsonDocument::fromJson(r->readAll()).object();
-    }
 
 private slots:
     void initTestCase()
     {
-        m_red.setProxy(QNetworkProxy::NoProxy);
         m_servicio = std::make_unique<ServicioLocal>();
         QVERIFY(m_servicio->listo());
-        m_puerto = m_servicio->puerto();
     }
 
     void cleanupTestCase() { m_servicio.reset(); }
@@ -66,13 +47,15 @@ private slots:
         QCOMPARE(impreso.value("ts").toInteger(),
                  QDateTime::fromString(ayer + "T13:15", Qt::ISODate).toSecsSinceEpoch());
 
-        const QByteArray token = pedir("vinculo/entrar", R"({"device":"moxel-00c0de","pin":"481516"})", {})
-                                     .value("token")
-                                     .toString()
-                                     .toLatin1();
+        const QByteArray token =
+            m_servicio->pedir("POST", "vinculo/entrar", R"({"device":"moxel-00c0de","pin":"481516"})")
+                .value("token")
+                .toString()
+                .toLatin1();
         QVERIFY(!token.isEmpty());
-        const QJsonArray movs =
-            pedir("finanzas/periodo?device=moxel-00c0de&p=dia&off=-1", {}, token).value("movs").toArray();
+        const QJsonArray movs = m_servicio->pedir("GET", "finanzas/periodo?device=moxel-00c0de&p=dia&off=-1", {}, token)
+                                    .value("movs")
+                                    .toArray();
         bool visto = false;
         for (const QJsonValue v : movs)
             visto = visto || v.toObject() == impreso;

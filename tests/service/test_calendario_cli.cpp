@@ -4,9 +4,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QTest>
 
 #include <memory>
@@ -21,30 +18,14 @@ private:
     using Salida = ServicioLocal::Salida;
 
     std::unique_ptr<ServicioLocal> m_servicio;
-    quint16 m_puerto = 0;
-    QNetworkAccessManager m_red;
 
     Salida calendario(const QStringList &args) { return m_servicio->comando(QStringLiteral("calendario"), args); }
-
-    QJsonObject pedir(const QByteArray &metodo, const QString &ruta, const QByteArray &cuerpo, const QByteArray &token)
-    {
-        QNetworkRequest pedido(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_puerto).arg(ruta)));
-        pedido.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        if (!token.isEmpty())
-            pedido.setRawHeader("Authorization", "Bearer " + token);
-        std::unique_ptr<QNetworkReply> r(m_red.sendCustomRequest(pedido, metodo, cuerpo));
-        if (!QTest::qWaitFor([&] { return r->isFinished(); }, 10000))
-            return {};
-        return QJsonDocument::fromJson(r->readAll()).object();
-    }
 
 private slots:
     void initTestCase()
     {
-        m_red.setProxy(QNetworkProxy::NoProxy);
         m_servicio = std::make_unique<ServicioLocal>();
         QVERIFY(m_servicio->listo());
-        m_puerto = m_servicio->puerto();
     }
 
     void cleanupTestCase() { m_servicio.reset(); }
@@ -60,12 +41,14 @@ private slots:
         QVERIFY(!id.isEmpty());
         QCOMPARE(impreso.value("prov").toString(), QStringLiteral("moxel"));
 
-        const QByteArray token = pedir("POST", "vinculo/entrar", R"({"device":"moxel-00c0de","pin":"481516"})", {})
-                                     .value("token")
-                                     .toString()
-                                     .toLatin1();
+        const QByteArray token =
+            m_servicio->pedir("POST", "vinculo/entrar", R"({"device":"moxel-00c0de","pin":"481516"})")
+                .value("token")
+                .toString()
+                .toLatin1();
         QVERIFY(!token.isEmpty());
-        const QJsonArray eventos = pedir("GET", "gcal/agenda?device=moxel-00c0de", {}, token).value("events").toArray();
+        const QJsonArray eventos =
+            m_servicio->pedir("GET", "gcal/agenda?device=moxel-00c0de", {}, token).value("events").toArray();
         bool visto = false;
         for (const QJsonValue v : eventos)
             visto = visto || (v.toObject().value("id").toString() == id && v.toObject().value("title") == "Dentista");

@@ -2,36 +2,12 @@
 #include "servicio_prueba.h"
 
 #include <QElapsedTimer>
-#include <QTcpSocket>
 
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// A raw client, so the test decides exactly which bytes reach the service and when.
-struct Cliente
-{
-    explicit Cliente(const QUrl &base)
-    {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { recibido += socket.readAll(); });
-        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { cerrado = true; });
-        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base.port()));
-        esperarHasta([this] { return socket.state() == QAbstractSocket::ConnectedState || cerrado; });
-    }
-
-    // The status code of the first answer, once its line is in; 0 if none came.
-    int estado(int ms = 3000)
-    {
-        esperarHasta([this] { return recibido.contains("\r\n") || cerrado; }, ms);
-        return recibido.startsWith("HTTP/1.1 ") ? recibido.mid(9, 3).toInt() : 0;
-    }
-
-    QTcpSocket socket;
-    QByteArray recibido;
-    bool cerrado = false;
-};
 
 QByteArray pedido(const QByteArray &ruta, const QByteArray &cabeceras, const QByteArray &cuerpo = {})
 {
@@ -87,7 +63,7 @@ private slots:
         QFETCH(QByteArray, pedido);
         QFETCH(int, estado);
         arrancar(5s, 5s);
-        Cliente c(m_s->base);
+        ClienteCrudo c(m_s->base);
         // Only the headers: the answer must not wait for a body.
         c.socket.write(pedido);
         QCOMPARE(c.estado(), estado);
@@ -98,7 +74,7 @@ private slots:
     void cuerpoPermitidoYSiguientePedido()
     {
         arrancar(5s, 5s);
-        Cliente c(m_s->base);
+        ClienteCrudo c(m_s->base);
         const QByteArray cuerpo(R"({"device":"c0de"})");
         c.socket.write(
             pedido("/vinculo/estado", "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n", cuerpo));
@@ -114,7 +90,7 @@ private slots:
         arrancar(200ms, 5s);
         QElapsedTimer reloj;
         reloj.start();
-        Cliente c(m_s->base);
+        ClienteCrudo c(m_s->base);
         const QByteArray cabeceras = pedido("/vinculo/estado", "Content-Length: 2\r\n");
         // A byte every 40 ms keeps it from being idle, but the headers never end.
         for (int i = 0; i < cabeceras.size() - 2 && !c.cerrado && reloj.elapsed() < 2000; ++i) {
@@ -131,7 +107,7 @@ private slots:
     {
         arrancar(5s, 250ms);
         PcPrueba pc(m_s->base, kAna, m_s->tokenAna);
-        Cliente c(m_s->base);
+        ClienteCrudo c(m_s->base);
         // The order's answer takes longer than the idle limit; that is not idling.
         const QByteArray cuerpo(R"({"accion":"hola"})");
         c.socket.write("POST /admin/orden HTTP/1.1\r\nHost: x\r\nX-Moxel-Admin: " + kSecreto
@@ -149,18 +125,18 @@ private slots:
     void conexionesLimitadas()
     {
         arrancar(5s, 5s, 3);
-        std::vector<std::unique_ptr<Cliente>> abiertos;
+        std::vector<std::unique_ptr<ClienteCrudo>> abiertos;
         for (int i = 0; i < 3; ++i) {
-            abiertos.push_back(std::make_unique<Cliente>(m_s->base));
+            abiertos.push_back(std::make_unique<ClienteCrudo>(m_s->base));
             QVERIFY(esperarHasta([&] { return m_s->servidor->conexiones() == i + 1; }));
         }
-        Cliente de_mas(m_s->base);
+        ClienteCrudo de_mas(m_s->base);
         QCOMPARE(de_mas.estado(), 503);
         QVERIFY(esperarHasta([&] { return de_mas.cerrado; }));
 
         abiertos.front()->socket.abort();
         QVERIFY(esperarHasta([&] { return m_s->servidor->conexiones() == 2; }));
-        Cliente otro(m_s->base);
+        ClienteCrudo otro(m_s->base);
         const QByteArray cuerpo(R"({"device":"c0de"})");
         otro.socket.write(
             pedido("/vinculo/estado", "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n", cuerpo));

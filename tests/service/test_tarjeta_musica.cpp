@@ -1,51 +1,9 @@
 #include "servicio_prueba.h"
 #include "tarjeta_musica.h"
 
-#include <QTcpSocket>
-
 using namespace std::chrono_literals;
 
 namespace {
-
-// A raw client: the test decides which bytes go out together.
-struct Cliente
-{
-    explicit Cliente(const QUrl &base)
-    {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { recibido += socket.readAll(); });
-        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { cerrado = true; });
-        socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(base.port()));
-        esperarHasta([this] { return socket.state() == QAbstractSocket::ConnectedState; });
-    }
-
-    // Waits for `n` whole answers (each with its Content-Length) and returns them.
-    QList<QPair<int, QByteArray>> respuestas(int n)
-    {
-        QList<QPair<int, QByteArray>> r;
-        esperarHasta([&] {
-            r.clear();
-            QByteArray resto = recibido;
-            while (true) {
-                const qsizetype fin = resto.indexOf("\r\n\r\n");
-                if (fin < 0)
-                    break;
-                const QByteArray cabeza = resto.left(fin).toLower();
-                const qsizetype cl = cabeza.indexOf("content-length: ");
-                const qint64 largo = cl < 0 ? 0 : cabeza.mid(cl + 16).split('\r').first().toLongLong();
-                if (resto.size() < fin + 4 + largo)
-                    break;
-                r.append({resto.mid(9, 3).toInt(), resto.mid(fin + 4, largo)});
-                resto.remove(0, fin + 4 + largo);
-            }
-            return r.size() >= n || cerrado;
-        });
-        return r;
-    }
-
-    QTcpSocket socket;
-    QByteArray recibido;
-    bool cerrado = false;
-};
 
 QByteArray cabezaSubida(const QString &consulta, const QByteArray &token, qint64 largo, const QByteArray &extra = {})
 {
@@ -178,7 +136,7 @@ private slots:
         QFETCH(QString, texto);
         arrancar();
         const QByteArray llave = token == "ana" ? m_s->tokenAna : token == "bea" ? m_s->tokenBea : QByteArray();
-        Cliente c(m_s->base);
+        ClienteCrudo c(m_s->base);
         c.socket.write(cabezaSubida(consulta, llave, cuerpo.size()) + cuerpo);
         const auto r = c.respuestas(1);
         QCOMPARE(r.size(), 1);
@@ -197,7 +155,7 @@ private slots:
     void demasiadoGrandeSinLeerElCuerpo()
     {
         arrancar();
-        Cliente c(m_s->base);
+        ClienteCrudo c(m_s->base);
         // The client sends on without waiting: the answer must still reach it, not be
         // wiped by a reset for the bytes the service left unread.
         c.socket.write(cabezaSubida(consultaDe({}, QStringLiteral("Uno")), m_s->tokenAna, TarjetaMusica::kMaximo + 1)
@@ -211,7 +169,7 @@ private slots:
     void pedidosSeguidosYCabecerasPartidas()
     {
         arrancar();
-        Cliente c(m_s->base);
+        ClienteCrudo c(m_s->base);
         const QByteArray cancion = TarjetaMusica::wav(220, 0.3);
         const QByteArray cabeza = cabezaSubida(consultaDe({}, QStringLiteral("Dos")), m_s->tokenAna, cancion.size(),
                                                "Expect: 100-continue\r\n");
@@ -251,7 +209,7 @@ private slots:
         arrancar();
         const int antes = m_s->servidor->conexiones();
         {
-            Cliente c(m_s->base);
+            ClienteCrudo c(m_s->base);
             const QByteArray cancion = TarjetaMusica::wav(220, 1);
             c.socket.write(cabezaSubida(consultaDe({}, QStringLiteral("Cuatro")), m_s->tokenAna, cancion.size())
                            + cancion.left(cancion.size() / 2));

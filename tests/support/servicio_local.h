@@ -2,12 +2,17 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <memory>
 
 // Runs the real moxel_service on a free loopback port with its own data folder, for
 // end-to-end tests. Everything it logs is kept so tests can read it (recovery codes).
@@ -82,6 +87,23 @@ public:
             p.kill();
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
                 p.readAllStandardError()};
+    }
+
+    // One JSON request to this service ("vinculo/entrar", "gcal/agenda?device=..."), with
+    // the bearer token when one is given; {} when no answer came.
+    [[nodiscard]] QJsonObject pedir(const QByteArray &metodo, const QString &ruta, const QByteArray &cuerpo = {},
+                                    const QByteArray &token = {}) const
+    {
+        QNetworkAccessManager red;
+        red.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest pedido(QUrl(_base + u'/' + ruta));
+        pedido.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        if (!token.isEmpty())
+            pedido.setRawHeader("Authorization", "Bearer " + token);
+        std::unique_ptr<QNetworkReply> r(red.sendCustomRequest(pedido, metodo, cuerpo));
+        if (!QTest::qWaitFor([&] { return r->isFinished(); }, 10000))
+            return {};
+        return QJsonDocument::fromJson(r->readAll()).object();
     }
 
     // The last recovery code the service logged for `robot`.
