@@ -13,6 +13,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// Declared before the first QFETCH: a release build instantiates the type's metatype there.
+Q_DECLARE_METATYPE(ServidorFalso::Guion)
+
 // The controller's agenda against a fake service: request bodies and their order, list
 // replies good and bad, and the one-time upload of reminders an older version kept here.
 class TestControladorAgenda : public QObject
@@ -301,8 +304,6 @@ private Q_SLOTS:
         QVERIFY(pedidosA("GET", "/clima").isEmpty());
     }
 };
-
-Q_DECLARE_METATYPE(ServidorFalso::Guion)
 
 QTEST_GUILESS_MAIN(TestControladorAgenda)
 #include "test_controlador_agenda.moc"
