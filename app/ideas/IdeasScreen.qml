@@ -64,32 +64,34 @@ Item {
         }
     }
 
-    Dialog {
+    MoxelDialog {
         id: confirmar
         objectName: "borrarIdea"
         property string idNota: ""
         property string texto: ""
         function pedir(id: string, t: string) { idNota = id; texto = t; open() }
-        anchors.centerIn: parent
-        modal: true
+        width: Math.min(440, pantalla.width - 48)
         title: "Borrar idea"
-        Label {
-            width: 380
+        icono: "delete"
+        peligro: true
+        contentItem: Text {
             wrapMode: Text.WordWrap
             textFormat: Text.PlainText
             text: "\"" + confirmar.texto + "\""
+            color: MoxelTheme.textSecondary
+            font.family: MoxelTheme.body
+            font.pixelSize: 14
         }
         footer: RowLayout {
             spacing: 8
             Item { Layout.fillWidth: true }
             TextLink { text: "Cancelar"; onClicked: confirmar.reject() }
-            Button {
+            BotonBorrar {
                 objectName: "confirmarBorrar"
-                Layout.rightMargin: 12
-                Layout.bottomMargin: 12
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 20
+                relleno: true
                 text: "Borrar"
-                contentItem: Text { text: "Borrar"; color: MoxelTheme.error; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
-                background: Item {}
                 onClicked: confirmar.accept()
             }
         }

@@ -82,8 +82,8 @@ Popup {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text { text: hoja.entrada.nombre ?? ""; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
-                Text { text: hoja.entrada.categoria ?? ""; color: hoja.entrada.tono ?? MoxelTheme.primary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                Text { textFormat: Text.PlainText; text: hoja.entrada.nombre ?? ""; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
+                Text { textFormat: Text.PlainText; text: hoja.entrada.categoria ?? ""; color: hoja.entrada.tono ?? MoxelTheme.primary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             }
             Item { Layout.fillWidth: true }
             RoundButton {

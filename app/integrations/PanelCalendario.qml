@@ -50,10 +50,10 @@ ColumnLayout {
             Icono { nombre: "account_circle"; tamano: 22; color: MoxelTheme.secondary }
             Text { Layout.fillWidth: true; text: fila.display; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
             RoundButton {
+                id: desconectar
                 flat: true
                 contentItem: Icono { nombre: "close"; tamano: 18; color: MoxelTheme.error; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                ToolTip.visible: hovered
-                ToolTip.text: "Desconectar"
+                MoxelToolTip { visible: desconectar.hovered; text: "Desconectar" }
                 Accessible.name: "Desconectar"
                 onClicked: {
                     confirmar.email = fila.display
@@ -72,28 +72,40 @@ ColumnLayout {
         Layout.fillWidth: true
         text: modelo.textoBoton
         enabled: !modelo.sinRobot && !modelo.esperando
+        esperando: modelo.esperando
         onClicked: modelo._conectar()
     }
-    BusyIndicator { visible: modelo.esperando; running: visible; Layout.alignment: Qt.AlignHCenter; implicitWidth: 28; implicitHeight: 28 }
 
-    Dialog {
+    MoxelDialog {
         id: confirmar
+        objectName: "confirmarDesconectar"
         property string email: ""
-        anchors.centerIn: parent
-        modal: true
+        parent: Overlay.overlay
+        width: Math.min(440, parent ? parent.width - 48 : 440)
         title: "¿Desconectar " + email + "?"
-        Label { text: "Moxel dejará de ver los eventos de esa cuenta."; textFormat: Text.PlainText }
+        icono: "link_off"
+        peligro: true
+        contentItem: Text {
+            text: "Moxel dejará de ver los eventos de esa cuenta."
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: MoxelTheme.textSecondary
+            font.family: MoxelTheme.body
+            font.pixelSize: 14
+        }
         footer: RowLayout {
-            spacing: 10
+            spacing: 8
             Item { Layout.fillWidth: true }
-            Button { text: "Cancelar"; flat: true; onClicked: confirmar.reject() }
-            Button {
+            TextLink { text: "Cancelar"; onClicked: confirmar.reject() }
+            BotonBorrar {
+                objectName: "confirmarDesconectarSi"
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 20
+                relleno: true
+                icono: "link_off"
                 text: "Desconectar"
-                flat: true
                 onClicked: confirmar.accept()
-                contentItem: Text { text: "Desconectar"; color: MoxelTheme.error; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
             }
-            Item { implicitWidth: 6 }
         }
         onAccepted: modelo._quitar(email)
     }

@@ -61,6 +61,7 @@ Item {
 
     Flickable {
         id: desplazable
+        objectName: "desplazableTienda"
         anchors.fill: parent
         contentHeight: columna.implicitHeight + 80
         clip: true
@@ -88,6 +89,7 @@ Item {
                         font.weight: Font.DemiBold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: "Personaliza, amplía y haz más con tu Moxel"
                         color: MoxelTheme.textSecondary
                         font.family: MoxelTheme.body
@@ -182,6 +184,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: vista.filtro.vacio
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter

@@ -6,6 +6,7 @@
 
 #include "ana_vinculada.h"
 #include "canal_falso.h"
+#include "servidor_falso.h"
 
 #include <QAbstractItemModel>
 #include <QQmlApplicationEngine>
@@ -230,6 +231,54 @@ private Q_SLOTS:
               u"Moxel Workspace — panel de escritorio."_s, u"Estado y control por internet."_s})
             QVERIFY2(visibles.contains(t), qPrintable(t));
         QVERIFY(!buscar(pantalla, u"botonGuardarId"_s)->property("enabled").toBool());
+    }
+
+    // "Instalar" sits on the card, which opens the same sheet when tapped: one press must
+    // open it once, so the calendar panel reads its accounts once.
+    void unaPulsacionUnPedido()
+    {
+        ServidorFalso servidor;
+        servidor.responder = [](const ServidorFalso::Pedido &p) {
+            if (p.ruta.startsWith("/gcal/accounts"))
+                return ServidorFalso::Guion{200, R"({"accounts":["ana@example.com"]})"};
+            return ServidorFalso::Guion{404, "{}"};
+        };
+        moxel_http::configurar({servidor.base(), {}});
+        auto engine = cargar("TiendaScreen");
+        QObject *raiz = engine->rootObjects().first();
+        QTRY_VERIFY(buscar(raiz, u"paginaTienda"_s));
+        auto *pagina = qobject_cast<QQuickItem *>(buscar(raiz, u"paginaTienda"_s));
+        QQuickItem *boton = nullptr;
+        for (auto *b : pagina->findChildren<QQuickItem *>(u"botonInstalar"_s)) {
+            if (b->parentItem() && b->property("instalado").isValid()) {
+                for (QQuickItem *p = b; p; p = p->parentItem())
+                    if (p->property("clave").toString() == u"google_calendar"_s)
+                        boton = b;
+            }
+        }
+        QVERIFY(boton);
+        auto *desplazable = pagina->findChild<QQuickItem *>(u"desplazableTienda"_s);
+        QVERIFY(desplazable);
+        desplazable->setProperty("contentY", boton->mapToItem(desplazable->property("contentItem").value<QQuickItem *>(),
+                                                              QPointF())
+                                                     .y()
+                                                 - 200);
+        QTRY_VERIFY(boton->mapToScene(QPointF()).y() > 0);
+        QTest::mouseClick(qobject_cast<QQuickWindow *>(raiz), Qt::LeftButton, {},
+                          boton->mapToScene(QPointF(boton->width() / 2, boton->height() / 2)).toPoint());
+        QObject *hoja = pagina->findChild<QObject *>(u"hojaIntegracion"_s);
+        QTRY_VERIFY(hoja->property("opened").toBool());
+        auto *contenido = hoja->findChild<QQuickItem *>(u"contenidoHoja"_s);
+        QTRY_VERIFY(contenido && textos(contenido).contains(u"ana@example.com"_s));
+        const auto cuentas = [&] {
+            return std::count_if(servidor.pedidos.begin(), servidor.pedidos.end(),
+                                 [](const ServidorFalso::Pedido &p) { return p.ruta.startsWith("/gcal/accounts"); });
+        };
+        QCOMPARE(cuentas(), 1);
+        QMetaObject::invokeMethod(hoja, "close");
+        QTRY_VERIFY(!hoja->property("visible").toBool());
+        QCOMPARE(cuentas(), 1);
+        moxel_http::configurar({_ana->servicio.base(), {}});
     }
 };
 
