@@ -80,8 +80,7 @@ ColumnLayout {
         id: confirmar
         objectName: "confirmarDesconectar"
         property string email: ""
-        parent: Overlay.overlay
-        width: Math.min(440, parent ? parent.width - 48 : 440)
+        width: 440
         title: "¿Desconectar " + email + "?"
         icono: "link_off"
         peligro: true

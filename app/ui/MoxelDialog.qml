@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Moxel
 
 // A dialog in the app's colours: the toolkit's own draws a white box and a title that
@@ -19,7 +20,7 @@ Dialog {
     topPadding: 16
     Accessible.role: Accessible.Dialog
     Accessible.name: title
-    Overlay.modal: Rectangle { color: "#99000000" }
+    T.Overlay.modal: Rectangle { color: "#99000000" }
     background: Rectangle {
         color: MoxelTheme.card
         radius: MoxelTheme.radius
