@@ -15,11 +15,24 @@ Item {
         controller: pantalla.controller
         onAviso: (texto, fallo) => avisoIdeas.mostrar(texto, 4000, fallo)
     }
-    // A view asked for with the section: "nueva" opens the idea sheet.
+    // A view asked for with the section: "nueva" opens the idea sheet, "borrar" the
+    // delete confirmation of the first idea once the list shows it.
+    property bool borrarAlMostrar: false
     Component.onCompleted: {
         ideas.iniciar()
-        if (DesktopNav.tomarVista("Ideas") === "nueva")
+        const vista = DesktopNav.tomarVista("Ideas")
+        if (vista === "nueva")
             hoja.abrir()
+        borrarAlMostrar = vista === "borrar"
+    }
+    function borrarPrimera() {
+        for (let i = 0; borrarAlMostrar && i < lista.count; ++i) {
+            const fila = lista.itemAtIndex(i) as FilaIdea
+            if (fila && fila.tipo === "idea") {
+                borrarAlMostrar = false
+                confirmar.pedir(fila.id, fila.texto)
+            }
+        }
     }
 
     RowLayout {
@@ -57,6 +70,7 @@ Item {
         model: ideas.filas
         // Pulling the list down past its top reads it again.
         onDragEnded: if (contentY < originY - 80) ideas.refrescar()
+        onCountChanged: Qt.callLater(pantalla.borrarPrimera)
         delegate: FilaIdea {
             width: lista.width
             onBorrar: (id, texto) => confirmar.pedir(id, texto)

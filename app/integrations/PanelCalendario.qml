@@ -14,6 +14,8 @@ ColumnLayout {
     // A view asked for from outside (captures, support): "Conectar" pressed as soon as
     // the accounts are read, so that an address already linked is not taken for new.
     property bool conectarAlCargar: false
+    // The same for the first account's "Desconectar", which only asks.
+    property bool desconectarAlCargar: false
     spacing: 14
 
     CalendarioPanel {
@@ -27,9 +29,18 @@ ColumnLayout {
         function onCargadoChanged() {
             if (panel.conectarAlCargar && modelo.cargado)
                 modelo._conectar()
+            if (panel.desconectarAlCargar && modelo.cargado)
+                Qt.callLater(panel.desconectarPrimera)
         }
     }
     Component.onDestruction: modelo.cerrar()
+    function desconectarPrimera() {
+        const fila = cuentas.count > 0 ? cuentas.itemAt(0) : null
+        if (!fila)
+            return
+        confirmar.email = fila["display"]
+        confirmar.open()
+    }
 
     TextoPanel { Layout.fillWidth: true; text: modelo.intro }
     NotaPanel { visible: modelo.sinRobot; Layout.fillWidth: true; texto: "Falta el ID del robot. Configúralo en Ajustes." }
@@ -56,7 +67,7 @@ ColumnLayout {
                 MoxelToolTip { visible: desconectar.hovered; text: "Desconectar" }
                 Accessible.name: "Desconectar"
                 onClicked: {
-                    confirmar.email = fila.display
+                    confirmar.email = fila["display"]
                     confirmar.open()
                 }
             }

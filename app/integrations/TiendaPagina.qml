@@ -28,11 +28,14 @@ Item {
     }
 
     // A view asked for with the section: "buscar:<texto>" opens the search with that
-    // text, "notificaciones" the phone-app list, an entry's id its settings, and
-    // "<id>:conectar" a calendar entry's settings waiting for the browser.
+    // text, "notificaciones" the phone-app list, an entry's id its settings,
+    // "<id>:conectar" a calendar entry's settings waiting for the browser, and
+    // "<id>:desconectar" the same settings asking to disconnect the first account.
     function mostrar(pedida: string) {
         if (pedida.endsWith(":conectar")) {
             hoja.abrirConectando(pedida.slice(0, -":conectar".length))
+        } else if (pedida.endsWith(":desconectar")) {
+            hoja.abrirDesconectando(pedida.slice(0, -":desconectar".length))
         } else if (pedida.startsWith("buscar:")) {
             vista.filtro.busquedaAbierta = true
             buscador.text = pedida.substring(7)
