@@ -119,7 +119,8 @@ private Q_SLOTS:
         QCOMPARE(correo->property("archivo").toString(), u"Informe.pdf · 2 KB"_s);
         // Each field has its name above it, and the file line the icon of its kind.
         QCOMPARE(correo->property("icono").toString(), u"picture_as_pdf"_s);
-        auto *dialogoCorreo = qobject_cast<QQuickItem *>(hijo("enviarCorreo")->property("contentItem").value<QObject *>());
+        auto *dialogoCorreo =
+            qobject_cast<QQuickItem *>(hijo("enviarCorreo")->property("contentItem").value<QObject *>());
         const QStringList rotulos = textos(dialogoCorreo);
         for (const QString &r : {u"Para"_s, u"Asunto"_s, u"Mensaje"_s})
             QVERIFY2(rotulos.contains(r), qPrintable(r + u" en "_s + rotulos.join(u" | "_s)));

@@ -259,10 +259,9 @@ private Q_SLOTS:
         QVERIFY(boton);
         auto *desplazable = pagina->findChild<QQuickItem *>(u"desplazableTienda"_s);
         QVERIFY(desplazable);
-        desplazable->setProperty("contentY", boton->mapToItem(desplazable->property("contentItem").value<QQuickItem *>(),
-                                                              QPointF())
-                                                     .y()
-                                                 - 200);
+        desplazable->setProperty(
+            "contentY",
+            boton->mapToItem(desplazable->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 200);
         QTRY_VERIFY(boton->mapToScene(QPointF()).y() > 0);
         QTest::mouseClick(qobject_cast<QQuickWindow *>(raiz), Qt::LeftButton, {},
                           boton->mapToScene(QPointF(boton->width() / 2, boton->height() / 2)).toPoint());
