@@ -9,15 +9,29 @@
 #include "servidor_falso.h"
 
 #include <QAbstractItemModel>
+#include <QDesktopServices>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(MoxelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
+
+// Takes the addresses the app would hand to the browser.
+class Navegador : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> abiertas;
+
+public Q_SLOTS:
+    void abrir(const QUrl &url) { abiertas << url; }
+};
 
 // The store, its sheet with every panel, the phone-app screen and the settings view,
 // loaded offscreen over Ana's demo data.
@@ -278,6 +292,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!hoja->property("visible").toBool());
         QCOMPARE(cuentas(), 1);
         moxel_http::configurar({_ana->servicio.base(), {}});
+    }
+
+    // Waiting for the browser, the connect button reads "Esperando autorización…" with
+    // its spinner inside it.
+    void esperandoEnElBoton()
+    {
+        Navegador navegador;
+        QDesktopServices::setUrlHandler(u"http"_s, &navegador, "abrir");
+        auto quitar = qScopeGuard([] { QDesktopServices::unsetUrlHandler(u"http"_s); });
+        auto engine = cargar("TiendaScreen");
+        QObject *raiz = engine->rootObjects().first();
+        QTRY_VERIFY(buscar(raiz, u"paginaTienda"_s));
+        QObject *hoja = buscar(raiz, u"paginaTienda"_s)->findChild<QObject *>(u"hojaIntegracion"_s);
+        QMetaObject::invokeMethod(hoja, "abrirCon", Q_ARG(QString, u"google_calendar"_s));
+        QTRY_VERIFY(hoja->property("opened").toBool());
+        QQuickItem *boton = nullptr;
+        QTRY_VERIFY((boton = qobject_cast<QQuickItem *>(buscar(hoja, u"botonConectar"_s))) && boton->isEnabled());
+        QMetaObject::invokeMethod(boton, "clicked");
+        QCOMPARE(navegador.abiertas.size(), 1);
+        QTRY_COMPARE(boton->property("text").toString(), u"Esperando autorización…"_s);
+        QVERIFY(boton->property("esperando").toBool());
+        auto *giro = boton->findChild<QQuickItem *>(u"esperandoBoton"_s);
+        QVERIFY(giro && giro->isVisible());
+        const QRectF dentro = giro->mapRectToItem(boton, QRectF(0, 0, giro->width(), giro->height()));
+        QVERIFY2(QRectF(0, 0, boton->width(), boton->height()).contains(dentro), "el indicador sale del botón");
+        QMetaObject::invokeMethod(hoja, "close");
+        QTRY_VERIFY(!hoja->property("visible").toBool());
     }
 };
 
