@@ -195,7 +195,8 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
                           actualizador, panel,     controller, &mail,       calendarioMovil};
 }
 
-bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)
+bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal,
+             bool oculta)
 {
     Q_UNUSED(args);
     tarea::alFallar([&engine](const QString &error) {
@@ -223,6 +224,8 @@ bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &a
             servicios.actualizador->iniciar();
         // For captures, checks and support: the section to show once the desktop is up.
         DesktopNav::instancia().abrirDesdeEntorno(qEnvironmentVariable("MOXEL_ABRIR"), qgetenv("MOXEL_ABRIR_ARGS"));
+        if (oculta)
+            engine.setInitialProperties({{QStringLiteral("visible"), false}});
         engine.load(kRaiz);
         if (engine.rootObjects().isEmpty())
             throw std::runtime_error("la ventana principal no se pudo construir");

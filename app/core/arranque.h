@@ -38,8 +38,10 @@ struct Armado
 // Starts the application module in the documented order; on failure shows
 // "Error de arranque" instead. Returns false when the start-up error screen is shown.
 // `canal` is the host's native channel; none means every native method answers nothing.
+// `oculta` makes the main window hidden from the start (started minimised to the tray).
 // `armado` must outlive `engine`.
-bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal = nullptr);
+bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal = nullptr,
+             bool oculta = false);
 
 // Builds the long-lived services once from the opened preferences, owned by `armado`, and
 // starts the robot's link when a robot is already chosen.

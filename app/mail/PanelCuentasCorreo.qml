@@ -9,6 +9,7 @@ ColumnLayout {
     required property CuentasCorreoModel cuentas
     spacing: 12
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: "Moxel se integra con Outlook (el clásico) para enviar archivos y adjuntos sin pedirte contraseñas."
         wrapMode: Text.WordWrap

@@ -73,6 +73,7 @@ Item {
             ColumnLayout {
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "archivosTitulo"
                     text: archivos.titulo
                     color: MoxelTheme.text
@@ -124,8 +125,7 @@ Item {
             GoldButton {
                 id: nuevo
                 text: "Nuevo"
-                ToolTip.visible: hovered
-                ToolTip.text: "Crear un archivo nuevo"
+                MoxelToolTip { visible: nuevo.hovered; text: "Crear un archivo nuevo" }
                 onClicked: menuNuevo.open()
                 MenuNuevo {
                     id: menuNuevo
@@ -163,8 +163,7 @@ Item {
             Row {
                 id: alcance
                 HoverHandler { id: sobreAlcance }
-                ToolTip.visible: sobreAlcance.hovered
-                ToolTip.text: archivos.ayudaAlcance
+                MoxelToolTip { visible: sobreAlcance.hovered; text: archivos.ayudaAlcance }
                 Repeater {
                     model: [{ valor: 0, texto: "Workspace" }, { valor: 1, texto: archivos.nombreEquipo }]
                     delegate: Rectangle {
@@ -177,6 +176,7 @@ Item {
                         color: elegido ? MoxelTheme.primary : MoxelTheme.field
                         Text {
                             id: etiqueta
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: segmento.modelData.texto
                             color: segmento.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.textSecondary
@@ -206,6 +206,7 @@ Item {
             Repeater {
                 model: [["Nombre", 6], ["Tipo", 3], ["Modificado", 3], ["Tamaño", 2]]
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: modelData[1]
@@ -251,7 +252,7 @@ Item {
                 anchors.centerIn: parent
                 visible: lista.count === 0
                 spacing: 6
-                Text { Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
+                Text { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
                     horizontalAlignment: Text.AlignHCenter
