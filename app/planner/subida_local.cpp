@@ -25,11 +25,17 @@ QString clave(const CalendarEvent &e)
 QByteArray cuerpo(const QString &device, const CalendarEvent &e)
 {
     // Members in the documented order (QJsonObject would sort them); the key goes last.
-    const QList<std::pair<QString, QJsonValue>> miembros{
-        {u"device"_s, device},     {u"tipo"_s, u"recordatorio"_s}, {u"titulo"_s, e.title},
-        {u"at_s"_s, e.start.toSecsSinceEpoch()}, {u"recurrencia"_s, QString()}, {u"dias"_s, QString()},
-        {u"leads"_s, QString()},   {u"cat"_s, u"general"_s},       {u"horas"_s, QString()},
-        {u"dia_completo"_s, false}, {u"id"_s, clave(e)}};
+    const QList<std::pair<QString, QJsonValue>> miembros{{u"device"_s, device},
+                                                         {u"tipo"_s, u"recordatorio"_s},
+                                                         {u"titulo"_s, e.title},
+                                                         {u"at_s"_s, e.start.toSecsSinceEpoch()},
+                                                         {u"recurrencia"_s, QString()},
+                                                         {u"dias"_s, QString()},
+                                                         {u"leads"_s, QString()},
+                                                         {u"cat"_s, u"general"_s},
+                                                         {u"horas"_s, QString()},
+                                                         {u"dia_completo"_s, false},
+                                                         {u"id"_s, clave(e)}};
     QByteArray r = "{";
     for (const auto &[nombre, valor] : miembros) {
         if (r.size() > 1)

@@ -2,15 +2,17 @@
 #include "core/moxel_servicios.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "planner/calendar_event.h"
 #include "platform/proteccion_tokens.h"
 #include "platform/workspace_channel.h"
-#include "planner/calendar_event.h"
 #include "robot/moxel_controller.h"
 
 #include "entorno_prueba.h"
 #include "llavero_falso.h"
 #include "servidor_falso.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
@@ -88,6 +90,7 @@ private Q_SLOTS:
             break;
         case Fuente::ArchivoDeLlave:
             llavero.reset();
+            QVERIFY(QDir().mkpath(QFileInfo(rutaLlaveDelVinculo()).path()));
             prefs.setValue(u"vinculo_tokens"_s, *ProteccionConLlave(rutaLlaveDelVinculo()).proteger(kTokens.toUtf8()));
             break;
         case Fuente::ClaroConLlavero:

@@ -61,7 +61,6 @@ private Q_SLOTS:
     {
         EntornoPrueba entorno;
         ServidorFalso servicio;
-        ServidorFalso otro;
         moxel_http::configurar({servicio.base(), {}});
         QSettings prefs(entorno.ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
         prefs.setValue("vinculo_tokens", QStringLiteral(R"({"moxel-00aaaa":"t1"})"));
@@ -71,7 +70,10 @@ private Q_SLOTS:
         v.usarAlmacen(&prefs, nullptr);
         auto get = moxel_http::get(QUrl(servicio.base() + QStringLiteral("/x")));
         auto post = moxel_http::post(QUrl(servicio.base() + QStringLiteral("/y")), {}, "{}");
-        QCOMPARE(QCoro::waitFor(moxel_http::get(QUrl(otro.base() + QStringLiteral("/z")))).status, 200);
+        // Another loopback address is another host: refused at once, without waiting.
+        const auto fuera = QCoro::waitFor(moxel_http::get(QUrl(QStringLiteral("http://127.0.0.2:9/z"))));
+        QCOMPARE(fuera.status, 0);
+        QVERIFY(fuera.fallo());
         QCoreApplication::processEvents();
         QVERIFY(servicio.pedidos.isEmpty());
         v.cargar();
@@ -80,7 +82,6 @@ private Q_SLOTS:
         QCOMPARE(servicio.pedidos.size(), 2);
         for (const auto &p : std::as_const(servicio.pedidos))
             QCOMPARE(p.cabeceras.value("authorization"), QByteArray("Bearer t1"));
-        QVERIFY(!otro.pedidos[0].cabeceras.contains("authorization"));
     }
 
     void conLlaveConservaYReemplaza()

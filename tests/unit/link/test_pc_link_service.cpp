@@ -252,7 +252,8 @@ private Q_SLOTS:
         v.usarAlmacen(&prefs, nullptr);
         v.cargar();
         QTRY_VERIFY(_link->conectado());
-        QCOMPARE(_servicio->cabeceras, QList<QByteArray>{"Bearer tk"});
+        QTRY_COMPARE(_servicio->cabeceras.size(), 1);
+        QCOMPARE(_servicio->cabeceras.first(), QByteArray("Bearer tk"));
         Vinculo::usar(nullptr);
     }
 
