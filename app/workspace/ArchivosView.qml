@@ -124,6 +124,7 @@ Item {
             GoldButton {
                 id: nuevo
                 text: "Nuevo"
+                enabled: archivos.preparado
                 ToolTip.visible: hovered
                 ToolTip.text: "Crear un archivo nuevo"
                 onClicked: menuNuevo.open()
@@ -134,7 +135,7 @@ Item {
                     onElegida: (id) => archivos.crear(id)
                 }
             }
-            BotonContorno { text: "Traer archivos"; icono: "download"; onClicked: archivos.traer() }
+            BotonContorno { text: "Traer archivos"; icono: "download"; enabled: archivos.preparado; onClicked: archivos.traer() }
             MoxelField {
                 id: buscador
                 objectName: "archivosBuscar"
@@ -251,15 +252,27 @@ Item {
                 anchors.centerIn: parent
                 visible: lista.count === 0
                 spacing: 6
-                Text { Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
+                Text { Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: lista.width - 48
+                    visible: text !== ""
                     horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
                     text: archivos.vacioTexto
                     textFormat: Text.PlainText
                     color: MoxelTheme.textFaint
                     font.family: MoxelTheme.body
                     font.pixelSize: 13
+                }
+                BotonContorno {
+                    objectName: "archivosReintentar"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 8
+                    visible: archivos.fallido
+                    text: "Reintentar"
+                    icono: "refresh"
+                    onClicked: archivos.reintentar()
                 }
             }
         }
