@@ -75,6 +75,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.margins: 32
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "version"
                     text: "Moxel Workspace v" + Servicios.versionActual
                     color: MoxelTheme.textFaint
@@ -92,6 +93,7 @@ Item {
                 }
                 Item { Layout.fillWidth: true }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "ultimoReporte"
                     text: resumen.ultimoReporte
                     color: MoxelTheme.tinte(resumen.tinteReporte)

@@ -9,6 +9,7 @@ ColumnLayout {
     required property CuentasCorreoModel cuentas
     spacing: 12
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: panel.cuentas.texto
         textFormat: Text.PlainText

@@ -161,3 +161,11 @@ void EnviarCorreoModel::setMensaje(const QString &t)
         Q_EMIT mensajeChanged();
     }
 }
+
+void EnviarCorreoModel::setIcono(const QString &icono)
+{
+    if (icono.isEmpty() || icono == m_icono)
+        return;
+    m_icono = icono;
+    Q_EMIT iconoChanged();
+}

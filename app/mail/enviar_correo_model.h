@@ -27,6 +27,8 @@ class EnviarCorreoModel : public QObject
     Q_PROPERTY(QString asunto READ asunto WRITE setAsunto NOTIFY asuntoChanged)
     Q_PROPERTY(QString mensaje READ mensaje WRITE setMensaje NOTIFY mensajeChanged)
     Q_PROPERTY(QString archivo READ archivo CONSTANT)
+    // The Material icon of the file's kind, for the file line.
+    Q_PROPERTY(QString icono READ icono NOTIFY iconoChanged)
     Q_PROPERTY(bool puedeEnviar READ puedeEnviar NOTIFY puedeEnviarChanged)
     // Only "Preparar borrador": the mail program (Linux) shows the mail, the user sends it.
     Q_PROPERTY(bool soloBorrador READ soloBorrador CONSTANT)
@@ -58,6 +60,8 @@ public:
     [[nodiscard]] QString mensaje() const { return m_mensaje; }
     void setMensaje(const QString &t);
     [[nodiscard]] QString archivo() const { return m_linea; }
+    [[nodiscard]] QString icono() const { return m_icono; }
+    void setIcono(const QString &icono);
     [[nodiscard]] bool puedeEnviar() const;
     [[nodiscard]] bool soloBorrador() const { return m_mail.plataforma() != Plataforma::Windows; }
 
@@ -71,6 +75,7 @@ Q_SIGNALS:
     void asuntoChanged();
     void mensajeChanged();
     void puedeEnviarChanged();
+    void iconoChanged();
     // The dialog closes, and the screen shows `aviso`.
     void terminado(const QString &aviso);
 
@@ -81,6 +86,7 @@ private:
     MailService &m_mail;
     QString m_ruta;
     QString m_linea;
+    QString m_icono = QStringLiteral("attach_file");
     QList<CuentaCorreo> m_cuentas;
     // Linux: the desktop's mail program, empty until found.
     QString m_programa;

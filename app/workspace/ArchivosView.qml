@@ -73,6 +73,7 @@ Item {
             ColumnLayout {
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "archivosTitulo"
                     text: archivos.titulo
                     color: MoxelTheme.text
@@ -125,8 +126,7 @@ Item {
                 id: nuevo
                 text: "Nuevo"
                 enabled: archivos.preparado
-                ToolTip.visible: hovered
-                ToolTip.text: "Crear un archivo nuevo"
+                MoxelToolTip { visible: nuevo.hovered; text: "Crear un archivo nuevo" }
                 onClicked: menuNuevo.open()
                 MenuNuevo {
                     id: menuNuevo
@@ -164,8 +164,7 @@ Item {
             Row {
                 id: alcance
                 HoverHandler { id: sobreAlcance }
-                ToolTip.visible: sobreAlcance.hovered
-                ToolTip.text: archivos.ayudaAlcance
+                MoxelToolTip { visible: sobreAlcance.hovered; text: archivos.ayudaAlcance }
                 Repeater {
                     model: [{ valor: 0, texto: "Workspace" }, { valor: 1, texto: archivos.nombreEquipo }]
                     delegate: Rectangle {
@@ -178,6 +177,7 @@ Item {
                         color: elegido ? MoxelTheme.primary : MoxelTheme.field
                         Text {
                             id: etiqueta
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: segmento.modelData.texto
                             color: segmento.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.textSecondary
@@ -207,6 +207,7 @@ Item {
             Repeater {
                 model: [["Nombre", 6], ["Tipo", 3], ["Modificado", 3], ["Tamaño", 2]]
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: modelData[1]
@@ -252,7 +253,7 @@ Item {
                 anchors.centerIn: parent
                 visible: lista.count === 0
                 spacing: 6
-                Text { Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
+                Text { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: lista.width - 48

@@ -117,6 +117,14 @@ private Q_SLOTS:
         QTRY_VERIFY(hijo("enviarCorreo") && hijo("enviarCorreo")->property("visible").toBool());
         auto *correo = hijo("enviarCorreo")->property("modelo").value<QObject *>();
         QCOMPARE(correo->property("archivo").toString(), u"Informe.pdf · 2 KB"_s);
+        // Each field has its name above it, and the file line the icon of its kind.
+        QCOMPARE(correo->property("icono").toString(), u"picture_as_pdf"_s);
+        auto *dialogoCorreo =
+            qobject_cast<QQuickItem *>(hijo("enviarCorreo")->property("contentItem").value<QObject *>());
+        const QStringList rotulos = textos(dialogoCorreo);
+        for (const QString &r : {u"Para"_s, u"Asunto"_s, u"Mensaje"_s})
+            QVERIFY2(rotulos.contains(r), qPrintable(r + u" en "_s + rotulos.join(u" | "_s)));
+        QCOMPARE(hijo("enviarCorreo")->property("title").toString(), u"Enviar por correo"_s);
         QTRY_COMPARE(correo->property("error").toString(), MailNoDisponible::sinProgramaDeCorreo().mensaje);
         QVERIFY(!correo->property("puedeEnviar").toBool());
         auto *contenido = hijo("enviarCorreo")->property("contentItem").value<QQuickItem *>();
