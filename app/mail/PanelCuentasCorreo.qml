@@ -12,7 +12,6 @@ ColumnLayout {
         textFormat: Text.PlainText
         Layout.fillWidth: true
         text: panel.cuentas.texto
-        textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         color: MoxelTheme.textSecondary
         font.family: MoxelTheme.body
