@@ -1,5 +1,5 @@
-#include "agenda.h"
-#include "recomendaciones.h"
+#include "agenda/agenda.h"
+#include "agenda/recomendaciones.h"
 #include "servicio_prueba.h"
 
 #include "planner/fechas.h"
