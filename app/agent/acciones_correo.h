@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent/pc_resultado.h"
+#include "link/pc_resultado.h"
 
 #include <QStringList>
 

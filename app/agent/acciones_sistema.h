@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agent/pc_resultado.h"
+#include "link/pc_resultado.h"
 #include "platform/comando.h"
 #include "platform/comandos_linux.h"
 #include "platform/process_runner.h"

@@ -3,7 +3,7 @@
 #include "agent/org_movimiento.h"
 #include "agent/pc_organizer_disco.h"
 #include "agent/pc_organizer_reglas.h"
-#include "agent/pc_resultado.h"
+#include "link/pc_resultado.h"
 #include "utils/avisos.h"
 #include "utils/reloj.h"
 

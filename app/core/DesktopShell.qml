@@ -46,11 +46,23 @@ Rectangle {
                 "Moxel Store": "../integrations/TiendaScreen.qml",
                 "Ajustes": "../integrations/AjustesScreen.qml"
             })
+            // Section name → the service of the area's data its screen is built with,
+            // read only when that section is shown.
+            readonly property var datos: ({
+                "Finanzas": () => ({ finanzas: Servicios.finanzas }),
+                "Ideas": () => ({ notas: Servicios.notas }),
+                "Correo": () => ({ avisos: Servicios.avisosCorreo })
+            })
+            // What a section's screen is built with: the controller, and its area's service.
+            function propiedades(nombre: string): var {
+                const servicio = datos[nombre]
+                return Object.assign({ controller: shell.controller }, servicio ? servicio() : {})
+            }
             function mostrar() {
                 const nombre = modelo.secciones[modelo.seleccion]
                 const archivo = pantallas[nombre]
                 if (archivo)
-                    setSource(archivo, { controller: shell.controller })
+                    setSource(archivo, propiedades(nombre))
                 else
                     setSource("Proximamente.qml", { titulo: nombre })
             }

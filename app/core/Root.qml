@@ -16,14 +16,19 @@ Item {
         onPantallaChanged: pila.mostrar()
     }
 
-    // The arrival pop-up and the voice music requests, for as long as the window lives.
+    // The voice music requests, for as long as the window lives.
     MusicaGate {
-        id: gate
         controller: Servicios.controller
         musica: Servicios.musica
+        Component.onCompleted: iniciar()
+    }
+    // The mail arrival pop-up and its window, for as long as the window lives.
+    CorreoGate {
+        id: gateCorreo
+        controller: Servicios.controller
         property var ventana: null
         Component.onCompleted: {
-            ventana = ventanaCorreo.createObject(null, { popup: gate.popup })
+            ventana = ventanaCorreo.createObject(null, { popup: gateCorreo.popup })
             iniciar()
         }
         Component.onDestruction: if (ventana) ventana.destroy()

@@ -7,19 +7,22 @@
 #include "agent/panel_controller.h"
 #include "agent/pc_actions.h"
 #include "agent/pc_organizer.h"
-#include "core/desktop_nav.h"
 #include "core/moxel_servicios.h"
 #include "core/servicios.h"
 #include "desktop/actualizador_windows.h"
+#include "finance/finanzas_service.h"
+#include "ideas/notas_service.h"
 #include "link/moxel_http.h"
 #include "link/pc_link_service.h"
 #include "link/vinculo.h"
+#include "mail/avisos_correo_service.h"
 #include "mail/correo_web.h"
 #include "mail/mail_service.h"
 #include "platform/llave_vinculo.h"
 #include "platform/process_runner.h"
 #include "robot/moxel_controller.h"
 #include "robot/server_moxel_device.h"
+#include "ui/desktop_nav.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
 #include "workspace/workspace_service.h"
@@ -191,8 +194,12 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
         tarea::lanzar(conectarConTokens(controller));
     armado.canalCalendario = std::make_unique<CanalVacio>();
     auto *calendarioMovil = new PhoneCalendarService(*armado.canalCalendario, app);
-    return MoxelServicios{device,       workspace, link,       organizador, correo,         aviso,
-                          actualizador, panel,     controller, &mail,       calendarioMovil};
+    auto *finanzas = new FinanzasService(controller, app);
+    controller->releerTrasBorrar([finanzas] { return finanzas->fetchFinanzas(); });
+    auto *notas = new NotasService(controller, app);
+    auto *avisosCorreo = new AvisosCorreoService(controller, app);
+    return MoxelServicios{device, workspace,  link,  organizador,     correo,   aviso, actualizador,
+                          panel,  controller, &mail, calendarioMovil, finanzas, notas, avisosCorreo};
 }
 
 bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal,

@@ -4,10 +4,13 @@
 
 class ActualizadorWindows;
 class AvisoApagado;
+class AvisosCorreoService;
 class CorreoWeb;
+class FinanzasService;
 class MailService;
 class MoxelController;
 class MoxelDevice;
+class NotasService;
 class PanelController;
 class PcLinkService;
 class PcOrganizer;
@@ -29,4 +32,7 @@ struct MoxelServicios
     QPointer<MoxelController> controller;
     MailService *mail = nullptr; // not a QObject; owned by the start-up like the rest
     QPointer<PhoneCalendarService> calendarioMovil;
+    QPointer<FinanzasService> finanzas;
+    QPointer<NotasService> notas;
+    QPointer<AvisosCorreoService> avisosCorreo;
 };

@@ -5,9 +5,12 @@
 #include "agent/pc_organizer.h"
 #include "core/moxel_servicios.h"
 #include "desktop/actualizador_windows.h"
+#include "finance/finanzas_service.h"
+#include "ideas/notas_service.h"
 #include "integrations/phone_calendar_service.h"
 #include "integrations/plugins.h"
 #include "link/vinculo.h"
+#include "mail/avisos_correo_service.h"
 #include "mail/correo_web.h"
 #include "mail/enviar_correo_model.h"
 #include "mail/paneles_correo.h"
@@ -42,6 +45,9 @@ class Servicios : public QObject
     Q_PROPERTY(Plugins *plugins READ plugins CONSTANT)
     Q_PROPERTY(CorreoWeb *correo READ correo CONSTANT)
     Q_PROPERTY(PhoneCalendarService *calendarioMovil READ calendarioMovil CONSTANT)
+    Q_PROPERTY(FinanzasService *finanzas READ finanzas CONSTANT)
+    Q_PROPERTY(NotasService *notas READ notas CONSTANT)
+    Q_PROPERTY(AvisosCorreoService *avisosCorreo READ avisosCorreo CONSTANT)
 
 public:
     Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
@@ -74,6 +80,10 @@ public:
     [[nodiscard]] CorreoWeb *correo() const { return _servicios.correo; }
     // The phone's calendars; null when start-up made none.
     [[nodiscard]] PhoneCalendarService *calendarioMovil() const { return _servicios.calendarioMovil; }
+    // The robot's finances; null when start-up made none.
+    [[nodiscard]] FinanzasService *finanzas() const { return _servicios.finanzas; }
+    [[nodiscard]] NotasService *notas() const { return _servicios.notas; }
+    [[nodiscard]] AvisosCorreoService *avisosCorreo() const { return _servicios.avisosCorreo; }
 
 private:
     MoxelServicios _servicios;

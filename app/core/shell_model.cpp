@@ -1,7 +1,7 @@
 #include "core/shell_model.h"
 
-#include "core/desktop_nav.h"
 #include "core/estado_robot.h"
+#include "ui/desktop_nav.h"
 
 using namespace Qt::Literals::StringLiterals;
 using moxel::ConnState;
@@ -32,26 +32,11 @@ void ShellModel::setSeleccion(int i)
     Q_EMIT seleccionChanged();
 }
 
-QStringList ShellModel::secciones()
-{
-    return {u"Resumen"_s,  u"Planner"_s,    u"Correo"_s,      u"Finanzas"_s, u"Ideas"_s,
-            u"Archivos"_s, u"Multimedia"_s, u"Moxel Store"_s, u"Ajustes"_s};
-}
+QStringList ShellModel::secciones() { return DesktopNav::secciones(); }
 
-int ShellModel::indiceDe(const QString &nombre)
-{
-    const QStringList s = secciones();
-    for (int i = 0; i < s.size(); ++i) {
-        if (s[i].compare(nombre, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
+int ShellModel::indiceDe(const QString &nombre) { return DesktopNav::indiceDe(nombre); }
 
-int ShellModel::seccionDe(const QString &pantalla)
-{
-    return indiceDe(pantalla.compare(u"eventos"_s, Qt::CaseInsensitive) == 0 ? u"Planner"_s : pantalla);
-}
+int ShellModel::seccionDe(const QString &pantalla) { return DesktopNav::seccionDe(pantalla); }
 
 void ShellModel::_pedidoDeAfuera(const QString &pantalla)
 {

@@ -60,7 +60,7 @@ Drawer {
                 etiqueta: "0"
                 text: hoja.sheet.monto
                 font.pixelSize: 28
-                color: hoja.sheet.tipo === "ingreso" ? MoxelTheme.success : MoxelTheme.text
+                color: hoja.sheet.ingreso ? MoxelTheme.success : MoxelTheme.text
                 onTextEdited: hoja.sheet.monto = text
             }
             MoxelField {

@@ -10,6 +10,8 @@ Item {
     id: pantalla
     objectName: "finanzas"
     required property MoxelController controller
+    // The robot's finances, which the screen reads and changes.
+    required property FinanzasService finanzas
     // Opened as a page of its own (from the integration settings): the back arrow shows.
     property bool comoPagina: false
     signal volver()
@@ -18,7 +20,7 @@ Item {
 
     FinanzasScreenModel {
         id: modelo
-        controller: pantalla.controller
+        finanzas: pantalla.finanzas
         onAviso: (texto) => avisoFinanzas.mostrar(texto, 4000, true)
     }
     Component.onCompleted: modelo.abrir()

@@ -27,6 +27,8 @@ class FinConfigEditor : public QObject
     Q_PROPERTY(QString presupuesto READ presupuesto WRITE setPresupuesto NOTIFY camposChanged)
     Q_PROPERTY(QString topeDia READ topeDia WRITE setTopeDia NOTIFY camposChanged)
     Q_PROPERTY(QString lado READ lado WRITE setLado NOTIFY camposChanged)
+    // The own categories shown are the income ones.
+    Q_PROPERTY(bool ladoIngreso READ ladoIngreso NOTIFY camposChanged)
     // Derived; Avisos notifies what changed.
     Q_PROPERTY(QString pregunta READ pregunta NOTIFY preguntaChanged)
     Q_PROPERTY(QString notaTope READ notaTope NOTIFY notaTopeChanged)
@@ -51,6 +53,7 @@ public:
     [[nodiscard]] QString presupuesto() const { return _b.presupuesto; }
     [[nodiscard]] QString topeDia() const { return _b.topeDia; }
     [[nodiscard]] QString lado() const { return _lado; }
+    [[nodiscard]] bool ladoIngreso() const { return _lado == QLatin1String("ingreso"); }
     [[nodiscard]] QString pregunta() const;
     [[nodiscard]] QString notaTope() const;
     [[nodiscard]] QString notaTopeDia() const;

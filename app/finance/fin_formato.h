@@ -2,7 +2,7 @@
 
 #include "finance/dinero.h"
 
-class MoxelController;
+class FinanzasService;
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -18,7 +18,7 @@ public:
     using QObject::QObject;
     // Only the digits stay, at most 13, grouped by thousands; empty when none is left.
     Q_INVOKABLE static QString miles(const QString &tecleado) { return dinero::formatoMiles(tecleado); }
-    // "Este mes: … gastados · … de ingresos" from the controller's summary; empty until
-    // one has been read.
-    Q_INVOKABLE static QString lineaMes(const MoxelController *controller);
+    // "Este mes: … gastados · … de ingresos" from the finance summary; empty until one
+    // has been read.
+    Q_INVOKABLE static QString lineaMes(const FinanzasService *finanzas);
 };

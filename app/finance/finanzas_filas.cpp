@@ -63,65 +63,69 @@ void FinanzasScreenModel::refrescar()
     _avisos.revisar();
 }
 
-QVariantMap FinanzasScreenModel::resumen() const
+FinResumenVista FinanzasScreenModel::resumen() const
 {
     if (!_datos)
         return {};
     const FinPeriodo &d = *_datos;
     const auto comparacion = fin_reglas::comparacion(d);
-    QVariantMap r{{u"etiqueta"_s, d.etiqueta},
-                  {u"gastado"_s, dinero::pesos(d.totales.gastos)},
-                  {u"ingresos"_s, dinero::pesos(d.totales.ingresos)},
-                  {u"balance"_s, dinero::balance(d.totales.ingresos, d.totales.gastos)},
-                  {u"balanceNegativo"_s, d.totales.ingresos < d.totales.gastos},
-                  {u"promedioDia"_s, dinero::pesos(d.promedioDia)},
-                  {u"movimientos"_s, QString::number(d.totales.n)},
-                  {u"comparacion"_s, comparacion.texto},
-                  {u"comparacionTono"_s, int(comparacion.tono)},
-                  {u"proyeccion"_s, fin_reglas::lineaProyeccion(d)},
-                  {u"mayor"_s, fin_reglas::lineaMayor(d)},
-                  {u"conPresupuesto"_s, _periodo == u"mes"_s && _off == 0}};
+    FinResumenVista r;
+    r.etiqueta = d.etiqueta;
+    r.gastado = dinero::pesos(d.totales.gastos);
+    r.ingresos = dinero::pesos(d.totales.ingresos);
+    r.balance = dinero::balance(d.totales.ingresos, d.totales.gastos);
+    r.balanceNegativo = d.totales.ingresos < d.totales.gastos;
+    r.promedioDia = dinero::pesos(d.promedioDia);
+    r.movimientos = QString::number(d.totales.n);
+    r.comparacion = comparacion.texto;
+    r.comparacionTono = int(comparacion.tono);
+    r.proyeccion = fin_reglas::lineaProyeccion(d);
+    r.mayor = fin_reglas::lineaMayor(d);
+    r.conPresupuesto = _periodo == u"mes"_s && _off == 0;
     const auto p = fin_reglas::presupuesto(d.totales.gastos, d.presupuesto, d.proyeccion);
-    r.insert(u"hayPresupuesto"_s, p.estado != fin_reglas::EstadoPresupuesto::Sin);
-    r.insert(u"presupuesto"_s, dinero::pesos(d.presupuesto));
-    r.insert(u"presupuestoCampo"_s, d.presupuesto >= 1 ? dinero::miles(d.presupuesto) : QString());
-    r.insert(u"presupuestoLinea"_s, p.linea);
-    r.insert(u"presupuestoLlenado"_s, p.llenado);
-    r.insert(u"presupuestoColor"_s, p.color);
+    r.hayPresupuesto = p.estado != fin_reglas::EstadoPresupuesto::Sin;
+    r.presupuesto = dinero::pesos(d.presupuesto);
+    r.presupuestoCampo = d.presupuesto >= 1 ? dinero::miles(d.presupuesto) : QString();
+    r.presupuestoLinea = p.linea;
+    r.presupuestoLlenado = p.llenado;
+    r.presupuestoColor = p.color;
     return r;
 }
 
-QVariantMap FinanzasScreenModel::grafica() const
+FinGraficaVista FinanzasScreenModel::grafica() const
 {
     if (!_datos || _periodo == u"dia"_s || _datos->serie.isEmpty())
-        return {{u"mostrar"_s, false}};
-    QVariantMap r{{u"mostrar"_s, true},
-                  {u"titulo"_s, _periodo == u"anio"_s ? u"Por mes"_s : u"Por día"_s},
-                  {u"conPunto"_s, _puntoSel >= 0 && _puntoSel < _datos->serie.size()}};
-    if (r.value(u"conPunto"_s).toBool()) {
+        return {};
+    FinGraficaVista r;
+    r.mostrar = true;
+    r.titulo = _periodo == u"anio"_s ? u"Por mes"_s : u"Por día"_s;
+    r.conPunto = _puntoSel >= 0 && _puntoSel < _datos->serie.size();
+    if (r.conPunto) {
         const FinPunto &p = _datos->serie.at(_puntoSel);
-        r.insert(u"punto"_s, fin_reglas::tituloPunto(_periodo, p));
-        r.insert(u"puntoGasto"_s, signo(u"-"_s, p.gastos));
-        r.insert(u"puntoIngreso"_s, signo(u"+"_s, p.ingresos));
+        r.punto = fin_reglas::tituloPunto(_periodo, p);
+        r.puntoGasto = signo(u"-"_s, p.gastos);
+        r.puntoIngreso = signo(u"+"_s, p.ingresos);
     }
     return r;
 }
 
-QVariantMap FinanzasScreenModel::cats() const
+FinCatsVista FinanzasScreenModel::cats() const
 {
     if (!_datos || (_datos->catsGasto.isEmpty() && _datos->catsIngreso.isEmpty()))
-        return {{u"mostrar"_s, false}};
+        return {};
     const bool ingreso = _tipoCats == u"ingreso"_s;
     const bool vacio = (ingreso ? _datos->catsIngreso : _datos->catsGasto).isEmpty();
-    return {{u"mostrar"_s, true},
-            {u"titulo"_s, ingreso ? u"De dónde entra"_s : u"En qué se va"_s},
-            {u"vacio"_s,
-             vacio ? (ingreso ? u"Sin ingresos en este periodo."_s : u"Sin gastos en este periodo."_s) : QString()},
-            {u"catSelEtiqueta"_s, catEtiqueta(_catSel)},
-            {u"catSelIcono"_s, categorias::icono(_catSel)}};
+    FinCatsVista r;
+    r.mostrar = true;
+    r.titulo = ingreso ? u"De dónde entra"_s : u"En qué se va"_s;
+    if (vacio)
+        r.vacio = ingreso ? u"Sin ingresos en este periodo."_s : u"Sin gastos en este periodo."_s;
+    r.catSelEtiqueta = catEtiqueta(_catSel);
+    r.catSelIcono = categorias::icono(_catSel);
+    return r;
 }
 
-QVariantMap FinanzasScreenModel::movs() const
+FinMovsVista FinanzasScreenModel::movs() const
 {
     if (!_datos)
         return {};
@@ -132,8 +136,6 @@ QVariantMap FinanzasScreenModel::movs() const
         vacio = u"No hay movimientos aquí. Dile a Moxel lo que gastaste o toca \"Anotar\"."_s;
     else if (v.modoDia && v.dias.isEmpty())
         vacio = v.referenciaEsHoy ? u"Hoy no has anotado nada."_s : u"Nada ese día."_s;
-    return {{u"subtitulo"_s, fin_movs::subtitulo(v)},
-            {u"vacio"_s, vacio},
-            {u"enlaceMas"_s, fin_movs::textoEnlace(v.mas, v.noMostrados)},
-            {u"enlaceSoloDia"_s, fin_movs::textoEnlace(v.soloDia, v.noMostrados)}};
+    return {fin_movs::subtitulo(v), vacio, fin_movs::textoEnlace(v.mas, v.noMostrados),
+            fin_movs::textoEnlace(v.soloDia, v.noMostrados)};
 }

@@ -1,14 +1,13 @@
 #include "finance/finanzas_screen_model.h"
 
 #include "finance/dinero.h"
-#include "robot/moxel_controller.h"
 #include "utils/tarea.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-FuenteFinanzas FuenteFinanzas::de(MoxelController *controller)
+FuenteFinanzas FuenteFinanzas::de(FinanzasService *finanzas)
 {
-    QPointer<MoxelController> c(controller);
+    QPointer<FinanzasService> c(finanzas);
     FuenteFinanzas f;
     f.periodo = [c](QString p, int off) -> QCoro::Task<std::optional<FinPeriodo>> {
         // g++ 12 miscompiles co_await inside ?: and &&, hence the plain ifs here.
@@ -77,15 +76,15 @@ void FinanzasScreenModel::usar(FuenteFinanzas fuente, Reloj &reloj)
     refrescar();
 }
 
-void FinanzasScreenModel::setController(MoxelController *c)
+void FinanzasScreenModel::setFinanzas(FinanzasService *f)
 {
-    if (c == _controller)
+    if (f == _finanzas)
         return;
-    _controller = c;
-    _fuente = FuenteFinanzas::de(c);
+    _finanzas = f;
+    _fuente = FuenteFinanzas::de(f);
     _sheet.usar(_fuente.guardar, *_reloj);
     _editor.usar(_fuente.guardarConfig);
-    Q_EMIT controllerChanged();
+    Q_EMIT finanzasChanged();
 }
 
 QDate FinanzasScreenModel::hoy() const { return _reloj->ahora().date(); }
@@ -265,6 +264,6 @@ void FinanzasScreenModel::abrirSheet(const QString &id)
                 m = cada;
         }
     }
-    const FinConfig config = _controller ? _controller->finConfig() : FinConfig{};
+    const FinConfig config = _finanzas ? _finanzas->finConfig() : FinConfig{};
     _sheet.abrir(m, config.catsGasto, config.catsIngreso);
 }

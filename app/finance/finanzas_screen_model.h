@@ -2,8 +2,9 @@
 
 #include "finance/fin_config_editor.h"
 #include "finance/finanzas.h"
+#include "finance/finanzas_service.h"
+#include "finance/finanzas_vistas.h"
 #include "finance/mov_sheet_model.h"
-#include "robot/moxel_controller.h"
 #include "ui/filas_model.h"
 #include "utils/avisos.h"
 #include "utils/reloj.h"
@@ -16,7 +17,7 @@
 
 #include <functional>
 
-// Where the finance screen gets its data: the controller's operations, or a test's.
+// Where the finance screen gets its data: the finance service's operations, or a test's.
 struct FuenteFinanzas
 {
     std::function<QCoro::Task<std::optional<FinPeriodo>>(QString, int)> periodo;
@@ -26,7 +27,7 @@ struct FuenteFinanzas
     std::function<QCoro::Task<bool>(Movimiento, bool borrar)> guardar;
     std::function<QCoro::Task<bool>(FinConfig)> guardarConfig;
 
-    [[nodiscard]] static FuenteFinanzas de(MoxelController *controller);
+    [[nodiscard]] static FuenteFinanzas de(FinanzasService *finanzas);
 };
 
 // The finance screen's state: which period is shown, what came back for it, the filters
@@ -36,7 +37,7 @@ class FinanzasScreenModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(FinanzasService *finanzas READ finanzas WRITE setFinanzas NOTIFY finanzasChanged)
     Q_PROPERTY(QString periodo READ periodo NOTIFY estadoChanged)
     Q_PROPERTY(int off READ off NOTIFY estadoChanged)
     // The next arrow and "Volver a hoy" only for a past period.
@@ -50,10 +51,10 @@ class FinanzasScreenModel : public QObject
     Q_PROPERTY(bool verTodo READ verTodo NOTIFY filtrosChanged)
     Q_PROPERTY(int puntoSel READ puntoSel NOTIFY puntoSelChanged)
     // Everything below is derived; Avisos notifies what changed.
-    Q_PROPERTY(QVariantMap resumen READ resumen NOTIFY resumenChanged)
-    Q_PROPERTY(QVariantMap grafica READ grafica NOTIFY graficaChanged)
-    Q_PROPERTY(QVariantMap cats READ cats NOTIFY catsChanged)
-    Q_PROPERTY(QVariantMap movs READ movs NOTIFY movsChanged)
+    Q_PROPERTY(FinResumenVista resumen READ resumen NOTIFY resumenChanged)
+    Q_PROPERTY(FinGraficaVista grafica READ grafica NOTIFY graficaChanged)
+    Q_PROPERTY(FinCatsVista cats READ cats NOTIFY catsChanged)
+    Q_PROPERTY(FinMovsVista movs READ movs NOTIFY movsChanged)
     Q_PROPERTY(FilasModel *columnas READ columnas CONSTANT)
     Q_PROPERTY(FilasModel *categorias READ categorias CONSTANT)
     Q_PROPERTY(FilasModel *historico READ historico CONSTANT)
@@ -63,11 +64,11 @@ class FinanzasScreenModel : public QObject
 
 public:
     explicit FinanzasScreenModel(QObject *parent = nullptr);
-    // Tests hand in their data and clock; screens set the controller.
+    // Tests hand in their data and clock; screens set the finance service.
     void usar(FuenteFinanzas fuente, Reloj &reloj);
 
-    [[nodiscard]] MoxelController *controller() const { return _controller; }
-    void setController(MoxelController *c);
+    [[nodiscard]] FinanzasService *finanzas() const { return _finanzas; }
+    void setFinanzas(FinanzasService *f);
     [[nodiscard]] QString periodo() const { return _periodo; }
     [[nodiscard]] int off() const { return _off; }
     [[nodiscard]] bool pasado() const { return _off < 0; }
@@ -82,10 +83,10 @@ public:
     [[nodiscard]] int limite() const { return _limite; }
     [[nodiscard]] bool verTodo() const { return _verTodo; }
     [[nodiscard]] int puntoSel() const { return _puntoSel; }
-    [[nodiscard]] QVariantMap resumen() const;
-    [[nodiscard]] QVariantMap grafica() const;
-    [[nodiscard]] QVariantMap cats() const;
-    [[nodiscard]] QVariantMap movs() const;
+    [[nodiscard]] FinResumenVista resumen() const;
+    [[nodiscard]] FinGraficaVista grafica() const;
+    [[nodiscard]] FinCatsVista cats() const;
+    [[nodiscard]] FinMovsVista movs() const;
     [[nodiscard]] FilasModel *columnas() { return &_columnas; }
     [[nodiscard]] FilasModel *categorias() { return &_categorias; }
     [[nodiscard]] FilasModel *historico() { return &_filasHistorico; }
@@ -123,7 +124,7 @@ public:
     void _ir(const QString &p, int off);
 
 Q_SIGNALS:
-    void controllerChanged();
+    void finanzasChanged();
     void estadoChanged();
     void cargandoChanged();
     void datosChanged();
@@ -145,7 +146,7 @@ private:
     QCoro::Task<> _administrar();
     [[nodiscard]] QDate hoy() const;
 
-    QPointer<MoxelController> _controller;
+    QPointer<FinanzasService> _finanzas;
     FuenteFinanzas _fuente;
     Reloj *_reloj;
     QString _periodo = QStringLiteral("mes");

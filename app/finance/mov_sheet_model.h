@@ -23,6 +23,8 @@ class MovSheetModel : public QObject
     QML_UNCREATABLE("Lo crea la pantalla de finanzas")
     Q_PROPERTY(bool abierto READ abierto NOTIFY abiertoChanged)
     Q_PROPERTY(QString tipo READ tipo WRITE elegirTipo NOTIFY camposChanged)
+    // The amount in the income colour.
+    Q_PROPERTY(bool ingreso READ ingreso NOTIFY camposChanged)
     Q_PROPERTY(QString monto READ monto WRITE setMonto NOTIFY camposChanged)
     Q_PROPERTY(QString descripcion READ descripcion WRITE setDescripcion NOTIFY camposChanged)
     Q_PROPERTY(QString categoria READ categoria WRITE elegirCategoria NOTIFY camposChanged)
@@ -55,6 +57,7 @@ public:
 
     [[nodiscard]] bool abierto() const { return _abierto; }
     [[nodiscard]] QString tipo() const { return _m.tipo; }
+    [[nodiscard]] bool ingreso() const { return _m.esIngreso(); }
     [[nodiscard]] QString monto() const { return _monto; }
     [[nodiscard]] QString descripcion() const { return _descripcion; }
     [[nodiscard]] QString categoria() const { return _m.categoria; }
@@ -103,7 +106,7 @@ Q_SIGNALS:
     void diaElegidoChanged();
     void otraFechaChanged();
     void pickerInicioChanged();
-    // A change reached the service (or was tried): the screen reloads with history.
+    // The service took a change: the screen reloads with history. Not sent on a failure.
     void movimientoCambiado();
 
 private:

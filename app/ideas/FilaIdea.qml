@@ -8,7 +8,7 @@ import Moxel
 // card, or the closing "write one" button.
 Item {
     id: fila
-    required property string tipo
+    required property int tipo // IdeasModel.Fila
     required property string dia
     required property string id
     required property string texto
@@ -18,23 +18,23 @@ Item {
     signal borrar(string id, string texto)
     signal escribir()
 
-    implicitHeight: tipo === "dia" ? cabecera.implicitHeight + 12
-                  : tipo === "idea" ? tarjeta.implicitHeight
-                  : tipo === "pie" ? pie.implicitHeight
-                  : tipo === "vacia" ? vacia.implicitHeight + 24
+    implicitHeight: tipo === IdeasModel.FilaDia ? cabecera.implicitHeight + 12
+                  : tipo === IdeasModel.FilaIdea ? tarjeta.implicitHeight
+                  : tipo === IdeasModel.FilaPie ? pie.implicitHeight
+                  : tipo === IdeasModel.FilaVacia ? vacia.implicitHeight + 24
                   : cargando.implicitHeight
 
     BusyIndicator {
         id: cargando
         objectName: "cargandoIdeas"
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: fila.tipo === "cargando"
+        visible: fila.tipo === IdeasModel.FilaCargando
         running: visible
     }
     ColumnLayout {
         id: vacia
         objectName: "ideasVacia"
-        visible: fila.tipo === "vacia"
+        visible: fila.tipo === IdeasModel.FilaVacia
         y: 24
         width: parent.width
         spacing: 8
@@ -60,7 +60,7 @@ Item {
     }
     ColumnLayout {
         id: pie
-        visible: fila.tipo === "pie"
+        visible: fila.tipo === IdeasModel.FilaPie
         width: parent.width
         spacing: 12
         GoldButton {
@@ -84,7 +84,7 @@ Item {
     Text {
         id: cabecera
         textFormat: Text.PlainText
-        visible: fila.tipo === "dia"
+        visible: fila.tipo === IdeasModel.FilaDia
         anchors.bottom: parent.bottom
         text: fila.dia
         color: MoxelTheme.primary
@@ -95,7 +95,7 @@ Item {
     MoxelCard {
         id: tarjeta
         objectName: "tarjetaIdea"
-        visible: fila.tipo === "idea"
+        visible: fila.tipo === IdeasModel.FilaIdea
         width: parent.width
         padding: 16
         RowLayout {

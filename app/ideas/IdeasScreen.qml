@@ -9,10 +9,12 @@ Item {
     id: pantalla
     objectName: "ideasScreen"
     required property MoxelController controller
+    // The robot's ideas, which the screen reads and changes.
+    required property NotasService notas
 
     IdeasModel {
         id: ideas
-        controller: pantalla.controller
+        servicio: pantalla.notas
         onAviso: (texto, fallo) => avisoIdeas.mostrar(texto, 4000, fallo)
     }
     // A view asked for with the section: "nueva" opens the idea sheet, "borrar" the
@@ -20,15 +22,15 @@ Item {
     property bool borrarAlMostrar: false
     Component.onCompleted: {
         ideas.iniciar()
-        const vista = DesktopNav.tomarVista("Ideas")
-        if (vista === "nueva")
+        const vista = ideas.vistaPedida()
+        if (vista === IdeasModel.VistaNueva)
             hoja.abrir()
-        borrarAlMostrar = vista === "borrar"
+        borrarAlMostrar = vista === IdeasModel.VistaBorrar
     }
     function borrarPrimera() {
         for (let i = 0; borrarAlMostrar && i < lista.count; ++i) {
             const fila = lista.itemAtIndex(i) as FilaIdea
-            if (fila && fila.tipo === "idea") {
+            if (fila && fila.tipo === IdeasModel.FilaIdea) {
                 borrarAlMostrar = false
                 confirmar.pedir(fila.id, fila.texto)
             }

@@ -1,41 +1,42 @@
 #include "ideas/ideas_model.h"
 
-#include "robot/moxel_controller.h"
+#include "ideas/notas_service.h"
+#include "ui/desktop_nav.h"
 #include "utils/tarea.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 IdeasModel::IdeasModel(QObject *parent) : QObject(parent) { _filas.setParent(this); }
 
-void IdeasModel::setController(MoxelController *c)
+void IdeasModel::setServicio(NotasService *c)
 {
-    if (c == _controller)
+    if (c == _servicio)
         return;
-    if (_controller)
-        disconnect(_controller, nullptr, this, nullptr);
-    _controller = c;
+    if (_servicio)
+        disconnect(_servicio, nullptr, this, nullptr);
+    _servicio = c;
     if (c)
-        connect(c, &MoxelController::notasChanged, this, &IdeasModel::releer);
+        connect(c, &NotasService::notasChanged, this, &IdeasModel::releer);
     releer();
-    Q_EMIT controllerChanged();
+    Q_EMIT servicioChanged();
 }
 
 void IdeasModel::releer()
 {
-    const QList<Nota> notas = _controller ? _controller->notas() : QList<Nota>{};
-    const bool cargando = _controller && _controller->loadingNotas() && notas.isEmpty();
+    const QList<Nota> notas = _servicio ? _servicio->notas() : QList<Nota>{};
+    const bool cargando = _servicio && _servicio->loadingNotas() && notas.isEmpty();
     const bool vacia = !cargando && notas.isEmpty();
     // The spinner or the empty note, and the "write one" button, are rows of the list
     // too: Qt 6.4 never creates a ListView header or footer from a bound component.
     QList<QVariantList> filas;
     if (cargando || vacia)
-        filas.append({cargando ? u"cargando"_s : u"vacia"_s, {}, {}, {}, {}, {}, {}});
+        filas.append({cargando ? FilaCargando : FilaVacia, {}, {}, {}, {}, {}, {}});
     for (const GrupoNotas &g : notas::_porDia(notas, _reloj->ahora().date())) {
-        filas.append({u"dia"_s, g.dia, {}, {}, {}, {}, {}});
+        filas.append({FilaDia, g.dia, {}, {}, {}, {}, {}});
         for (const Nota &n : g.notas)
-            filas.append({u"idea"_s, g.dia, n.id, n.texto, n.tema, n.porVoz(), notas::hora(n)});
+            filas.append({FilaIdea, g.dia, n.id, n.texto, n.tema, n.porVoz(), notas::hora(n)});
     }
-    filas.append({u"pie"_s, {}, {}, {}, {}, {}, {}});
+    filas.append({FilaPie, {}, {}, {}, {}, {}, {}});
     _filas.poner(filas);
     if (cargando != _cargando) {
         _cargando = cargando;
@@ -51,8 +52,16 @@ void IdeasModel::iniciar() { QMetaObject::invokeMethod(this, &IdeasModel::refres
 
 void IdeasModel::refrescar()
 {
-    if (_controller)
-        tarea::lanzar(_controller->fetchNotas());
+    if (_servicio)
+        tarea::lanzar(_servicio->fetchNotas());
+}
+
+int IdeasModel::vistaPedida()
+{
+    const QString vista = DesktopNav::instancia().tomarVista(u"Ideas"_s);
+    if (vista == u"nueva"_s)
+        return VistaNueva;
+    return vista == u"borrar"_s ? VistaBorrar : VistaNinguna;
 }
 
 QString IdeasModel::paraGuardar(const QString &texto) { return texto.left(kMaxTexto).trimmed(); }
@@ -61,8 +70,8 @@ QCoro::Task<bool> IdeasModel::_guardar(QString texto)
 {
     QPointer<IdeasModel> yo(this);
     bool ok = false;
-    if (_controller)
-        ok = co_await _controller->createNota(paraGuardar(texto));
+    if (_servicio)
+        ok = co_await _servicio->createNota(paraGuardar(texto));
     if (yo && !ok)
         Q_EMIT aviso(u"No se pudo guardar."_s, true);
     co_return ok;
@@ -79,9 +88,9 @@ void IdeasModel::guardar(const QString &texto)
 void IdeasModel::borrar(const QString &id)
 {
     // A failed delete says nothing: the idea simply stays in the list.
-    if (_controller)
-        tarea::lanzar([](QPointer<MoxelController> c, QString i) -> QCoro::Task<> {
+    if (_servicio)
+        tarea::lanzar([](QPointer<NotasService> c, QString i) -> QCoro::Task<> {
             if (c)
                 co_await c->deleteNota(i);
-        }(_controller, id));
+        }(_servicio, id));
 }

@@ -9,31 +9,34 @@
 
 #include <qcorotask.h>
 
-class MoxelController;
+class NotasService;
 
-// The Ideas screen: the controller's ideas as day headings and cards, and what adding
+// The Ideas screen: the robot's ideas (NotasService) as day headings and cards, and what adding
 // or deleting one says back.
 class IdeasModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(NotasService *servicio READ servicio WRITE setServicio NOTIFY servicioChanged)
     Q_PROPERTY(FilasModel *filas READ filas CONSTANT)
     Q_PROPERTY(bool cargando READ cargando NOTIFY cargandoChanged)
     Q_PROPERTY(bool vacia READ vacia NOTIFY vaciaChanged)
     Q_PROPERTY(int maxTexto READ maxTexto CONSTANT)
 
 public:
-    // A row is a day heading ("dia") or an idea ("idea").
     enum Rol { Tipo = Qt::UserRole + 1, Dia, Id, Texto, Tema, PorVoz, Hora };
     Q_ENUM(Rol)
+    // What a row is (its `tipo`): the spinner, the empty note, a day heading, an idea, or
+    // the closing "write one" button.
+    enum Fila { FilaCargando, FilaVacia, FilaDia, FilaIdea, FilaPie };
+    Q_ENUM(Fila)
     static constexpr int kMaxTexto = 400;
 
     explicit IdeasModel(QObject *parent = nullptr);
     void usarReloj(Reloj &reloj) { _reloj = &reloj; }
 
-    [[nodiscard]] MoxelController *controller() const { return _controller; }
-    void setController(MoxelController *c);
+    [[nodiscard]] NotasService *servicio() const { return _servicio; }
+    void setServicio(NotasService *c);
     [[nodiscard]] FilasModel *filas() { return &_filas; }
     // Only while an empty list loads: a list on screen stays while it refreshes.
     [[nodiscard]] bool cargando() const { return _cargando; }
@@ -43,6 +46,11 @@ public:
     // Reads the ideas once the screen has shown its first frame.
     Q_INVOKABLE void iniciar();
     Q_INVOKABLE void refrescar();
+    // The view asked for with the section, handed out once: "nueva" (the idea sheet
+    // open) or "borrar" (the first idea's delete confirmation).
+    enum VistaPedida { VistaNinguna, VistaNueva, VistaBorrar };
+    Q_ENUM(VistaPedida)
+    Q_INVOKABLE [[nodiscard]] static int vistaPedida();
     // The sheet's text, trimmed; "" when there is nothing to save.
     Q_INVOKABLE [[nodiscard]] static QString paraGuardar(const QString &texto);
     Q_INVOKABLE void guardar(const QString &texto);
@@ -51,7 +59,7 @@ public:
     QCoro::Task<bool> _guardar(QString texto);
 
 Q_SIGNALS:
-    void controllerChanged();
+    void servicioChanged();
     void cargandoChanged();
     void vaciaChanged();
     // A short message for the floating notice; `fallo` paints it red.
@@ -60,7 +68,7 @@ Q_SIGNALS:
 private:
     void releer();
 
-    QPointer<MoxelController> _controller;
+    QPointer<NotasService> _servicio;
     Reloj *_reloj = &Reloj::real();
     FilasModel _filas{{"tipo", "dia", "id", "texto", "tema", "porVoz", "hora"}};
     bool _cargando = false;

@@ -30,10 +30,13 @@ Popup {
         if (entrada.panel === Tienda.Notificaciones)
             propiedades.vista = hoja.vista
         const calendario = entrada.panel === Tienda.CalendarioGoogle || entrada.panel === Tienda.CalendarioOutlook
-        if (calendario && accion === "conectar")
-            propiedades.conectarAlCargar = true
-        if (calendario && accion === "desconectar")
-            propiedades.desconectarAlCargar = true
+        if (calendario) {
+            propiedades.outlook = entrada.panel === Tienda.CalendarioOutlook
+            propiedades.conectarAlCargar = accion === "conectar"
+            propiedades.desconectarAlCargar = accion === "desconectar"
+        }
+        if (entrada.panel === Tienda.CorreoWeb || entrada.panel === Tienda.AppleMail || entrada.panel === Tienda.Workspace)
+            propiedades.tipo = entrada.panel
         contenido.setSource(archivoDe(entrada.panel), propiedades)
         open()
     }

@@ -16,12 +16,14 @@ ColumnLayout {
     property bool conectarAlCargar: false
     // The same for the first account's "Desconectar", which only asks.
     property bool desconectarAlCargar: false
+    // Outlook's calendar rather than Google's.
+    property bool outlook: false
     spacing: 14
 
     CalendarioPanel {
         id: modelo
         controller: panel.controller
-        prov: panel.clave === "outlook_calendar" ? "ms" : "google"
+        prov: panel.outlook ? "ms" : "google"
     }
     Component.onCompleted: modelo.abrir()
     Connections {

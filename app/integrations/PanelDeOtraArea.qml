@@ -10,14 +10,16 @@ ColumnLayout {
     objectName: "panelOtraArea"
     required property MoxelController controller
     required property string clave
+    // Which area's panel (Tienda.Panel): the workspace's, the web mail's, else the mail program's.
+    required property int tipo
     spacing: 14
     Loader {
         id: contenido
         Layout.fillWidth: true
         Component.onCompleted: {
-            if (panel.clave === "workspace") {
+            if (panel.tipo === Tienda.Workspace) {
                 setSource("../workspace/PanelWorkspace.qml", { workspace: Servicios.workspace })
-            } else if (panel.clave === "correo_web") {
+            } else if (panel.tipo === Tienda.CorreoWeb) {
                 setSource("../mail/PanelCorreoWeb.qml", { correo: Servicios.correo })
             } else {
                 const cuentas = Servicios.cuentasCorreo()

@@ -9,6 +9,7 @@ ColumnLayout {
     id: panel
     objectName: "panelFinanzas"
     required property MoxelController controller
+    readonly property FinanzasService finanzas: Servicios.finanzas
     required property string clave
     signal abrirFinanzas()
     spacing: 10
@@ -21,12 +22,12 @@ ColumnLayout {
     }
     Text {
         objectName: "lineaMes"
-        visible: panel.controller.hayResumen
+        visible: panel.finanzas !== null && panel.finanzas.hayResumen
         Layout.fillWidth: true
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
         // Read again whenever the summary changes.
-        text: panel.controller.hayResumen ? FinFormato.lineaMes(panel.controller) : ""
+        text: visible ? FinFormato.lineaMes(panel.finanzas) : ""
         color: MoxelTheme.text
         font.family: MoxelTheme.body
         font.pixelSize: 14

@@ -20,46 +20,38 @@ Item {
         plugins: Servicios.plugins
         onAbrirPanel: (id) => hoja.abrirCon(id)
         onCerrarPanel: hoja.close()
+        // A view asked for with the section.
+        onPedidoBuscar: (texto) => {
+            vista.filtro.busquedaAbierta = true
+            buscador.text = texto
+            desplazarLuego.start()
+        }
+        // The stack that shows it is still being built.
+        onPedidoNotificaciones: notificacionesLuego.start()
+        onPedidoPanel: (id, accion) => {
+            if (accion === TiendaVista.Conectar)
+                hoja.abrirConectando(id)
+            else if (accion === TiendaVista.Desconectar)
+                hoja.abrirDesconectando(id)
+            else
+                hoja.abrirCon(id)
+        }
     }
     Component.onCompleted: {
         vista.abrir()
-        if (DesktopNav.pantalla === "Moxel Store")
-            mostrar(DesktopNav.vista)
-    }
-
-    // A view asked for with the section: "buscar:<texto>" opens the search with that
-    // text, "notificaciones" the phone-app list, an entry's id its settings,
-    // "<id>:conectar" a calendar entry's settings waiting for the browser, and
-    // "<id>:desconectar" the same settings asking to disconnect the first account.
-    function mostrar(pedida: string) {
-        if (pedida.endsWith(":conectar")) {
-            hoja.abrirConectando(pedida.slice(0, -":conectar".length))
-        } else if (pedida.endsWith(":desconectar")) {
-            hoja.abrirDesconectando(pedida.slice(0, -":desconectar".length))
-        } else if (pedida.startsWith("buscar:")) {
-            vista.filtro.busquedaAbierta = true
-            buscador.text = pedida.substring(7)
-            diferido.pedir("desplazar")
-        } else if (pedida === "notificaciones") {
-            // The stack that shows it is still being built.
-            diferido.pedir("notificaciones")
-        } else if (pedida !== "") {
-            hoja.abrirCon(pedida)
-        }
+        vista.atenderPedido()
     }
 
     // What a requested view does once the page is laid out and on its stack.
     Timer {
-        id: diferido
-        property string accion: ""
-        function pedir(a: string) { accion = a; start() }
+        id: notificacionesLuego
         interval: 0
-        onTriggered: {
-            if (accion === "notificaciones")
-                pagina.abrirNotificaciones()
-            else if (accion === "desplazar")
-                desplazable.contentY = plugins.y + 40
-        }
+        onTriggered: pagina.abrirNotificaciones()
+    }
+    Timer {
+        id: desplazarLuego
+        interval: 0
+        onTriggered: desplazable.contentY = plugins.y + 40
     }
 
     Flickable {

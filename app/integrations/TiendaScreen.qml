@@ -23,7 +23,7 @@ Item {
             }
             onAbrirFinanzas: {
                 const pagina = pila.push(Qt.resolvedUrl("../finance/FinanzasScreen.qml"),
-                                         { controller: pantalla.controller, comoPagina: true })
+                                         { controller: pantalla.controller, finanzas: Servicios.finanzas, comoPagina: true })
                 pagina.volver.connect(() => pila.pop())
             }
         }

@@ -1,6 +1,7 @@
 #include "integrations/tienda_vista.h"
 
 #include "robot/moxel_controller.h"
+#include "ui/desktop_nav.h"
 #include "workspace/workspace_service.h"
 
 TiendaVista::TiendaVista(QObject *parent) : QObject(parent)
@@ -121,4 +122,36 @@ QVariantMap TiendaVista::entrada(const QString &id) const
             {QStringLiteral("tono"), d.color},
             {QStringLiteral("instalado"), d.instalado},
             {QStringLiteral("panel"), int(d.panel)}};
+}
+
+PedidoTienda PedidoTienda::leer(const QString &vista)
+{
+    static const QString conectar = QStringLiteral(":conectar");
+    static const QString desconectar = QStringLiteral(":desconectar");
+    static const QString buscar = QStringLiteral("buscar:");
+    if (vista.isEmpty())
+        return {};
+    if (vista.endsWith(conectar))
+        return {Panel, vista.chopped(conectar.size()), TiendaVista::Conectar};
+    if (vista.endsWith(desconectar))
+        return {Panel, vista.chopped(desconectar.size()), TiendaVista::Desconectar};
+    if (vista.startsWith(buscar))
+        return {Buscar, vista.mid(buscar.size()), TiendaVista::SoloAbrir};
+    if (vista == QLatin1String("notificaciones"))
+        return {Notificaciones, {}, TiendaVista::SoloAbrir};
+    return {Panel, vista, TiendaVista::SoloAbrir};
+}
+
+void TiendaVista::atenderPedido()
+{
+    const DesktopNav &nav = DesktopNav::instancia();
+    if (nav.pantalla() != QLatin1String("Moxel Store"))
+        return;
+    const PedidoTienda p = PedidoTienda::leer(nav.vista());
+    switch (p.tipo) {
+    case PedidoTienda::Buscar: Q_EMIT pedidoBuscar(p.texto); break;
+    case PedidoTienda::Notificaciones: Q_EMIT pedidoNotificaciones(); break;
+    case PedidoTienda::Panel: Q_EMIT pedidoPanel(p.texto, p.accion); break;
+    case PedidoTienda::Ninguno: break;
+    }
 }

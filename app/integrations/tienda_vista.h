@@ -9,6 +9,21 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+// A view asked for with the store section, read once: "buscar:<texto>" opens the search
+// with that text, "notificaciones" the phone-app list, an entry's id its settings,
+// "<id>:conectar" a calendar entry's settings waiting for the browser, and
+// "<id>:desconectar" the same settings asking to disconnect the first account.
+struct PedidoTienda
+{
+    enum Tipo { Ninguno, Buscar, Notificaciones, Panel };
+    Tipo tipo = Ninguno;
+    QString texto; // what to search, or the entry's id
+    int accion = 0; // TiendaVista::AccionPanel
+    friend bool operator==(const PedidoTienda &, const PedidoTienda &) = default;
+
+    [[nodiscard]] static PedidoTienda leer(const QString &vista);
+};
+
 // The store screen's state: the entries with live readiness, the search over them, and
 // what installing, opening and uninstalling an entry do.
 class TiendaVista : public QObject
@@ -24,6 +39,10 @@ class TiendaVista : public QObject
     Q_PROPERTY(bool ancsReady READ ancsReady NOTIFY ancsReadyChanged)
 
 public:
+    // What a requested settings sheet does once open.
+    enum AccionPanel { SoloAbrir, Conectar, Desconectar };
+    Q_ENUM(AccionPanel)
+
     explicit TiendaVista(QObject *parent = nullptr);
 
     [[nodiscard]] MoxelController *controller() const { return _controller; }
@@ -48,6 +67,10 @@ public:
 
     [[nodiscard]] tienda::Contexto contexto() const;
 
+    // The view asked for with the section (DesktopNav), answered through one of the
+    // signals below; nothing when the request was for another section.
+    Q_INVOKABLE void atenderPedido();
+
 Q_SIGNALS:
     void controllerChanged();
     void workspaceChanged();
@@ -55,6 +78,9 @@ Q_SIGNALS:
     void ancsReadyChanged();
     void abrirPanel(const QString &id);
     void cerrarPanel();
+    void pedidoBuscar(const QString &texto);
+    void pedidoNotificaciones();
+    void pedidoPanel(const QString &id, int accion);
 
 private:
     void recalcular();

@@ -9,10 +9,12 @@ Item {
     id: pantalla
     objectName: "correoScreen"
     required property MoxelController controller
+    // The robot's mail notices, which the screen reads and changes.
+    required property AvisosCorreoService avisos
 
     CorreoModel {
         id: correo
-        controller: pantalla.controller
+        servicio: pantalla.avisos
         onAviso: (texto, fallo) => avisoCorreo.mostrar(texto, 4000, fallo)
     }
     // A view asked for with the section: "editar" opens the first active notice's editor,
@@ -27,7 +29,7 @@ Item {
         dialogo.editar(activos.data(primero, CorreoModel.Id), activos.data(primero, CorreoModel.Tipo), activos.data(primero, CorreoModel.Valor))
     }
     Component.onCompleted: {
-        editarAlLeer = DesktopNav.tomarVista("Correo") === "editar"
+        editarAlLeer = correo.pidieronEditar()
         correo.iniciar()
         editarPrimero()
     }

@@ -62,14 +62,14 @@ MoxelDialog {
             id: campo
             objectName: "campoAviso"
             Layout.fillWidth: true
-            visible: dialogo.tipo !== "cualquiera"
+            visible: dialogo.modelo.llevaValor(dialogo.tipo)
             etiqueta: dialogo.modelo.pista(dialogo.tipo)
             onAccepted: dialogo.accept()
         }
         Text {
             textFormat: Text.PlainText
             Layout.fillWidth: true
-            visible: dialogo.tipo === "remitente"
+            visible: dialogo.modelo.avisaParecidos(dialogo.tipo)
             wrapMode: Text.WordWrap
             text: "Con una dirección, Moxel también avisa si llega de una muy parecida."
             color: MoxelTheme.textFaint

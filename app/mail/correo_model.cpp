@@ -1,38 +1,35 @@
 #include "mail/correo_model.h"
 
-#include "music/musica_service.h"
-#include "robot/moxel_controller.h"
+#include "mail/avisos_correo_service.h"
+#include "platform/abrir_web.h"
+#include "ui/desktop_nav.h"
 #include "utils/tarea.h"
-
-#include <QDesktopServices>
 
 using namespace Qt::Literals::StringLiterals;
 
-CorreoModel::CorreoModel(QObject *parent)
-    : QObject(parent)
-    , abridor([](const QUrl &u) { return QDesktopServices::openUrl(u); })
+CorreoModel::CorreoModel(QObject *parent) : QObject(parent), abridor(abrir_web::delSistema())
 {
     _activos.setParent(this);
     _terminados.setParent(this);
     _llegados.setParent(this);
 }
 
-void CorreoModel::setController(MoxelController *c)
+void CorreoModel::setServicio(AvisosCorreoService *c)
 {
-    if (c == _controller)
+    if (c == _servicio)
         return;
-    if (_controller)
-        disconnect(_controller, nullptr, this, nullptr);
-    _controller = c;
+    if (_servicio)
+        disconnect(_servicio, nullptr, this, nullptr);
+    _servicio = c;
     if (c)
-        connect(c, &MoxelController::correoAvisosChanged, this, &CorreoModel::releer);
+        connect(c, &AvisosCorreoService::correoAvisosChanged, this, &CorreoModel::releer);
     releer();
-    Q_EMIT controllerChanged();
+    Q_EMIT servicioChanged();
 }
 
 void CorreoModel::releer()
 {
-    const QList<CorreoAviso> avisos = _controller ? _controller->correoAvisos() : QList<CorreoAviso>{};
+    const QList<CorreoAviso> avisos = _servicio ? _servicio->correoAvisos() : QList<CorreoAviso>{};
     const QDate hoy = _reloj->ahora().date();
     QList<QVariantList> activos;
     QList<QVariantList> terminados;
@@ -55,8 +52,8 @@ void CorreoModel::releer()
     _subEsperando = correo_avisos::subtituloEsperando(static_cast<int>(activos.size()));
     _subLlegaron = correo_avisos::subtituloLlegaron(nuevos, static_cast<int>(llegados.size()));
     _hayNuevos = nuevos > 0;
-    _errorLectura = _controller && _controller->avisosErr() && avisos.isEmpty();
-    _cargando = _controller && _controller->loadingAvisos();
+    _errorLectura = _servicio && _servicio->avisosErr() && avisos.isEmpty();
+    _cargando = _servicio && _servicio->loadingAvisos();
     Q_EMIT textosChanged();
 }
 
@@ -81,33 +78,35 @@ void CorreoModel::programar()
 
 void CorreoModel::actualizar()
 {
-    if (_controller)
-        tarea::lanzar(_controller->fetchCorreoAvisos());
+    if (_servicio)
+        tarea::lanzar(_servicio->fetchCorreoAvisos());
 }
 
 void CorreoModel::dejarDeEsperar(int id)
 {
     // A failed cancel says nothing: the notice stays in the list.
-    if (_controller)
-        tarea::lanzar([](QPointer<MoxelController> c, int i) -> QCoro::Task<> {
+    if (_servicio)
+        tarea::lanzar([](QPointer<AvisosCorreoService> c, int i) -> QCoro::Task<> {
             if (c)
                 co_await c->cancelarCorreoAviso(i);
-        }(_controller, id));
+        }(_servicio, id));
 }
 
 void CorreoModel::marcarTodoLeido()
 {
-    if (_controller)
-        tarea::lanzar(_controller->marcarCorreoVisto(0));
+    if (_servicio)
+        tarea::lanzar(_servicio->marcarCorreoVisto(0));
 }
 
 void CorreoModel::tocarLlegado(int id, const QString &url, bool visto)
 {
-    if (!visto && _controller && id != 0)
-        tarea::lanzar(_controller->marcarCorreoVisto(id));
+    if (!visto && _servicio && id != 0)
+        tarea::lanzar(_servicio->marcarCorreoVisto(id));
     if (!url.isEmpty())
-        (void)MusicaService::abrirWeb(url, abridor);
+        (void)abrir_web::abrir(url, abridor);
 }
+
+bool CorreoModel::pidieronEditar() { return DesktopNav::instancia().tomarVista(u"Correo"_s) == u"editar"_s; }
 
 QString CorreoModel::tipoInicial(const QString &tipo)
 {
@@ -125,8 +124,12 @@ QString CorreoModel::pista(const QString &tipo)
 
 bool CorreoModel::sePuedeGuardar(const QString &tipo, const QString &texto)
 {
-    return tipo == QLatin1String("cualquiera") || !texto.trimmed().isEmpty();
+    return !llevaValor(tipo) || !texto.trimmed().isEmpty();
 }
+
+bool CorreoModel::llevaValor(const QString &tipo) { return tipo != QLatin1String("cualquiera"); }
+
+bool CorreoModel::avisaParecidos(const QString &tipo) { return tipo == QLatin1String("remitente"); }
 
 QCoro::Task<bool> CorreoModel::_guardarAviso(int id, QString tipo, QString texto)
 {
@@ -134,8 +137,8 @@ QCoro::Task<bool> CorreoModel::_guardarAviso(int id, QString tipo, QString texto
     if (!sePuedeGuardar(tipo, texto))
         co_return false;
     bool ok = false;
-    if (_controller)
-        ok = co_await _controller->editarCorreoAviso(id, tipo, texto);
+    if (_servicio)
+        ok = co_await _servicio->editarCorreoAviso(id, tipo, texto);
     if (yo && !ok)
         Q_EMIT aviso(u"No se pudo guardar."_s, true);
     co_return ok;

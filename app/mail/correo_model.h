@@ -12,7 +12,7 @@
 
 #include <functional>
 
-class MoxelController;
+class AvisosCorreoService;
 
 // The "Correo" screen: what the robot waits for, what arrived, and the edit dialog's
 // rules. It refreshes every 60 s for as long as it exists (the shell keeps only the
@@ -21,7 +21,7 @@ class CorreoModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    Q_PROPERTY(AvisosCorreoService *servicio READ servicio WRITE setServicio NOTIFY servicioChanged)
     Q_PROPERTY(FilasModel *activos READ activos CONSTANT)
     Q_PROPERTY(FilasModel *terminados READ terminados CONSTANT)
     Q_PROPERTY(FilasModel *llegados READ llegados CONSTANT)
@@ -43,8 +43,8 @@ public:
     // Opens web addresses (the default browser); tests record them instead.
     std::function<bool(const QUrl &)> abridor;
 
-    [[nodiscard]] MoxelController *controller() const { return _controller; }
-    void setController(MoxelController *c);
+    [[nodiscard]] AvisosCorreoService *servicio() const { return _servicio; }
+    void setServicio(AvisosCorreoService *c);
     [[nodiscard]] FilasModel *activos() { return &_activos; }
     [[nodiscard]] FilasModel *terminados() { return &_terminados; }
     [[nodiscard]] FilasModel *llegados() { return &_llegados; }
@@ -64,14 +64,20 @@ public:
 
     // The edit dialog: the chip it starts on, the field's hint, and whether "Guardar"
     // sends anything.
+    // The section was asked for with the view "editar" (edit the first notice); answered once.
+    Q_INVOKABLE [[nodiscard]] static bool pidieronEditar();
     Q_INVOKABLE [[nodiscard]] static QString tipoInicial(const QString &tipo);
     Q_INVOKABLE [[nodiscard]] static QString pista(const QString &tipo);
     Q_INVOKABLE [[nodiscard]] static bool sePuedeGuardar(const QString &tipo, const QString &texto);
+    // A notice of this kind names something to watch for (every kind but "cualquiera").
+    Q_INVOKABLE [[nodiscard]] static bool llevaValor(const QString &tipo);
+    // A sender's address also catches near look-alikes; the dialog says so.
+    Q_INVOKABLE [[nodiscard]] static bool avisaParecidos(const QString &tipo);
     Q_INVOKABLE void guardarAviso(int id, const QString &tipo, const QString &texto);
     QCoro::Task<bool> _guardarAviso(int id, QString tipo, QString texto);
 
 Q_SIGNALS:
-    void controllerChanged();
+    void servicioChanged();
     void textosChanged();
     void aviso(const QString &texto, bool fallo);
 
@@ -79,7 +85,7 @@ private:
     void releer();
     void programar();
 
-    QPointer<MoxelController> _controller;
+    QPointer<AvisosCorreoService> _servicio;
     Reloj *_reloj = &Reloj::real();
     FilasModel _activos{{"id", "asunto", "detalles", "activo", "tipo", "valor"}};
     FilasModel _terminados{{"id", "asunto", "detalles", "activo", "tipo", "valor"}};

@@ -2,11 +2,10 @@
 
 #include "link/moxel_http.h"
 #include "mail/correo_aviso.h"
-#include "music/musica_service.h"
+#include "platform/abrir_web.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,7 +13,7 @@ using namespace std::chrono_literals;
 
 CorreoPopup::CorreoPopup(IdRobot idRobot, Reloj &reloj, QObject *parent)
     : QObject(parent)
-    , abridor([](const QUrl &u) { return QDesktopServices::openUrl(u); })
+    , abridor(abrir_web::delSistema())
     , _idRobot(std::move(idRobot))
     , _reloj(reloj)
 {
@@ -86,4 +85,4 @@ void CorreoPopup::cerrar()
     Q_EMIT visibleChanged();
 }
 
-void CorreoPopup::abrir(const QString &url) const { (void)MusicaService::abrirWeb(url, abridor); }
+void CorreoPopup::abrir(const QString &url) const { (void)abrir_web::abrir(url, abridor); }

@@ -18,7 +18,7 @@ class CorreoPopup : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("Lo crea MusicaGate")
+    QML_UNCREATABLE("Lo crea CorreoGate")
     Q_PROPERTY(bool visible READ visible NOTIFY visibleChanged)
     Q_PROPERTY(QString titulo READ titulo NOTIFY visibleChanged)
     Q_PROPERTY(FilasModel *items READ items CONSTANT)

@@ -4,10 +4,7 @@
 #include "music/musica_service.h"
 #include "robot/moxel_controller.h"
 
-MusicaGate::MusicaGate(QObject *parent)
-    : QObject(parent)
-    , _popup(new CorreoPopup([this] { return idRobot(); }, Reloj::real(), this))
-{}
+MusicaGate::MusicaGate(QObject *parent) : QObject(parent) {}
 
 QString MusicaGate::idRobot() const { return _controller ? _controller->deviceId() : QString(); }
 
@@ -39,6 +36,5 @@ void MusicaGate::iniciar()
     _iniciado = true;
     _pendiente = new MusicaPendiente(
         _musica, [this] { return idRobot(); }, this);
-    _popup->iniciar();
     _pendiente->iniciar();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "mail/correo_popup.h"
 #include "music/musica_pendiente.h"
 #include "music/musica_service.h"
 
@@ -10,15 +9,14 @@
 
 class MoxelController;
 
-// Lives with the window's root: starts the arrival pop-up and the voice music request
-// check, both asking for the controller's robot id, and ends them when it goes away.
+// Lives with the window's root: starts the voice music request check, asking for the
+// controller's robot id, and ends it when it goes away.
 class MusicaGate : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(MusicaService *musica READ musica WRITE setMusica NOTIFY musicaChanged)
-    Q_PROPERTY(CorreoPopup *popup READ popup CONSTANT)
 
 public:
     explicit MusicaGate(QObject *parent = nullptr);
@@ -27,7 +25,6 @@ public:
     void setController(MoxelController *c);
     [[nodiscard]] MusicaService *musica() const { return _musica; }
     void setMusica(MusicaService *m);
-    [[nodiscard]] CorreoPopup *popup() const { return _popup; }
 
     Q_INVOKABLE void iniciar();
 
@@ -40,7 +37,6 @@ private:
 
     QPointer<MoxelController> _controller;
     QPointer<MusicaService> _musica;
-    CorreoPopup *_popup;
     MusicaPendiente *_pendiente = nullptr;
     bool _iniciado = false;
 };

@@ -1,6 +1,6 @@
 #include "music/musica_service.h"
 
-#include "utils/registro.h"
+#include "platform/abrir_web.h"
 
 #include <QDesktopServices>
 
@@ -18,16 +18,7 @@ void MusicaService::init()
         _prefs->remove(u"musica_proveedor"_s);
 }
 
-bool MusicaService::abrirWeb(const QString &url, const Abridor &abridor)
-{
-    const QUrl u(url.trimmed(), QUrl::StrictMode);
-    const QString esquema = u.scheme().toLower();
-    if (!u.isValid() || (esquema != u"http"_s && esquema != u"https"_s) || u.host().isEmpty()) {
-        qCDebug(lcMusic).noquote() << u"abrir: no es una dirección web, no se abre: "_s + registro::recortada(url);
-        return false;
-    }
-    return abridor && abridor(u);
-}
+bool MusicaService::abrirWeb(const QString &url, const Abridor &abridor) { return abrir_web::abrir(url, abridor); }
 
 bool MusicaService::abrirUrl(const QString &url) { return abrirWeb(url, abridor); }
 

@@ -29,7 +29,7 @@ public:
     // The YouTube Music web app.
     Q_INVOKABLE bool abrirApp();
 
-    // The same rule for any caller with its own opener; anything else is logged.
+    // The platform's rule (platform/abrir_web.h) with the given opener.
     [[nodiscard]] static bool abrirWeb(const QString &url, const Abridor &abridor);
 
     Abridor abridor; // the default browser; tests record instead

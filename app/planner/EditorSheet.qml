@@ -180,7 +180,7 @@ Popup {
                     texto: hoja.editor ? hoja.editor.fechaTexto : ""
                     icono: "calendar_today"
                     onClicked: {
-                        selectorFecha.mes = new Date(hoja.editor.anioFecha, hoja.editor.mesFecha, 1)
+                        hoja.editor.abrirSelector()
                         selectorFecha.open()
                     }
                 }
@@ -230,13 +230,12 @@ Popup {
         id: selectorFecha
         anchors.centerIn: parent
         modal: true
-        property date mes: new Date()
         background: Rectangle { color: MoxelTheme.card; radius: 14; border.color: MoxelTheme.cardBorder }
         contentItem: ColumnLayout {
             RowLayout {
-                ChipPlanner { icono: "chevron_left"; onClicked: selectorFecha.mes = new Date(selectorFecha.mes.getFullYear(), selectorFecha.mes.getMonth() - 1, 1) }
-                Text { textFormat: Text.PlainText; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Qt.formatDate(selectorFecha.mes, "MM/yyyy"); color: MoxelTheme.text }
-                ChipPlanner { icono: "chevron_right"; onClicked: selectorFecha.mes = new Date(selectorFecha.mes.getFullYear(), selectorFecha.mes.getMonth() + 1, 1) }
+                ChipPlanner { icono: "chevron_left"; onClicked: hoja.editor.moverSelector(-1) }
+                Text { textFormat: Text.PlainText; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: hoja.editor ? hoja.editor.mesSelectorTexto : ""; color: MoxelTheme.text }
+                ChipPlanner { icono: "chevron_right"; onClicked: hoja.editor.moverSelector(1) }
             }
             DayOfWeekRow {
                 id: semana
@@ -246,7 +245,7 @@ Popup {
                     textFormat: Text.PlainText
                     required property var model
                     horizontalAlignment: Text.AlignHCenter
-                    text: ["D", "L", "M", "X", "J", "V", "S"][model.day % 7]
+                    text: hoja.editor ? hoja.editor.inicialDia(model.day) : ""
                     color: MoxelTheme.textSecondary
                 }
             }
@@ -256,8 +255,8 @@ Popup {
             GrillaMes {
                 id: grilla
                 Layout.fillWidth: true
-                month: selectorFecha.mes.getMonth()
-                year: selectorFecha.mes.getFullYear()
+                month: hoja.editor ? hoja.editor.mesSelector : 0
+                year: hoja.editor ? hoja.editor.anioSelector : 2000
                 minimo: hoja.editor ? hoja.editor.fechaMinima : new Date(NaN)
                 maximo: hoja.editor ? hoja.editor.fechaMaxima : new Date(NaN)
                 onElegido: dia => {

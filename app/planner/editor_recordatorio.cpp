@@ -324,3 +324,34 @@ void EditorRecordatorio::rehacer()
     _diasModelo.poner(ds);
     _avisos.revisar();
 }
+
+QDate EditorRecordatorio::mesMostrado() const
+{
+    if (_mesSelector.isValid())
+        return _mesSelector;
+    const QDate base = _fecha.isValid() ? _fecha : _reloj.ahora().toTimeZone(_zona).date();
+    return {base.year(), base.month(), 1};
+}
+
+void EditorRecordatorio::abrirSelector()
+{
+    _mesSelector = {};
+    _mesSelector = mesMostrado();
+    Q_EMIT anioSelectorChanged();
+    Q_EMIT mesSelectorChanged();
+    Q_EMIT mesSelectorTextoChanged();
+}
+
+void EditorRecordatorio::moverSelector(int meses)
+{
+    _mesSelector = mesMostrado().addMonths(meses);
+    Q_EMIT anioSelectorChanged();
+    Q_EMIT mesSelectorChanged();
+    Q_EMIT mesSelectorTextoChanged();
+}
+
+QString EditorRecordatorio::inicialDia(int dia)
+{
+    static const QStringList iniciales{u"D"_s, u"L"_s, u"M"_s, u"X"_s, u"J"_s, u"V"_s, u"S"_s};
+    return iniciales.at(((dia % 7) + 7) % 7);
+}

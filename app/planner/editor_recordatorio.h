@@ -31,6 +31,10 @@ class EditorRecordatorio : public QObject
     Q_PROPERTY(int anioFecha READ anioFecha NOTIFY anioFechaChanged)
     Q_PROPERTY(int mesFecha READ mesFecha NOTIFY mesFechaChanged)
     Q_PROPERTY(QString fechaTexto READ fechaTexto NOTIFY fechaTextoChanged)
+    // The month the date picker shows, which its arrows move.
+    Q_PROPERTY(int anioSelector READ anioSelector NOTIFY anioSelectorChanged)
+    Q_PROPERTY(int mesSelector READ mesSelector NOTIFY mesSelectorChanged) // 0 = January
+    Q_PROPERTY(QString mesSelectorTexto READ mesSelectorTexto NOTIFY mesSelectorTextoChanged)
     Q_PROPERTY(QString horaTexto READ horaTexto NOTIFY horaTextoChanged)
     // The date picker's bounds as local midnights: QML turns a bare QDate into UTC
     // midnight, which is the day before west of Greenwich.
@@ -73,6 +77,10 @@ public:
     // 0 = January, as the date picker counts.
     [[nodiscard]] int mesFecha() const { return _fecha.month() - 1; }
     [[nodiscard]] QString fechaTexto() const;
+    [[nodiscard]] int anioSelector() const { return mesMostrado().year(); }
+    [[nodiscard]] int mesSelector() const { return mesMostrado().month() - 1; }
+    // "MM/yyyy".
+    [[nodiscard]] QString mesSelectorTexto() const { return mesMostrado().toString(QStringLiteral("MM/yyyy")); }
     [[nodiscard]] QString horaTexto() const { return fechas::reloj(_hora); }
     [[nodiscard]] QDate fechaMinima() const;
     [[nodiscard]] QDate fechaMaxima() const { return fechaMinima().addDays(731); }
@@ -94,6 +102,12 @@ public:
     Q_INVOKABLE void quitarHora(int minutoDelDia);
     Q_INVOKABLE void alternarDia(int dia0);
     Q_INVOKABLE void guardar();
+    // The date picker opens on the reminder's month.
+    Q_INVOKABLE void abrirSelector();
+    // The picker's arrows: `meses` months later (earlier when negative).
+    Q_INVOKABLE void moverSelector(int meses);
+    // The weekday's Spanish initial for the picker's heading; 0 (and 7) is Sunday.
+    Q_INVOKABLE [[nodiscard]] static QString inicialDia(int dia);
 
 Q_SIGNALS:
     void controllerChanged();
@@ -110,6 +124,9 @@ Q_SIGNALS:
     void anioFechaChanged();
     void mesFechaChanged();
     void fechaTextoChanged();
+    void anioSelectorChanged();
+    void mesSelectorChanged();
+    void mesSelectorTextoChanged();
     void horaTextoChanged();
     void fechaMinimaChanged();
     void fechaMaximaChanged();
@@ -119,6 +136,8 @@ Q_SIGNALS:
 
 private:
     void rehacer();
+    // The picker's month (its first day); before it was opened, the reminder's.
+    [[nodiscard]] QDate mesMostrado() const;
 
     Reloj &_reloj;
     QTimeZone _zona;
@@ -127,6 +146,7 @@ private:
     QString _titulo;
     QString _cat = QStringLiteral("general");
     QDate _fecha;
+    QDate _mesSelector; // its first day
     int _hora = 0;
     QList<int> _horas{7 * 60};
     bool _todosLosDias = true;

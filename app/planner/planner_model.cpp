@@ -1,7 +1,7 @@
 #include "planner/planner_model.h"
 
-#include "core/desktop_nav.h"
 #include "robot/moxel_controller.h"
+#include "ui/desktop_nav.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
 

@@ -321,6 +321,17 @@ QCoro::Task<bool> MoxelController::setAviso(int minutos)
     co_return ok;
 }
 
+QCoro::Task<> MoxelController::_refrescarTrasBorrar()
+{
+    // Tasks start at once; awaiting them one after the other waits for all together.
+    std::vector<QCoro::Task<>> lecturas;
+    for (const auto &releer : _releerTrasBorrar)
+        lecturas.push_back(releer());
+    lecturas.push_back(fetchReminders());
+    for (auto &lectura : lecturas)
+        co_await std::move(lectura);
+}
+
 QCoro::Task<QString> MoxelController::borrarElegidos(QStringList ids)
 {
     QPointer<MoxelController> yo(this);

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "finance/finanzas.h"
-#include "ideas/nota.h"
-#include "mail/correo_aviso.h"
 #include "planner/estado_agenda.h"
 #include "robot/ajustes_robot.h"
 #include "robot/device_status.h"
@@ -18,6 +15,9 @@
 #include <QSet>
 #include <QSettings>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <vector>
 
 #include <qcorotask.h>
 
@@ -81,23 +81,10 @@ public:
     // Deletes the items the user picked in the delete panel; the text to show, empty
     // when the service deleted them.
     QCoro::Task<QString> borrarElegidos(QStringList ids);
+    // A feature area's data the delete panel may have touched: read again (all together)
+    // before the robot hears of a deletion.
+    void releerTrasBorrar(std::function<QCoro::Task<>()> releer) { _releerTrasBorrar.append(std::move(releer)); }
     void dispose();
-
-    // Ideas and mail notices, kept for the screens (ideas/notas_controller.cpp,
-    // mail/correo_controller.cpp). notasChanged and correoAvisosChanged cover each
-    // group's list and flags.
-    [[nodiscard]] const QList<Nota> &notas() const { return _notas; }
-    [[nodiscard]] bool loadingNotas() const { return _loadingNotas; }
-    QCoro::Task<> fetchNotas();
-    QCoro::Task<bool> createNota(QString texto);
-    QCoro::Task<bool> deleteNota(QString id);
-    [[nodiscard]] const QList<CorreoAviso> &correoAvisos() const { return _correoAvisos; }
-    [[nodiscard]] bool loadingAvisos() const { return _loadingAvisos; }
-    [[nodiscard]] bool avisosErr() const { return _avisosErr; }
-    QCoro::Task<> fetchCorreoAvisos();
-    QCoro::Task<> marcarCorreoVisto(int id = 0);
-    QCoro::Task<bool> cancelarCorreoAviso(int id);
-    QCoro::Task<bool> editarCorreoAviso(int id, QString tipo, QString valor);
 
     // "^moxel-[0-9a-f]{6}$", letter case ignored.
     [[nodiscard]] static bool _idValido(const QString &id) { return AjustesRobot::idValido(id); }
@@ -153,8 +140,6 @@ Q_SIGNALS:
     // The robot's lists (calendar, reminders, weather) should be fetched again; feature
     // services listen here.
     void refrescarListas();
-    void notasChanged();
-    void correoAvisosChanged();
 
 private:
     // Notifies what changed since the last notice.
@@ -185,42 +170,8 @@ private:
     Avisos _avisos{this};
     QVariantList _ajustesAvisados;
 
-    // Finances (app/finance/finanzas_controller.cpp): the summary and settings last read;
-    // periods and history belong to the finance screen.
-    Q_PROPERTY(FinResumen resumen READ resumen NOTIFY resumenChanged)
-    // Set with the first summary read; never cleared after.
-    Q_PROPERTY(bool hayResumen READ hayResumen NOTIFY resumenChanged)
-    Q_PROPERTY(FinConfig finConfig READ finConfig NOTIFY finConfigChanged)
-public:
-    [[nodiscard]] FinResumen resumen() const { return _resumen.value_or(FinResumen{}); }
-    [[nodiscard]] FinConfig finConfig() const { return _finConfig.value_or(FinConfig{}); }
-    [[nodiscard]] bool hayResumen() const { return _resumen.has_value(); }
-    [[nodiscard]] bool hayFinConfig() const { return _finConfig.has_value(); }
-    QCoro::Task<> fetchFinanzas();
-    QCoro::Task<std::optional<FinPeriodo>> fetchFinPeriodo(QString p, int off);
-    QCoro::Task<QList<FinMesHist>> fetchFinHistorico();
-    QCoro::Task<std::optional<FinConfig>> fetchFinConfig();
-    QCoro::Task<bool> addMovimiento(QString categoria, QString descripcion, QDateTime fecha, qint64 monto,
-                                    QString tipo);
-    QCoro::Task<bool> editMovimiento(Movimiento m);
-    QCoro::Task<bool> deleteMovimiento(QString id);
-    QCoro::Task<bool> setPresupuesto(qint64 monto);
-    QCoro::Task<bool> saveFinConfig(FinConfig config);
-Q_SIGNALS:
-    void resumenChanged();
-    void finConfigChanged();
-
-private:
-    // POST `ruta` with "device" first, then `campos` in order; on 200 the summary is read
-    // again before the answer, so a caller that reloads sees the change everywhere.
-    QCoro::Task<bool> _finPost(QString ruta, finanzas::Miembros campos);
+    // What the feature areas read again after the delete panel removed items.
+    QList<std::function<QCoro::Task<>()>> _releerTrasBorrar;
     // The lists the delete panel may have touched, read again together.
     QCoro::Task<> _refrescarTrasBorrar();
-    std::optional<FinResumen> _resumen;
-    std::optional<FinConfig> _finConfig;
-    QList<Nota> _notas;
-    bool _loadingNotas = false;
-    QList<CorreoAviso> _correoAvisos;
-    bool _loadingAvisos = false;
-    bool _avisosErr = false;
 };

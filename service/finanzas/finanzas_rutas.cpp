@@ -44,7 +44,21 @@ void cambiar(QHttpServer &http, const char *ruta, Finanzas &f, Cambio metodo)
     http.route(QString::fromLatin1(ruta), QHttpServerRequest::Method::Post,
                [&f, metodo](const QHttpServerRequest &req) {
                    const auto cuerpo = objetoJson(req.body());
-                   return aHttp(cuerpo ? (f.*metodo)(*cuerpo, req.headers()) : fallo(400, "json"));
+                   if (!cuerpo)
+                       return aHttp(fallo(400, "json"));
+                   Respuesta r = (f.*metodo)(*cuerpo, req.headers());
+                   // The summary after the change goes with the answer, so the app needs
+                   // no second request to show it.
+                   if (r.estado == 200) {
+                       const QString device = cuerpo->value(QStringLiteral("device")).toString();
+                       const auto consulta = [&device](const char *clave) {
+                           return qstrcmp(clave, "device") == 0 ? device : QString();
+                       };
+                       const Respuesta resumen = f.resumen(consulta, req.headers());
+                       if (resumen.estado == 200)
+                           r.cuerpo.insert(QStringLiteral("resumen"), resumen.cuerpo);
+                   }
+                   return aHttp(r);
                });
 }
 

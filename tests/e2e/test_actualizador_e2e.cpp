@@ -29,6 +29,27 @@ QString paqueteConstruido()
     return elegido.isEmpty() ? QStringLiteral(MOXEL_PAQUETE_DEB) : elegido;
 }
 
+// A package with nothing but its control file, built with dpkg-deb in `carpeta`; empty
+// when it could not be built.
+QString paqueteMinimo(const QString &carpeta)
+{
+    const QString raiz = carpeta + u"/raiz"_s;
+    if (!QDir().mkpath(raiz + u"/DEBIAN"_s))
+        return {};
+    QFile control(raiz + u"/DEBIAN/control"_s);
+    if (!control.open(QIODevice::WriteOnly))
+        return {};
+    control.write("Package: moxel-workspace-prueba\nVersion: 0.0.1\nArchitecture: all\n"
+                  "Maintainer: Moxel <soporte@moxel.app>\nDescription: paquete de prueba del actualizador\n");
+    control.close();
+    const QString deb = carpeta + u"/moxel-workspace-prueba.deb"_s;
+    QProcess dpkg;
+    dpkg.start(u"dpkg-deb"_s, {u"--root-owner-group"_s, u"--build"_s, raiz, deb});
+    if (!dpkg.waitForFinished(60000) || dpkg.exitStatus() != QProcess::NormalExit || dpkg.exitCode() != 0)
+        return {};
+    return deb;
+}
+
 // The same bytes announced as the next patch: the updater only looks at newer builds.
 QString siguienteVersion()
 {
@@ -148,9 +169,15 @@ private Q_SLOTS:
     // downloads, checks and hands to the package manager; altered on the service, it is not.
     void paqueteLinuxFirmado()
     {
-        const QString deb = paqueteConstruido();
-        if (!QFile::exists(deb))
-            QSKIP(qPrintable(u"no hay paquete en "_s + deb + u": bash scripts/package lo construye"_s));
+        QString deb = paqueteConstruido();
+        if (!QFile::exists(deb)) {
+            // Without the program's package (scripts/package makes it, CI builds it first)
+            // a minimal one stands in: the path under test is the same for any package.
+            deb = paqueteMinimo(_entorno.ruta(u"paquete-minimo"_s));
+            QVERIFY2(!deb.isEmpty(), "dpkg-deb no pudo construir el paquete mínimo");
+            qInfo().noquote() << u"sin paquete de la app en "_s + paqueteConstruido()
+                    + u": se publica un paquete mínimo (bash scripts/package construye el real)"_s;
+        }
         QFile original(deb);
         QVERIFY(original.open(QIODevice::ReadOnly));
         const QByteArray bytes = original.readAll();

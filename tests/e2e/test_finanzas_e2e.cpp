@@ -1,3 +1,4 @@
+#include "finance/finanzas_service.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
 #include "robot/moxel_controller.h"
@@ -9,14 +10,15 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The controller's finance operations against the real service with Ana's demo months:
+// The finance service's operations against the real service with Ana's demo months:
 // what it writes is what it reads back, and the summary it holds follows every change.
 class TestFinanzasE2e : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<AnaVinculada> _ana;
-    std::unique_ptr<MoxelController> _c;
+    std::unique_ptr<MoxelController> _robot;
+    std::unique_ptr<FinanzasService> _c;
 
     // Last month's period: a fixed day in it stays in it whatever today is.
     FinPeriodo mesPasado()
@@ -38,11 +40,13 @@ private Q_SLOTS:
     {
         _ana = std::make_unique<AnaVinculada>();
         QVERIFY(_ana->listo());
-        _c = std::make_unique<MoxelController>(nullptr, &_ana->prefs);
+        _robot = std::make_unique<MoxelController>(nullptr, &_ana->prefs);
+        _c = std::make_unique<FinanzasService>(_robot.get());
     }
     void cleanupTestCase()
     {
         _c.reset();
+        _robot.reset();
         _ana.reset();
     }
 
@@ -52,7 +56,7 @@ private Q_SLOTS:
         QVERIFY(antes.totales.n > 0);
         const QDate primero = QDate::currentDate().addMonths(-1);
         const QDateTime cuando(QDate(primero.year(), primero.month(), 10), QTime(13, 30));
-        QSignalSpy resumen(_c.get(), &MoxelController::resumenChanged);
+        QSignalSpy resumen(_c.get(), &FinanzasService::resumenChanged);
 
         QVERIFY(QCoro::waitFor(_c->addMovimiento(u"transporte"_s, u"Taxi al aeropuerto"_s, cuando, 23456, u"gasto"_s)));
         QVERIFY(!resumen.isEmpty()); // read before the answer
@@ -101,7 +105,7 @@ private Q_SLOTS:
     {
         const auto abierta = QCoro::waitFor(_c->fetchFinConfig());
         QVERIFY(abierta && abierta->configurado);
-        QSignalSpy cambio(_c.get(), &MoxelController::finConfigChanged);
+        QSignalSpy cambio(_c.get(), &FinanzasService::finConfigChanged);
 
         FinConfig nueva = *abierta;
         nueva.sueldo = 3100000;

@@ -1,6 +1,7 @@
 #include "core/arranque.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "mail/avisos_correo_service.h"
 #include "robot/moxel_controller.h"
 
 #include "ana_vinculada.h"
@@ -26,6 +27,7 @@ class TestCorreoIdeas : public QObject
 
     std::unique_ptr<AnaVinculada> _ana;
     std::unique_ptr<MoxelController> _controller;
+    std::unique_ptr<AvisosCorreoService> _avisos;
     QString _token;
 
     std::unique_ptr<arranque::Armado> _armado;
@@ -54,8 +56,8 @@ class TestCorreoIdeas : public QObject
     }
     int idAviso(const char *valor)
     {
-        QCoro::waitFor(_controller->fetchCorreoAvisos());
-        for (const CorreoAviso &a : _controller->correoAvisos())
+        QCoro::waitFor(_avisos->fetchCorreoAvisos());
+        for (const CorreoAviso &a : _avisos->correoAvisos())
             if (a.valor == QLatin1String(valor))
                 return a.id;
         return 0;
@@ -89,12 +91,14 @@ private Q_SLOTS:
         _ana = std::make_unique<AnaVinculada>();
         QVERIFY(_ana->listo());
         _controller = std::make_unique<MoxelController>(nullptr, &_ana->prefs);
+        _avisos = std::make_unique<AvisosCorreoService>(_controller.get());
         _token = _ana->vinculo.cabecera();
     }
     void cleanupTestCase()
     {
         _app.reset();
         _armado.reset();
+        _avisos.reset();
         _controller.reset();
         _ana.reset();
     }

@@ -2,6 +2,7 @@
 #include "finance/dinero.h"
 #include "finance/finanzas_reglas.h"
 #include "finance/finanzas_screen_model.h"
+#include "finance/finanzas_service.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
 #include "robot/moxel_controller.h"
@@ -32,9 +33,11 @@ class TestFinanzasQml : public QObject
 
     std::unique_ptr<AnaVinculada> _ana;
     // Reads and changes the data behind the screen's back, as the robot would.
-    std::unique_ptr<MoxelController> _robot;
+    std::unique_ptr<MoxelController> _robotCtl;
+    std::unique_ptr<FinanzasService> _robot;
 
     std::unique_ptr<MoxelController> _controller;
+    std::unique_ptr<FinanzasService> _finanzas;
     std::unique_ptr<QQmlEngine> _engine;
     std::unique_ptr<QObject> _ventana;
 
@@ -47,7 +50,9 @@ class TestFinanzasQml : public QObject
     void mostrar(int ancho = 1440, QSettings *prefs = nullptr)
     {
         _ventana.reset();
+        _finanzas.reset();
         _controller = std::make_unique<MoxelController>(nullptr, prefs ? prefs : &_ana->prefs);
+        _finanzas = std::make_unique<FinanzasService>(_controller.get());
         _engine = std::make_unique<QQmlEngine>();
         _engine->addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent componente(_engine.get());
@@ -56,13 +61,15 @@ class TestFinanzasQml : public QObject
             import Moxel
             Window {
                 required property MoxelController ctrl
+                required property FinanzasService fin
                 required property int ancho
                 width: ancho; height: 900; visible: true
-                FinanzasScreen { anchors.fill: parent; controller: ctrl }
+                FinanzasScreen { anchors.fill: parent; controller: ctrl; finanzas: fin }
             })",
                            QUrl(u"qrc:/prueba/Finanzas.qml"_s));
-        _ventana.reset(componente.createWithInitialProperties(
-            {{u"ctrl"_s, QVariant::fromValue(_controller.get())}, {u"ancho"_s, ancho}}));
+        _ventana.reset(componente.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(_controller.get())},
+                                                               {u"fin"_s, QVariant::fromValue(_finanzas.get())},
+                                                               {u"ancho"_s, ancho}}));
         QVERIFY2(_ventana, qPrintable(componente.errorString()));
         ventana()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(ventana()));
@@ -150,7 +157,8 @@ private Q_SLOTS:
     {
         _ana = std::make_unique<AnaVinculada>();
         QVERIFY(_ana->listo());
-        _robot = std::make_unique<MoxelController>(nullptr, &_ana->prefs);
+        _robotCtl = std::make_unique<MoxelController>(nullptr, &_ana->prefs);
+        _robot = std::make_unique<FinanzasService>(_robotCtl.get());
     }
     void init()
     {
@@ -161,11 +169,13 @@ private Q_SLOTS:
     {
         _ventana.reset();
         _engine.reset();
+        _finanzas.reset();
         _controller.reset();
     }
     void cleanupTestCase()
     {
         _robot.reset();
+        _robotCtl.reset();
         _ana.reset();
     }
 
@@ -451,7 +461,8 @@ private Q_SLOTS:
         pilaQuieta();
         QVERIFY(textos().contains(u"Mis finanzas"_s));
         MoxelController bea(nullptr, &prefs);
-        const auto config = QCoro::waitFor(bea.fetchFinConfig());
+        FinanzasService finanzasDeBea(&bea);
+        const auto config = QCoro::waitFor(finanzasDeBea.fetchFinConfig());
         QVERIFY(config && config->configurado);
     }
 };

@@ -45,6 +45,7 @@ class TestTiendaQml : public QObject
     // The phone's calendar channel; unscripted, it answers nothing, as on a desktop.
     CanalFalso _canalCalendario;
     std::unique_ptr<PhoneCalendarService> _calendarioMovil;
+    std::unique_ptr<FinanzasService> _finanzas;
 
     static QObject *buscar(QObject *raiz, const QString &nombre)
     {
@@ -99,6 +100,8 @@ private Q_SLOTS:
         servicios.controller = _controller.get();
         _calendarioMovil = std::make_unique<PhoneCalendarService>(_canalCalendario);
         servicios.calendarioMovil = _calendarioMovil.get();
+        _finanzas = std::make_unique<FinanzasService>(_controller.get());
+        servicios.finanzas = _finanzas.get();
         _registro = std::make_unique<Servicios>(servicios, &_ana->prefs);
         Servicios::publicar(_registro.get());
     }
@@ -106,6 +109,7 @@ private Q_SLOTS:
     {
         _registro.reset();
         _calendarioMovil.reset();
+        _finanzas.reset();
         _controller.reset();
         _ana.reset();
     }
@@ -172,7 +176,7 @@ private Q_SLOTS:
 
         // With the month's summary read, the finance panel shows its line, and "Abrir
         // Finanzas" pushes the finance screen as a page with the back arrow.
-        QCoro::waitFor(_controller->fetchFinanzas());
+        QCoro::waitFor(_finanzas->fetchFinanzas());
         QMetaObject::invokeMethod(hoja, "abrirCon", Q_ARG(QString, u"finanzas"_s));
         auto *contenido = hoja->findChild<QQuickItem *>(u"contenidoHoja"_s);
         QTRY_VERIFY(contenido && contenido->childItems().size() == 1);

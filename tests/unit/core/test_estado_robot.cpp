@@ -1,6 +1,6 @@
 #include "core/estado_robot.h"
-#include "link/connecting_screen_model.h"
 #include "link/moxel_http.h"
+#include "robot/connecting_screen_model.h"
 
 #include "dispositivo_falso.h"
 #include "reloj_falso.h"

@@ -1,7 +1,7 @@
-#include "core/desktop_nav.h"
 #include "core/estado_robot.h"
 #include "core/recientes_model.h"
 #include "core/shell_model.h"
+#include "ui/desktop_nav.h"
 
 #include "dispositivo_falso.h"
 #include "reloj_falso.h"

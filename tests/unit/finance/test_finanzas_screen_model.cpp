@@ -156,22 +156,22 @@ private Q_SLOTS:
         QAbstractItemModelTester probarCats(m.categorias());
         m.abrir();
         _reloj.avanzar(1s);
-        const QVariantMap r = m.resumen();
-        QCOMPARE(r.value(u"gastado"_s).toString(), u"$124.000"_s);
-        QCOMPARE(r.value(u"balance"_s).toString(), u"-$119.000"_s);
-        QCOMPARE(r.value(u"comparacion"_s).toString(), u"24% más que el mes pasado a esta altura ($100.000)"_s);
-        QVERIFY(r.value(u"conPresupuesto"_s).toBool());
-        QVERIFY(!r.value(u"hayPresupuesto"_s).toBool());
-        QCOMPARE(m.grafica().value(u"titulo"_s).toString(), u"Por día"_s);
-        QCOMPARE(m.cats().value(u"titulo"_s).toString(), u"En qué se va"_s);
+        const FinResumenVista r = m.resumen();
+        QCOMPARE(r.gastado, u"$124.000"_s);
+        QCOMPARE(r.balance, u"-$119.000"_s);
+        QCOMPARE(r.comparacion, u"24% más que el mes pasado a esta altura ($100.000)"_s);
+        QVERIFY(r.conPresupuesto);
+        QVERIFY(!r.hayPresupuesto);
+        QCOMPARE(m.grafica().titulo, u"Por día"_s);
+        QCOMPARE(m.cats().titulo, u"En qué se va"_s);
         QCOMPARE(m.categorias()->cuantos(), 2);
 
         // One-day mode: today's two movements under "Hoy", then the link to the rest.
         QCOMPARE(m.movimientos()->cuantos(), 3);
         QCOMPARE(m.movimientos()->valor(0, Qt::UserRole + 2).toString(), u"Hoy"_s);
         QCOMPARE(m.movimientos()->valor(0, Qt::UserRole + 3).toString(), u"-$44.000"_s);
-        QCOMPARE(m.movs().value(u"subtitulo"_s).toString(), u"4 movimientos · neto -$119.000"_s);
-        QCOMPARE(m.movs().value(u"enlaceMas"_s).toString(), u"Ver todos los movimientos (2 más)"_s);
+        QCOMPARE(m.movs().subtitulo, u"4 movimientos · neto -$119.000"_s);
+        QCOMPARE(m.movs().enlaceMas, u"Ver todos los movimientos (2 más)"_s);
 
         // A category narrows the list to it, across days; choosing it again widens it.
         m.elegirCategoria(u"comida"_s);
@@ -182,10 +182,10 @@ private Q_SLOTS:
         QCOMPARE(m.catSel(), QString());
 
         m.elegirPunto(1);
-        QCOMPARE(m.grafica().value(u"punto"_s).toString(), u"Día 2"_s);
+        QCOMPARE(m.grafica().punto, u"Día 2"_s);
         QCOMPARE(m.columnas()->valor(0, Qt::UserRole + 7).toDouble(), 0.8);
         m.elegirPunto(1);
-        QVERIFY(!m.grafica().value(u"conPunto"_s).toBool());
+        QVERIFY(!m.grafica().conPunto);
     }
 
     void budgetAndSettingsFailures()

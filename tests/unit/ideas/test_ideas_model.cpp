@@ -1,25 +1,26 @@
 #include "ideas/ideas_model.h"
+#include "ideas/notas_service.h"
 #include "link/moxel_http.h"
 #include "robot/moxel_controller.h"
 
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
-#include "servidor_falso.h"
+#include "servicio_guionado.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
-// The Ideas screen's view-model over a controller talking to a fake service.
-class TestIdeasModel : public QObject
+// The Ideas screen's view-model over the ideas service talking to a fake service.
+class TestIdeasModel
+    : public QObject
+    , ConServicioGuionado
 {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
     std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<ServidorFalso> _servidor;
-    QMap<QByteArray, ServidorFalso::Guion> _guion;
     RelojFalso _reloj{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};
     DispositivoFalso _device;
 
@@ -30,28 +31,24 @@ private Q_SLOTS:
     {
         _entorno = std::make_unique<EntornoPrueba>();
         _prefs = std::make_unique<QSettings>(_entorno->ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
-        _servidor = std::make_unique<ServidorFalso>();
-        _guion.clear();
-        _servidor->responder = [this](const ServidorFalso::Pedido &p) {
-            return _guion.value(p.ruta.split('?').first(), ServidorFalso::Guion{404, "{}"});
-        };
-        moxel_http::configurar({_servidor->base(), {}});
+        armarServicio();
     }
 
     void filasPorDia()
     {
         _prefs->setValue("robotDeviceId", "moxel-00c0de");
-        MoxelController c(&_device, _prefs.get(), _reloj);
+        MoxelController robot(&_device, _prefs.get(), _reloj);
+        NotasService c(&robot);
         IdeasModel m;
         m.usarReloj(_reloj);
         QAbstractItemModelTester tester(m.filas(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        m.setController(&c);
+        m.setServicio(&c);
         QVERIFY(m.vacia());
         QVERIFY(!m.cargando());
         // The empty note and the closing button are rows of the list.
         QCOMPARE(m.filas()->rowCount(), 2);
-        QCOMPARE(m.filas()->valor(0, IdeasModel::Tipo).toString(), QStringLiteral("vacia"));
-        QCOMPARE(m.filas()->valor(1, IdeasModel::Tipo).toString(), QStringLiteral("pie"));
+        QCOMPARE(m.filas()->valor(0, IdeasModel::Tipo).toInt(), int(IdeasModel::FilaVacia));
+        QCOMPARE(m.filas()->valor(1, IdeasModel::Tipo).toInt(), int(IdeasModel::FilaPie));
         _guion["/notas"] = {200,
                             QStringLiteral(R"({"notas":[{"id":1,"texto":"a","created_s":%1},
             {"id":2,"texto":"b","created_s":%2,"fuente":"pc","tema":"casa"},{"id":3,"texto":"c","created_s":%3}]})")
@@ -62,8 +59,8 @@ private Q_SLOTS:
         QCoro::waitFor(c.fetchNotas());
         const FilasModel *f = m.filas();
         QCOMPARE(f->rowCount(), 6);
-        QCOMPARE(f->valor(5, IdeasModel::Tipo).toString(), QStringLiteral("pie"));
-        QCOMPARE(f->valor(0, IdeasModel::Tipo).toString(), QStringLiteral("dia"));
+        QCOMPARE(f->valor(5, IdeasModel::Tipo).toInt(), int(IdeasModel::FilaPie));
+        QCOMPARE(f->valor(0, IdeasModel::Tipo).toInt(), int(IdeasModel::FilaDia));
         QCOMPARE(f->valor(0, IdeasModel::Dia).toString(), QStringLiteral("Hoy"));
         QCOMPARE(f->valor(2, IdeasModel::Texto).toString(), QStringLiteral("b"));
         QCOMPARE(f->valor(2, IdeasModel::PorVoz).toBool(), false);
@@ -77,15 +74,16 @@ private Q_SLOTS:
     void spinnerSoloConListaVacia()
     {
         _prefs->setValue("robotDeviceId", "moxel-00c0de");
-        MoxelController c(&_device, _prefs.get(), _reloj);
+        MoxelController robot(&_device, _prefs.get(), _reloj);
+        NotasService c(&robot);
         IdeasModel m;
-        m.setController(&c);
+        m.setServicio(&c);
         _guion["/notas"] = {200, "", true}; // never answers
         QSignalSpy cargando(&m, &IdeasModel::cargandoChanged);
         auto t = c.fetchNotas();
         QVERIFY(m.cargando());
         QVERIFY(!m.vacia());
-        QCOMPARE(m.filas()->valor(0, IdeasModel::Tipo).toString(), QStringLiteral("cargando"));
+        QCOMPARE(m.filas()->valor(0, IdeasModel::Tipo).toInt(), int(IdeasModel::FilaCargando));
         Q_UNUSED(t);
     }
 
@@ -96,8 +94,9 @@ private Q_SLOTS:
         QCOMPARE(IdeasModel::paraGuardar(QStringLiteral("  hola ")), QStringLiteral("hola"));
         QCOMPARE(IdeasModel::paraGuardar(QString(500, 'x')).size(), 400);
         // No linked robot: nothing is sent and the screen says so.
-        MoxelController c(&_device, _prefs.get(), _reloj);
-        m.setController(&c);
+        MoxelController robot(&_device, _prefs.get(), _reloj);
+        NotasService c(&robot);
+        m.setServicio(&c);
         QSignalSpy avisos(&m, &IdeasModel::aviso);
         QVERIFY(!QCoro::waitFor(m._guardar(QStringLiteral("idea"))));
         QCOMPARE(avisos.size(), 1);

@@ -4,7 +4,7 @@
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
-#include "servidor_falso.h"
+#include "servicio_guionado.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -14,14 +14,14 @@ using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
 // The settings view: the advance-notice chips and saving the robot id.
-class TestAjustesVista : public QObject
+class TestAjustesVista
+    : public QObject
+    , ConServicioGuionado
 {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
     std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<ServidorFalso> _servidor;
-    QMap<QByteArray, ServidorFalso::Guion> _guion;
     RelojFalso _reloj;
     DispositivoFalso _device;
     std::unique_ptr<MoxelController> _controller;
@@ -41,13 +41,9 @@ private Q_SLOTS:
         _entorno = std::make_unique<EntornoPrueba>();
         _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
         _prefs->setValue(u"robotDeviceId"_s, u"moxel-00c0de"_s);
-        _servidor = std::make_unique<ServidorFalso>();
+        armarServicio();
         _guion = {{"/reminders/aviso", {200, R"({"aviso_min":0})"}},
                   {"/vinculo/estado", {200, R"({"device":"moxel-00d9b4"})"}}};
-        _servidor->responder = [this](const ServidorFalso::Pedido &p) {
-            return _guion.value(p.ruta.split('?').first(), ServidorFalso::Guion{404, "{}"});
-        };
-        moxel_http::configurar({_servidor->base(), {}});
         _controller = std::make_unique<MoxelController>(&_device, _prefs.get(), _reloj);
     }
     void cleanup() { _controller.reset(); }

@@ -128,6 +128,40 @@ private Q_SLOTS:
         QCOMPARE(it->instalado, !estado.value(u"quitado"_s).toBool());
     }
 
+    void pedido_data()
+    {
+        QTest::addColumn<QString>("vista");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("accion");
+        QTest::newRow("nada") << QString() << int(PedidoTienda::Ninguno) << QString() << int(TiendaVista::SoloAbrir);
+        QTest::newRow("buscar") << u"buscar:clima hoy"_s << int(PedidoTienda::Buscar) << u"clima hoy"_s
+                                << int(TiendaVista::SoloAbrir);
+        QTest::newRow("buscar vacío") << u"buscar:"_s << int(PedidoTienda::Buscar) << QString()
+                                      << int(TiendaVista::SoloAbrir);
+        QTest::newRow("notificaciones") << u"notificaciones"_s << int(PedidoTienda::Notificaciones) << QString()
+                                        << int(TiendaVista::SoloAbrir);
+        QTest::newRow("panel") << u"clima"_s << int(PedidoTienda::Panel) << u"clima"_s << int(TiendaVista::SoloAbrir);
+        QTest::newRow("conectar") << u"google_calendar:conectar"_s << int(PedidoTienda::Panel) << u"google_calendar"_s
+                                  << int(TiendaVista::Conectar);
+        QTest::newRow("desconectar") << u"outlook_calendar:desconectar"_s << int(PedidoTienda::Panel)
+                                     << u"outlook_calendar"_s << int(TiendaVista::Desconectar);
+        // The end decides: a search for "x:conectar" is a panel request, as it always was.
+        QTest::newRow("buscar:…:conectar")
+            << u"buscar:x:conectar"_s << int(PedidoTienda::Panel) << u"buscar:x"_s << int(TiendaVista::Conectar);
+    }
+    void pedido()
+    {
+        QFETCH(QString, vista);
+        QFETCH(int, tipo);
+        QFETCH(QString, texto);
+        QFETCH(int, accion);
+        const PedidoTienda p = PedidoTienda::leer(vista);
+        QCOMPARE(int(p.tipo), tipo);
+        QCOMPARE(p.texto, texto);
+        QCOMPARE(p.accion, accion);
+    }
+
     void filtro_data()
     {
         QTest::addColumn<QString>("consulta");

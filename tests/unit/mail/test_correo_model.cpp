@@ -1,11 +1,12 @@
 #include "link/moxel_http.h"
+#include "mail/avisos_correo_service.h"
 #include "mail/correo_model.h"
 #include "robot/moxel_controller.h"
 
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
-#include "servidor_falso.h"
+#include "servicio_guionado.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -13,18 +14,19 @@
 
 using namespace std::chrono_literals;
 
-// The "Correo" screen's view-model over a controller talking to a fake service.
-class TestCorreoModel : public QObject
+// The "Correo" screen's view-model over the notices service talking to a fake service.
+class TestCorreoModel
+    : public QObject
+    , ConServicioGuionado
 {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
     std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<ServidorFalso> _servidor;
-    QMap<QByteArray, ServidorFalso::Guion> _guion;
     RelojFalso _reloj{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};
     DispositivoFalso _device;
-    std::unique_ptr<MoxelController> _c;
+    std::unique_ptr<MoxelController> _robot;
+    std::unique_ptr<AvisosCorreoService> _c;
 
     int lecturas() const
     {
@@ -50,17 +52,17 @@ private Q_SLOTS:
     {
         _entorno = std::make_unique<EntornoPrueba>();
         _prefs = std::make_unique<QSettings>(_entorno->ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
-        _servidor = std::make_unique<ServidorFalso>();
-        _guion.clear();
+        armarServicio(Clave::Ruta, {200, "{}"});
         _guion["/correo/avisos"] = {200, kAvisos};
-        _servidor->responder = [this](const ServidorFalso::Pedido &p) {
-            return _guion.value(p.ruta.split('?').first(), ServidorFalso::Guion{200, "{}"});
-        };
-        moxel_http::configurar({_servidor->base(), {}});
         _prefs->setValue("robotDeviceId", "moxel-00c0de");
-        _c = std::make_unique<MoxelController>(&_device, _prefs.get(), _reloj);
+        _robot = std::make_unique<MoxelController>(&_device, _prefs.get(), _reloj);
+        _c = std::make_unique<AvisosCorreoService>(_robot.get());
     }
-    void cleanup() { _c.reset(); }
+    void cleanup()
+    {
+        _c.reset();
+        _robot.reset();
+    }
 
     void filasYTextos()
     {
@@ -68,7 +70,7 @@ private Q_SLOTS:
         m.usarReloj(_reloj);
         QAbstractItemModelTester t1(m.activos(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester t2(m.llegados(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        m.setController(_c.get());
+        m.setServicio(_c.get());
         QCOMPARE(m.subtituloEsperando(), QStringLiteral("Ningún aviso puesto"));
         QCOMPARE(m.subtituloLlegaron(), QStringLiteral("Todavía no llega ninguno"));
         QCoro::waitFor(_c->fetchCorreoAvisos());
@@ -91,7 +93,7 @@ private Q_SLOTS:
     void errorSoloSinNada()
     {
         CorreoModel m;
-        m.setController(_c.get());
+        m.setServicio(_c.get());
         _guion["/correo/avisos"] = {500, "{}"};
         QCoro::waitFor(_c->fetchCorreoAvisos());
         QVERIFY(m.errorLectura());
@@ -106,7 +108,7 @@ private Q_SLOTS:
     {
         auto m = std::make_unique<CorreoModel>();
         m->usarReloj(_reloj);
-        m->setController(_c.get());
+        m->setServicio(_c.get());
         m->iniciar();
         QTRY_COMPARE(lecturas(), 1);
         _reloj.avanzar(59s);
@@ -130,7 +132,7 @@ private Q_SLOTS:
             abiertas << u;
             return true;
         };
-        m.setController(_c.get());
+        m.setServicio(_c.get());
         QCoro::waitFor(_c->fetchCorreoAvisos());
         m.tocarLlegado(7, QStringLiteral("https://mail.example.com/7"), false);
         QVERIFY(_c->correoAvisos()[0].llegados[0].visto);
@@ -148,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(CorreoModel::sePuedeGuardar(QStringLiteral("cualquiera"), QString()));
 
         CorreoModel m;
-        m.setController(_c.get());
+        m.setServicio(_c.get());
         QSignalSpy avisos(&m, &CorreoModel::aviso);
         QVERIFY(!QCoro::waitFor(m._guardarAviso(1, QStringLiteral("asunto"), QStringLiteral(" "))));
         QCOMPARE(avisos.size(), 0); // blank: nothing sent, nothing said

@@ -5,7 +5,7 @@
 
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
-#include "servidor_falso.h"
+#include "servicio_guionado.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -15,34 +15,21 @@ using namespace std::chrono_literals;
 
 // The arrival pop-up's checks and the voice music request, on a fake clock against a
 // fake service.
-class TestCorreoPopup : public QObject
+class TestCorreoPopup
+    : public QObject
+    , ConServicioGuionado
 {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
-    std::unique_ptr<ServidorFalso> _servidor;
-    QMap<QByteArray, ServidorFalso::Guion> _guion;
     RelojFalso _reloj;
     QString _id;
-
-    int pedidosA(const QByteArray &ruta) const
-    {
-        int n = 0;
-        for (const auto &p : _servidor->pedidos)
-            n += p.ruta.split('?').first() == ruta ? 1 : 0;
-        return n;
-    }
 
 private Q_SLOTS:
     void init()
     {
         _entorno = std::make_unique<EntornoPrueba>();
-        _servidor = std::make_unique<ServidorFalso>();
-        _guion.clear();
-        _servidor->responder = [this](const ServidorFalso::Pedido &p) {
-            return _guion.value(p.ruta.split('?').first(), ServidorFalso::Guion{404, "{}"});
-        };
-        moxel_http::configurar({_servidor->base(), {}});
+        armarServicio();
         _id = QStringLiteral("moxel-00c0de");
     }
 
@@ -71,12 +58,12 @@ private Q_SLOTS:
         // While it shows, returning to the app asks nothing.
         p.alVolver();
         QTest::qWait(20);
-        QCOMPARE(pedidosA("/correo/popup"), 1);
+        QCOMPARE(int(pedidosA("/correo/popup").size()), 1);
         p.cerrar();
         QVERIFY(!p.visible() && !p.revisando());
         _guion["/correo/popup"] = {200, "{\"hay\":false,\"items\":[]}"};
         p.alVolver();
-        QTRY_COMPARE(pedidosA("/correo/popup"), 2);
+        QTRY_COMPARE(int(pedidosA("/correo/popup").size()), 2);
         QTRY_VERIFY(!p.revisando());
         QVERIFY(!p.visible());
         QCOMPARE(visible.size(), 2);
@@ -100,7 +87,7 @@ private Q_SLOTS:
         _guion["/correo/popup"] = {status, cuerpo};
         CorreoPopup p([this] { return _id; }, _reloj);
         p.revisar();
-        QTRY_COMPARE(pedidosA("/correo/popup"), 1);
+        QTRY_COMPARE(int(pedidosA("/correo/popup").size()), 1);
         QTRY_VERIFY(!p.revisando());
         QVERIFY(!p.visible());
     }
@@ -114,7 +101,7 @@ private Q_SLOTS:
         _reloj.avanzar(2999ms);
         _id = QStringLiteral("moxel-00c0de");
         _reloj.avanzar(1ms);
-        QTRY_COMPARE(pedidosA("/correo/popup"), 1);
+        QTRY_COMPARE(int(pedidosA("/correo/popup").size()), 1);
 
         // At most 20 retries, then nothing until the app comes back.
         _id.clear();
@@ -123,13 +110,13 @@ private Q_SLOTS:
         _id = QStringLiteral("moxel-00c0de");
         _reloj.avanzar(60s);
         QTest::qWait(20);
-        QCOMPARE(pedidosA("/correo/popup"), 1);
+        QCOMPARE(int(pedidosA("/correo/popup").size()), 1);
         _id.clear();
         p.revisar();
         _reloj.avanzar(57s); // the 19th retry
         _id = QStringLiteral("moxel-00c0de");
         _reloj.avanzar(3s); // the 20th
-        QTRY_COMPARE(pedidosA("/correo/popup"), 2);
+        QTRY_COMPARE(int(pedidosA("/correo/popup").size()), 2);
     }
 
     void musicaPendiente()
@@ -154,7 +141,7 @@ private Q_SLOTS:
         QVERIFY(!m.revisando());
         _id.clear();
         QCoro::waitFor(m.revisar());
-        QCOMPARE(pedidosA("/musica/pendiente"), 3);
+        QCOMPARE(int(pedidosA("/musica/pendiente").size()), 3);
     }
 
     void musicaService()
@@ -173,8 +160,16 @@ private Q_SLOTS:
              {"", "nada", "javascript:alert(1)", "file:///etc/passwd", "ftp://x.example/", "https://"})
             QVERIFY(!m.abrirUrl(QString::fromLatin1(mala)));
         QVERIFY(m.abrirApp());
-        QVERIFY(m.abrirUrl(QStringLiteral("HTTP://Example.com/a b")) || true);
         QCOMPARE(abiertas.first().host(), QStringLiteral("music.youtube.com"));
+        // The scheme's letter case does not matter; an address as typed, with a bare
+        // blank, is not a well-formed one and stays closed.
+        QVERIFY(m.abrirUrl(QStringLiteral("HTTP://Example.com/a%20b")));
+        QCOMPARE(abiertas.size(), 2);
+        QCOMPARE(abiertas.last().scheme(), QStringLiteral("http"));
+        QCOMPARE(abiertas.last().host(), QStringLiteral("example.com"));
+        QCOMPARE(abiertas.last().path(), QStringLiteral("/a b"));
+        QVERIFY(!m.abrirUrl(QStringLiteral("HTTP://Example.com/a b")));
+        QCOMPARE(abiertas.size(), 2);
     }
 };
 

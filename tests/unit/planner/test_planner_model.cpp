@@ -1,13 +1,13 @@
-#include "core/desktop_nav.h"
 #include "link/moxel_http.h"
 #include "planner/editor_recordatorio.h"
 #include "planner/planner_model.h"
 #include "robot/moxel_controller.h"
+#include "ui/desktop_nav.h"
 
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
-#include "servidor_falso.h"
+#include "servicio_guionado.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -18,26 +18,20 @@ using namespace std::chrono_literals;
 
 // The planner screen's and the reminder editor's view-models on a fake clock, with the
 // controller talking to a fake service.
-class TestPlannerModel : public QObject
+class TestPlannerModel
+    : public QObject
+    , ConServicioGuionado
 {
     Q_OBJECT
 
     const QTimeZone _zona{"Europe/Madrid"};
     std::unique_ptr<EntornoPrueba> _entorno;
     std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<ServidorFalso> _servidor;
-    QMap<QByteArray, ServidorFalso::Guion> _guion;
     std::unique_ptr<RelojFalso> _reloj;
     DispositivoFalso _device;
     std::unique_ptr<MoxelController> _c;
 
-    int pedidos(const QByteArray &metodo, const QByteArray &ruta) const
-    {
-        int n = 0;
-        for (const auto &p : _servidor->pedidos)
-            n += p.metodo == metodo && p.ruta.split('?').first() == ruta;
-        return n;
-    }
+    int pedidos(const QByteArray &metodo, const QByteArray &ruta) const { return int(pedidosA(metodo, ruta).size()); }
     QByteArray ultimoCuerpo(const QByteArray &ruta) const
     {
         for (auto it = _servidor->pedidos.crbegin(); it != _servidor->pedidos.crend(); ++it)
@@ -53,12 +47,7 @@ private Q_SLOTS:
         _entorno = std::make_unique<EntornoPrueba>();
         _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
         _prefs->setValue(u"robotDeviceId"_s, u"moxel-00c0de"_s);
-        _servidor = std::make_unique<ServidorFalso>();
-        _guion.clear();
-        _servidor->responder = [this](const ServidorFalso::Pedido &p) {
-            return _guion.value(p.metodo + ' ' + p.ruta.split('?').first(), ServidorFalso::Guion{404, "{}"});
-        };
-        moxel_http::configurar({_servidor->base(), {}});
+        armarServicio(Clave::MetodoYRuta);
         // Monday 10 March 2025, 10:00 in Madrid.
         _reloj = std::make_unique<RelojFalso>(QDateTime(QDate(2025, 3, 10), QTime(10, 0), _zona));
         _c = std::make_unique<MoxelController>(&_device, _prefs.get(), *_reloj);
@@ -293,6 +282,30 @@ private Q_SLOTS:
                                 + R"(,"recurrencia":"","dias":"","leads":"30")"));
         QCOMPARE(e.fechaTexto(), u"10/3/2025"_s);
         QCOMPARE(e.fechaMinima(), QDate(2025, 3, 9));
+    }
+
+    // The date picker's month and weekday initials come from here, not from QML.
+    void selectorDeFecha()
+    {
+        EditorRecordatorio e(*_reloj, _zona);
+        e.setFecha(QDate(2025, 12, 31));
+        e.abrirSelector();
+        QCOMPARE(e.mesSelectorTexto(), u"12/2025"_s);
+        QSignalSpy mes(&e, &EditorRecordatorio::mesSelectorChanged);
+        e.moverSelector(1);
+        QCOMPARE(e.anioSelector(), 2026);
+        QCOMPARE(e.mesSelector(), 0); // January, as the month grid counts
+        QCOMPARE(e.mesSelectorTexto(), u"01/2026"_s);
+        e.moverSelector(-2);
+        QCOMPARE(e.mesSelectorTexto(), u"11/2025"_s);
+        QCOMPARE(mes.count(), 2);
+        // Opening again goes back to the reminder's month.
+        e.abrirSelector();
+        QCOMPARE(e.mesSelector(), 11);
+        QCOMPARE(EditorRecordatorio::inicialDia(0), u"D"_s);
+        QCOMPARE(EditorRecordatorio::inicialDia(1), u"L"_s);
+        QCOMPARE(EditorRecordatorio::inicialDia(3), u"X"_s);
+        QCOMPARE(EditorRecordatorio::inicialDia(7), u"D"_s);
     }
 };
 

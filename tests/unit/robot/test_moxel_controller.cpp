@@ -4,7 +4,7 @@
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
-#include "servidor_falso.h"
+#include "servicio_guionado.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -26,14 +26,14 @@ DeviceStatus conectado(const QString &id, const QString &nombre = QStringLiteral
 
 } // namespace
 
-class TestMoxelController : public QObject
+class TestMoxelController
+    : public QObject
+    , ConServicioGuionado
 {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
     std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<ServidorFalso> _servidor;
-    QMap<QByteArray, ServidorFalso::Guion> _guion; // by path without query
     RelojFalso _reloj;
     DispositivoFalso _device;
 
@@ -41,26 +41,13 @@ class TestMoxelController : public QObject
     {
         return std::make_unique<MoxelController>(&_device, _prefs.get(), _reloj);
     }
-    QList<ServidorFalso::Pedido> pedidosA(const QByteArray &ruta) const
-    {
-        QList<ServidorFalso::Pedido> r;
-        for (const auto &p : _servidor->pedidos)
-            if (p.ruta.split('?').first() == ruta)
-                r << p;
-        return r;
-    }
 
 private Q_SLOTS:
     void init()
     {
         _entorno = std::make_unique<EntornoPrueba>();
         _prefs = std::make_unique<QSettings>(_entorno->ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
-        _servidor = std::make_unique<ServidorFalso>();
-        _guion.clear();
-        _servidor->responder = [this](const ServidorFalso::Pedido &p) {
-            return _guion.value(p.ruta.split('?').first(), ServidorFalso::Guion{404, "{}"});
-        };
-        moxel_http::configurar({_servidor->base(), {}});
+        armarServicio();
         _device.comandos.clear();
         _device.remoto.reset();
         _device.refrescos = _device.ajustesProactivos = 0;

@@ -1,6 +1,4 @@
-#include "core/desktop_nav.h"
-
-#include "core/shell_model.h"
+#include "ui/desktop_nav.h"
 
 #include <QJSEngine>
 #include <QJsonDocument>
@@ -8,6 +6,29 @@
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcNav, "moxel.core")
+
+using namespace Qt::Literals::StringLiterals;
+
+QStringList DesktopNav::secciones()
+{
+    return {u"Resumen"_s,  u"Planner"_s,    u"Correo"_s,      u"Finanzas"_s, u"Ideas"_s,
+            u"Archivos"_s, u"Multimedia"_s, u"Moxel Store"_s, u"Ajustes"_s};
+}
+
+int DesktopNav::indiceDe(const QString &nombre)
+{
+    const QStringList s = secciones();
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i].compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int DesktopNav::seccionDe(const QString &pantalla)
+{
+    return indiceDe(pantalla.compare(u"eventos"_s, Qt::CaseInsensitive) == 0 ? u"Planner"_s : pantalla);
+}
 
 DesktopNav &DesktopNav::instancia()
 {
@@ -55,7 +76,7 @@ void DesktopNav::abrirDesdeEntorno(const QString &pantalla, const QByteArray &ar
 {
     if (pantalla.isEmpty())
         return;
-    if (ShellModel::seccionDe(pantalla) < 0) {
+    if (seccionDe(pantalla) < 0) {
         qCWarning(lcNav).noquote() << "desktop_nav: no hay una sección " + pantalla;
         return;
     }

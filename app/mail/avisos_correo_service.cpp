@@ -1,8 +1,9 @@
-// The controller's mail notices. The mail endpoints take the robot and the item in the
-// query, not in a JSON body.
-#include "robot/moxel_controller.h"
+// The robot's mail notices. The mail endpoints take the robot and the item in the query,
+// not in a JSON body.
+#include "mail/avisos_correo_service.h"
 
 #include "link/moxel_http.h"
+#include "robot/moxel_controller.h"
 #include "utils/registro.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,9 +43,13 @@ QCoro::Task<bool> postCorreo(QString ruta, QString device, moxel_http::ParesCons
 
 } // namespace
 
-QCoro::Task<> MoxelController::fetchCorreoAvisos()
+AvisosCorreoService::AvisosCorreoService(MoxelController *robot, QObject *parent) : QObject(parent), _robot(robot) {}
+
+QString AvisosCorreoService::deviceId() const { return _robot ? _robot->deviceId() : QString(); }
+
+QCoro::Task<> AvisosCorreoService::fetchCorreoAvisos()
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<AvisosCorreoService> yo(this);
     const QString id = deviceId();
     if (id.isEmpty())
         co_return;
@@ -64,7 +69,7 @@ QCoro::Task<> MoxelController::fetchCorreoAvisos()
     Q_EMIT correoAvisosChanged();
 }
 
-QCoro::Task<> MoxelController::marcarCorreoVisto(int id)
+QCoro::Task<> AvisosCorreoService::marcarCorreoVisto(int id)
 {
     const QString device = deviceId();
     if (device.isEmpty())
@@ -75,9 +80,9 @@ QCoro::Task<> MoxelController::marcarCorreoVisto(int id)
     co_await postCorreo(u"/correo/avisos/visto"_s, device, vistoDe(id), {}, u"error marcando correo visto "_s);
 }
 
-QCoro::Task<bool> MoxelController::cancelarCorreoAviso(int id)
+QCoro::Task<bool> AvisosCorreoService::cancelarCorreoAviso(int id)
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<AvisosCorreoService> yo(this);
     const QString device = deviceId();
     if (device.isEmpty())
         co_return false;
@@ -88,9 +93,9 @@ QCoro::Task<bool> MoxelController::cancelarCorreoAviso(int id)
     co_return ok;
 }
 
-QCoro::Task<bool> MoxelController::editarCorreoAviso(int id, QString tipo, QString valor)
+QCoro::Task<bool> AvisosCorreoService::editarCorreoAviso(int id, QString tipo, QString valor)
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<AvisosCorreoService> yo(this);
     const QString device = deviceId();
     if (device.isEmpty())
         co_return false;

@@ -1,11 +1,13 @@
-// The finance operations of MoxelController: reading the summary, periods, history and
-// settings, and changing movements, the budget and the settings.
-#include "robot/moxel_controller.h"
+// Reading the summary, periods, history and settings, and changing movements, the
+// budget and the settings.
+#include "finance/finanzas_service.h"
 
 #include "finance/fin_formato.h"
 #include "link/moxel_http.h"
+#include "robot/moxel_controller.h"
 #include "utils/registro.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,9 +59,13 @@ const moxel_http::Cabeceras &cabecerasJson()
 
 } // namespace
 
-QCoro::Task<> MoxelController::fetchFinanzas()
+FinanzasService::FinanzasService(MoxelController *robot, QObject *parent) : QObject(parent), _robot(robot) {}
+
+QString FinanzasService::deviceId() const { return _robot ? _robot->deviceId() : QString(); }
+
+QCoro::Task<> FinanzasService::fetchFinanzas()
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<FinanzasService> yo(this);
     const QString frase = u"error fetching finanzas "_s;
     const auto doc = co_await moxel_http::leerDelRobot(u"/finanzas/resumen"_s, deviceId(), {}, frase);
     if (!doc || !yo)
@@ -73,35 +79,49 @@ QCoro::Task<> MoxelController::fetchFinanzas()
     Q_EMIT resumenChanged();
 }
 
-QCoro::Task<std::optional<FinPeriodo>> MoxelController::fetchFinPeriodo(QString p, int off)
+QCoro::Task<std::optional<FinPeriodo>> FinanzasService::fetchFinPeriodo(QString p, int off)
 {
+    QPointer<FinanzasService> yo(this);
     const QString frase = u"finanzas periodo "_s;
     const auto doc =
         co_await moxel_http::leerDelRobot(u"/finanzas/periodo"_s, deviceId(), consultaPeriodo(p, off), frase);
     if (!doc)
         co_return std::nullopt;
     auto periodo = finanzas::leerPeriodo(doc->object());
-    if (!periodo || !doc->isObject())
+    if (!periodo || !doc->isObject()) {
         registrar(frase, u"respuesta no válida"_s);
-    co_return doc->isObject() ? periodo : std::nullopt;
+        co_return std::nullopt;
+    }
+    if (yo) {
+        _periodo = periodo;
+        Q_EMIT periodoChanged();
+    }
+    co_return periodo;
 }
 
-QCoro::Task<QList<FinMesHist>> MoxelController::fetchFinHistorico()
+QCoro::Task<QList<FinMesHist>> FinanzasService::fetchFinHistorico()
 {
+    QPointer<FinanzasService> yo(this);
     const QString frase = u"finanzas historico "_s;
     const auto doc =
         co_await moxel_http::leerDelRobot(u"/finanzas/historico"_s, deviceId(), consultaHistorico(), frase);
     if (!doc)
         co_return QList<FinMesHist>{};
     const auto meses = finanzas::leerHistorico(doc->object());
-    if (!meses)
+    if (!meses) {
         registrar(frase, u"respuesta no válida"_s);
-    co_return meses.value_or(QList<FinMesHist>{});
+        co_return QList<FinMesHist>{};
+    }
+    if (yo) {
+        _historico = *meses;
+        Q_EMIT historicoChanged();
+    }
+    co_return *meses;
 }
 
-QCoro::Task<std::optional<FinConfig>> MoxelController::fetchFinConfig()
+QCoro::Task<std::optional<FinConfig>> FinanzasService::fetchFinConfig()
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<FinanzasService> yo(this);
     const QString frase = u"finanzas config "_s;
     const auto doc = co_await moxel_http::leerDelRobot(u"/finanzas/config"_s, deviceId(), {}, frase);
     if (!doc)
@@ -118,12 +138,12 @@ QCoro::Task<std::optional<FinConfig>> MoxelController::fetchFinConfig()
     co_return config;
 }
 
-QCoro::Task<bool> MoxelController::_finPost(QString ruta, finanzas::Miembros campos)
+QCoro::Task<bool> FinanzasService::_finPost(QString ruta, finanzas::Miembros campos)
 {
     const QString device = deviceId();
     if (device.isEmpty())
         co_return false;
-    QPointer<MoxelController> yo(this);
+    QPointer<FinanzasService> yo(this);
     campos = campo(u"device"_s, device) + campos;
     const moxel_http::Respuesta r = co_await moxel_http::post(QUrl(moxel_http::servicioBase() + ruta), cabecerasJson(),
                                                               finanzas::objetoOrdenado(campos));
@@ -131,17 +151,31 @@ QCoro::Task<bool> MoxelController::_finPost(QString ruta, finanzas::Miembros cam
         registrar(u"finanzas "_s + ruta + u' ', r.error);
     if (r.status != 200 || !yo)
         co_return false;
-    co_await fetchFinanzas();
+    if (!_tomarResumen(r.cuerpo))
+        co_await fetchFinanzas();
     co_return true;
 }
 
-QCoro::Task<bool> MoxelController::addMovimiento(QString categoria, QString descripcion, QDateTime fecha, qint64 monto,
+bool FinanzasService::_tomarResumen(const QByteArray &cuerpo)
+{
+    const QJsonValue valor = QJsonDocument::fromJson(cuerpo).object().value(u"resumen"_s);
+    if (!valor.isObject())
+        return false;
+    const auto resumen = finanzas::leerResumen(valor);
+    if (!resumen)
+        return false;
+    _resumen = *resumen;
+    Q_EMIT resumenChanged();
+    return true;
+}
+
+QCoro::Task<bool> FinanzasService::addMovimiento(QString categoria, QString descripcion, QDateTime fecha, qint64 monto,
                                                  QString tipo)
 {
     co_return co_await _finPost(u"/finanzas"_s, camposNuevo(categoria, descripcion, fecha, monto, tipo));
 }
 
-QCoro::Task<bool> MoxelController::editMovimiento(Movimiento m)
+QCoro::Task<bool> FinanzasService::editMovimiento(Movimiento m)
 {
     // An empty id names no movement; the service would only refuse it.
     if (m.id.isEmpty())
@@ -149,24 +183,24 @@ QCoro::Task<bool> MoxelController::editMovimiento(Movimiento m)
     co_return co_await _finPost(u"/finanzas/editar"_s, camposEdicion(m));
 }
 
-QCoro::Task<bool> MoxelController::deleteMovimiento(QString id)
+QCoro::Task<bool> FinanzasService::deleteMovimiento(QString id)
 {
     if (id.isEmpty())
         co_return false;
     co_return co_await _finPost(u"/finanzas/delete"_s, campo(u"id"_s, id));
 }
 
-QCoro::Task<bool> MoxelController::setPresupuesto(qint64 monto)
+QCoro::Task<bool> FinanzasService::setPresupuesto(qint64 monto)
 {
     co_return co_await _finPost(u"/finanzas/presupuesto"_s, campo(u"monto"_s, monto));
 }
 
-QCoro::Task<bool> MoxelController::saveFinConfig(FinConfig config)
+QCoro::Task<bool> FinanzasService::saveFinConfig(FinConfig config)
 {
     const QString device = deviceId();
     if (device.isEmpty())
         co_return false;
-    QPointer<MoxelController> yo(this);
+    QPointer<FinanzasService> yo(this);
     // toJson() keeps the settings' member order; "device" goes in front of it.
     QByteArray cuerpo = config.toJson();
     cuerpo.insert(1, finanzas::objetoOrdenado(campo(u"device"_s, device)).chopped(1).mid(1) + ',');
@@ -176,26 +210,18 @@ QCoro::Task<bool> MoxelController::saveFinConfig(FinConfig config)
         registrar(u"finanzas /finanzas/config "_s, r.error);
     if (r.status != 200 || !yo)
         co_return false;
-    co_await fetchFinanzas();
+    if (!_tomarResumen(r.cuerpo))
+        co_await fetchFinanzas();
     if (yo)
         co_await fetchFinConfig();
     co_return true;
 }
 
-QCoro::Task<> MoxelController::_refrescarTrasBorrar()
+QString FinFormato::lineaMes(const FinanzasService *finanzas)
 {
-    // Tasks start at once; awaiting them one after the other waits for both together.
-    auto finanzas = fetchFinanzas();
-    auto recordatorios = fetchReminders();
-    co_await std::move(finanzas);
-    co_await std::move(recordatorios);
-}
-
-QString FinFormato::lineaMes(const MoxelController *controller)
-{
-    if (!controller || !controller->hayResumen())
+    if (!finanzas || !finanzas->hayResumen())
         return {};
-    const FinTotales mes = controller->resumen().mes;
+    const FinTotales mes = finanzas->resumen().mes;
     return u"Este mes: "_s + dinero::pesos(mes.gastos) + u" gastados · "_s + dinero::pesos(mes.ingresos)
         + u" de ingresos"_s;
 }

@@ -1,4 +1,4 @@
-#include "agent/pc_resultado.h"
+#include "link/pc_resultado.h"
 
 #include <QJsonArray>
 

@@ -1,10 +1,12 @@
+#include "ideas/notas_service.h"
 #include "link/moxel_http.h"
+#include "mail/avisos_correo_service.h"
 #include "robot/moxel_controller.h"
 
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
-#include "servidor_falso.h"
+#include "servicio_guionado.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -12,35 +14,32 @@
 
 #include <qcorotask.h>
 
-// The controller's mail notices and ideas against an in-process fake service.
-class TestCorreoController : public QObject
+// The mail notices' and the ideas' services against an in-process fake service.
+class TestAvisosCorreoService
+    : public QObject
+    , ConServicioGuionado
 {
     Q_OBJECT
 
     std::unique_ptr<EntornoPrueba> _entorno;
     std::unique_ptr<QSettings> _prefs;
-    std::unique_ptr<ServidorFalso> _servidor;
-    QMap<QByteArray, ServidorFalso::Guion> _guion; // by path without query
     RelojFalso _reloj;
     DispositivoFalso _device;
+    std::unique_ptr<MoxelController> _robot;
 
-    std::unique_ptr<MoxelController> nuevo(bool vinculado = true)
+    // Both services of one robot, as start-up builds them.
+    struct Ambos
+    {
+        AvisosCorreoService avisos;
+        NotasService notas;
+    };
+
+    std::unique_ptr<Ambos> nuevo(bool vinculado = true)
     {
         if (vinculado)
             _prefs->setValue("robotDeviceId", "moxel-00c0de");
-        return std::make_unique<MoxelController>(&_device, _prefs.get(), _reloj);
-    }
-    QList<ServidorFalso::Pedido> pedidosA(const QByteArray &ruta) const
-    {
-        QList<ServidorFalso::Pedido> r;
-        for (const auto &p : _servidor->pedidos)
-            if (p.ruta.split('?').first() == ruta)
-                r << p;
-        return r;
-    }
-    static QUrlQuery consulta(const ServidorFalso::Pedido &p)
-    {
-        return QUrlQuery(QString::fromLatin1(p.ruta.mid(p.ruta.indexOf('?') + 1)));
+        _robot = std::make_unique<MoxelController>(&_device, _prefs.get(), _reloj);
+        return std::unique_ptr<Ambos>(new Ambos{AvisosCorreoService(_robot.get()), NotasService(_robot.get())});
     }
 
     static constexpr const char *kAvisos = R"({"avisos":[
@@ -53,50 +52,45 @@ private Q_SLOTS:
     {
         _entorno = std::make_unique<EntornoPrueba>();
         _prefs = std::make_unique<QSettings>(_entorno->ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
-        _servidor = std::make_unique<ServidorFalso>();
-        _guion.clear();
-        _servidor->responder = [this](const ServidorFalso::Pedido &p) {
-            return _guion.value(p.ruta.split('?').first(), ServidorFalso::Guion{404, "{}"});
-        };
-        moxel_http::configurar({_servidor->base(), {}});
+        armarServicio();
     }
 
     void leerAvisos()
     {
         auto c = nuevo();
-        QSignalSpy cambios(c.get(), &MoxelController::correoAvisosChanged);
+        QSignalSpy cambios(&c->avisos, &AvisosCorreoService::correoAvisosChanged);
         _guion["/correo/avisos"] = {200, kAvisos};
-        QCoro::waitFor(c->fetchCorreoAvisos());
+        QCoro::waitFor(c->avisos.fetchCorreoAvisos());
         QCOMPARE(cambios.size(), 2); // loading, then loaded
-        QCOMPARE(c->correoAvisos().size(), 2);
-        QVERIFY(!c->avisosErr() && !c->loadingAvisos());
+        QCOMPARE(c->avisos.correoAvisos().size(), 2);
+        QVERIFY(!c->avisos.avisosErr() && !c->avisos.loadingAvisos());
         QCOMPARE(consulta(pedidosA("/correo/avisos").last()).queryItemValue("device"), QStringLiteral("moxel-00c0de"));
 
         // Other statuses, wrong types and broken JSON keep the list and raise the error.
         for (const QByteArray &malo : {QByteArray(R"({"avisos":[{"id":"1"}]})"), QByteArray("{nope")}) {
             _guion["/correo/avisos"] = {200, malo};
-            QCoro::waitFor(c->fetchCorreoAvisos());
-            QCOMPARE(c->correoAvisos().size(), 2);
-            QVERIFY(c->avisosErr());
+            QCoro::waitFor(c->avisos.fetchCorreoAvisos());
+            QCOMPARE(c->avisos.correoAvisos().size(), 2);
+            QVERIFY(c->avisos.avisosErr());
         }
         _guion["/correo/avisos"] = {500, "{}"};
-        QCoro::waitFor(c->fetchCorreoAvisos());
-        QVERIFY(c->avisosErr());
-        QCOMPARE(c->correoAvisos().size(), 2);
+        QCoro::waitFor(c->avisos.fetchCorreoAvisos());
+        QVERIFY(c->avisos.avisosErr());
+        QCOMPARE(c->avisos.correoAvisos().size(), 2);
     }
 
     void marcarVistoEsLocalPrimero()
     {
         auto c = nuevo();
         _guion["/correo/avisos"] = {200, kAvisos};
-        QCoro::waitFor(c->fetchCorreoAvisos());
+        QCoro::waitFor(c->avisos.fetchCorreoAvisos());
         _guion["/correo/avisos/visto"] = {500, "{}"};
-        QCoro::waitFor(c->marcarCorreoVisto(7));
-        QVERIFY(c->correoAvisos()[0].llegados[0].visto);
-        QVERIFY(!c->correoAvisos()[0].llegados[1].visto);
+        QCoro::waitFor(c->avisos.marcarCorreoVisto(7));
+        QVERIFY(c->avisos.correoAvisos()[0].llegados[0].visto);
+        QVERIFY(!c->avisos.correoAvisos()[0].llegados[1].visto);
         QCOMPARE(consulta(pedidosA("/correo/avisos/visto").last()).queryItemValue("id"), QStringLiteral("7"));
-        QCoro::waitFor(c->marcarCorreoVisto());
-        QVERIFY(c->correoAvisos()[0].llegados[1].visto);
+        QCoro::waitFor(c->avisos.marcarCorreoVisto());
+        QVERIFY(c->avisos.correoAvisos()[0].llegados[1].visto);
         const QUrlQuery todos = consulta(pedidosA("/correo/avisos/visto").last());
         QCOMPARE(todos.queryItemValue("todos"), QStringLiteral("1"));
         QCOMPARE(todos.queryItemValue("device"), QStringLiteral("moxel-00c0de"));
@@ -108,12 +102,13 @@ private Q_SLOTS:
         auto c = nuevo();
         _guion["/correo/avisos"] = {200, kAvisos};
         _guion["/correo/avisos/cancelar"] = {200, "{}"};
-        QVERIFY(QCoro::waitFor(c->cancelarCorreoAviso(1)));
+        QVERIFY(QCoro::waitFor(c->avisos.cancelarCorreoAviso(1)));
         QCOMPARE(consulta(pedidosA("/correo/avisos/cancelar").last()).queryItemValue("id"), QStringLiteral("1"));
-        QCOMPARE(c->correoAvisos().size(), 2); // re-read after the change
+        QCOMPARE(c->avisos.correoAvisos().size(), 2); // re-read after the change
 
         _guion["/correo/avisos/editar"] = {200, "{}"};
-        QVERIFY(QCoro::waitFor(c->editarCorreoAviso(1, QStringLiteral("asunto"), QStringLiteral("  factura  "))));
+        QVERIFY(
+            QCoro::waitFor(c->avisos.editarCorreoAviso(1, QStringLiteral("asunto"), QStringLiteral("  factura  "))));
         const auto p = pedidosA("/correo/avisos/editar").last();
         QCOMPARE(p.cabeceras.value("content-type"), QByteArray("application/json"));
         QCOMPARE(QJsonDocument::fromJson(p.cuerpo).object(), (QJsonObject{{"tipo", "asunto"}, {"valor", "factura"}}));
@@ -121,20 +116,20 @@ private Q_SLOTS:
 
         _guion["/correo/avisos/editar"] = {400, "{}"};
         _guion["/correo/avisos/cancelar"] = {404, "{}"};
-        QVERIFY(!QCoro::waitFor(c->editarCorreoAviso(1, QStringLiteral("asunto"), QStringLiteral("x"))));
-        QVERIFY(!QCoro::waitFor(c->cancelarCorreoAviso(1)));
+        QVERIFY(!QCoro::waitFor(c->avisos.editarCorreoAviso(1, QStringLiteral("asunto"), QStringLiteral("x"))));
+        QVERIFY(!QCoro::waitFor(c->avisos.cancelarCorreoAviso(1)));
     }
 
     void sinRobotNoSeEnviaNada()
     {
         auto c = nuevo(false);
-        QCoro::waitFor(c->fetchCorreoAvisos());
-        QCoro::waitFor(c->marcarCorreoVisto());
-        QVERIFY(!QCoro::waitFor(c->cancelarCorreoAviso(1)));
-        QVERIFY(!QCoro::waitFor(c->editarCorreoAviso(1, QStringLiteral("asunto"), QStringLiteral("x"))));
-        QCoro::waitFor(c->fetchNotas());
-        QVERIFY(!QCoro::waitFor(c->createNota(QStringLiteral("idea"))));
-        QVERIFY(!QCoro::waitFor(c->deleteNota(QStringLiteral("1"))));
+        QCoro::waitFor(c->avisos.fetchCorreoAvisos());
+        QCoro::waitFor(c->avisos.marcarCorreoVisto());
+        QVERIFY(!QCoro::waitFor(c->avisos.cancelarCorreoAviso(1)));
+        QVERIFY(!QCoro::waitFor(c->avisos.editarCorreoAviso(1, QStringLiteral("asunto"), QStringLiteral("x"))));
+        QCoro::waitFor(c->notas.fetchNotas());
+        QVERIFY(!QCoro::waitFor(c->notas.createNota(QStringLiteral("idea"))));
+        QVERIFY(!QCoro::waitFor(c->notas.deleteNota(QStringLiteral("1"))));
         QVERIFY(pedidosA("/correo/avisos").isEmpty() && pedidosA("/notas").isEmpty());
         QVERIFY(pedidosA("/notas/delete").isEmpty() && pedidosA("/correo/avisos/visto").isEmpty());
     }
@@ -142,36 +137,36 @@ private Q_SLOTS:
     void ideas()
     {
         auto c = nuevo();
-        QSignalSpy cambios(c.get(), &MoxelController::notasChanged);
+        QSignalSpy cambios(&c->notas, &NotasService::notasChanged);
         _guion["/notas"] = {200, R"({"notas":[{"id":5,"texto":"comprar pan"}]})"};
-        QCoro::waitFor(c->fetchNotas());
+        QCoro::waitFor(c->notas.fetchNotas());
         QCOMPARE(cambios.size(), 2);
-        QCOMPARE(c->notas().size(), 1);
-        QCOMPARE(c->notas()[0].id, QStringLiteral("5"));
-        QVERIFY(!c->loadingNotas());
+        QCOMPARE(c->notas.notas().size(), 1);
+        QCOMPARE(c->notas.notas()[0].id, QStringLiteral("5"));
+        QVERIFY(!c->notas.loadingNotas());
 
         // Blank text sends nothing.
-        QVERIFY(!QCoro::waitFor(c->createNota(QStringLiteral("   "))));
+        QVERIFY(!QCoro::waitFor(c->notas.createNota(QStringLiteral("   "))));
         QCOMPARE(pedidosA("/notas").size(), 1);
-        QVERIFY(QCoro::waitFor(c->createNota(QStringLiteral("  llamar a Juan "))));
+        QVERIFY(QCoro::waitFor(c->notas.createNota(QStringLiteral("  llamar a Juan "))));
         const auto alta = pedidosA("/notas");
         QCOMPARE(alta.size(), 3); // the POST and the re-read
         QCOMPARE(QJsonDocument::fromJson(alta[1].cuerpo).object(),
                  (QJsonObject{{"device", "moxel-00c0de"}, {"texto", "llamar a Juan"}}));
 
         _guion["/notas/delete"] = {200, "{}"};
-        QVERIFY(QCoro::waitFor(c->deleteNota(QStringLiteral("5"))));
+        QVERIFY(QCoro::waitFor(c->notas.deleteNota(QStringLiteral("5"))));
         QCOMPARE(QJsonDocument::fromJson(pedidosA("/notas/delete").last().cuerpo).object().value("id"),
                  QJsonValue("5"));
         _guion["/notas/delete"] = {500, "{}"};
-        QVERIFY(!QCoro::waitFor(c->deleteNota(QStringLiteral("5"))));
+        QVERIFY(!QCoro::waitFor(c->notas.deleteNota(QStringLiteral("5"))));
 
         // A failed read keeps the ideas.
         _guion["/notas"] = {500, "{}"};
-        QCoro::waitFor(c->fetchNotas());
-        QCOMPARE(c->notas().size(), 1);
+        QCoro::waitFor(c->notas.fetchNotas());
+        QCOMPARE(c->notas.notas().size(), 1);
     }
 };
 
-QTEST_GUILESS_MAIN(TestCorreoController)
-#include "test_correo_controller.moc"
+QTEST_GUILESS_MAIN(TestAvisosCorreoService)
+#include "test_avisos_correo_service.moc"

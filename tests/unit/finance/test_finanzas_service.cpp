@@ -1,3 +1,4 @@
+#include "finance/finanzas_service.h"
 #include "link/moxel_http.h"
 #include "robot/moxel_controller.h"
 
@@ -18,9 +19,9 @@ const QByteArray kConfig = R"({"configurado":true,"sueldo":2000000,"topes_cat":{
 
 } // namespace
 
-// The controller's finance operations against a scripted server: what each one asks,
-// in which order the members go, and what a failure leaves behind.
-class TestFinanzasController : public QObject
+// The finance service against a scripted server: what each operation asks, in which
+// order the members go, what a failure leaves behind, and what a change costs.
+class TestFinanzasService : public QObject
 {
     Q_OBJECT
 
@@ -29,6 +30,7 @@ class TestFinanzasController : public QObject
     std::unique_ptr<ServidorFalso> _servidor;
     RelojFalso _reloj;
     DispositivoFalso _device;
+    std::unique_ptr<MoxelController> _robot;
     int _statusPost = 200;
 
     // Only the finance requests; the controller reads the robot's settings by itself.
@@ -40,15 +42,18 @@ class TestFinanzasController : public QObject
                 r << p;
         return r;
     }
-    std::unique_ptr<MoxelController> controlador(const QString &robot = u"moxel-00c0de"_s)
+    // The finance service of a controller linked to `robot`.
+    std::unique_ptr<FinanzasService> controlador(const QString &robot = u"moxel-00c0de"_s)
     {
         _prefs->setValue("robotDeviceId", robot);
-        return std::make_unique<MoxelController>(&_device, _prefs.get(), _reloj);
+        _robot = std::make_unique<MoxelController>(&_device, _prefs.get(), _reloj);
+        return std::make_unique<FinanzasService>(_robot.get());
     }
 
 private Q_SLOTS:
     void init()
     {
+        _robot.reset();
         _entorno = std::make_unique<EntornoPrueba>();
         _prefs = std::make_unique<QSettings>(_entorno->ruta(u"p.ini"_s), QSettings::IniFormat);
         _servidor = std::make_unique<ServidorFalso>();
@@ -74,7 +79,7 @@ private Q_SLOTS:
     {
         auto c = controlador();
         QVERIFY(!c->hayResumen());
-        QSignalSpy resumen(c.get(), &MoxelController::resumenChanged);
+        QSignalSpy resumen(c.get(), &FinanzasService::resumenChanged);
         QCoro::waitFor(c->fetchFinanzas());
         QCOMPARE(c->resumen().mes.gastos, 120000);
         QCOMPARE(c->resumen().catsMes, QStringList{u"ocio"_s});
@@ -180,6 +185,58 @@ private Q_SLOTS:
             QCOMPARE(c->finConfig().sueldo, 2000000);
     }
 
+    // A service that sends the new summary with its answer: a change is one request, and
+    // the summary (and the period and history read after it) have one owner.
+    void unCambioEsUnPedido_data()
+    {
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::addColumn<int>("pedidos");
+        QTest::addColumn<qint64>("gastos");
+        QTest::newRow("con resumen") << QByteArray(R"({"ok":true,"id":"9","resumen":{"mes":{"gastos":7,"n":1}}})") << 1
+                                     << qint64(7);
+        // A summary that does not read is not taken: one read instead, as before.
+        QTest::newRow("resumen roto") << QByteArray(R"({"ok":true,"resumen":{"mes":{"gastos":"mucho"}}})") << 2
+                                      << qint64(120000);
+        QTest::newRow("sin resumen") << QByteArray(R"({"ok":true})") << 2 << qint64(120000);
+    }
+    void unCambioEsUnPedido()
+    {
+        QFETCH(QByteArray, respuesta);
+        QFETCH(int, pedidos);
+        QFETCH(qint64, gastos);
+        auto c = controlador();
+        const auto guion = _servidor->responder;
+        _servidor->responder = [guion, respuesta](const ServidorFalso::Pedido &p) {
+            return p.metodo == "POST" ? ServidorFalso::Guion{200, respuesta} : guion(p);
+        };
+        QSignalSpy resumen(c.get(), &FinanzasService::resumenChanged);
+        QVERIFY(QCoro::waitFor(
+            c->addMovimiento(u"comida"_s, u"Pan"_s, QDateTime::fromSecsSinceEpoch(1797350400), 7, u"gasto"_s)));
+        QCOMPARE(deFinanzas().size(), pedidos);
+        QCOMPARE(resumen.size(), 1);
+        QCOMPARE(c->resumen().mes.gastos, gastos);
+    }
+
+    void guardaPeriodoEHistorico()
+    {
+        auto c = controlador();
+        QSignalSpy periodo(c.get(), &FinanzasService::periodoChanged);
+        QSignalSpy historico(c.get(), &FinanzasService::historicoChanged);
+        QCoro::waitFor(c->fetchFinPeriodo(u"semana"_s, -2));
+        QCoro::waitFor(c->fetchFinHistorico());
+        QCOMPARE(periodo.size(), 1);
+        QCOMPARE(historico.size(), 1);
+        QCOMPARE(c->periodo()->movs.first().id, u"7"_s);
+        QCOMPARE(c->historico().first().etiqueta, u"dic"_s);
+        // A failed read leaves what the service held.
+        _servidor->responder = [](const ServidorFalso::Pedido &) { return ServidorFalso::Guion{500, "{}"}; };
+        QVERIFY(!QCoro::waitFor(c->fetchFinPeriodo(u"mes"_s, 0)));
+        QVERIFY(QCoro::waitFor(c->fetchFinHistorico()).isEmpty());
+        QCOMPARE(periodo.size(), 1);
+        QCOMPARE(c->periodo()->p, u"semana"_s);
+        QCOMPARE(c->historico().size(), 1);
+    }
+
     void sinExitoNoRelee()
     {
         auto c = controlador();
@@ -208,6 +265,7 @@ private Q_SLOTS:
     void borrarElegidosReleeFinanzasAntesDelSync()
     {
         auto c = controlador();
+        _robot->releerTrasBorrar([&c] { return c->fetchFinanzas(); });
         _servidor->responder = [](const ServidorFalso::Pedido &p) {
             if (p.ruta == "/borrar/elegido")
                 return ServidorFalso::Guion{200, R"({"ok":true})"};
@@ -215,11 +273,11 @@ private Q_SLOTS:
                 return ServidorFalso::Guion{200, kResumen};
             return ServidorFalso::Guion{404, "{}"};
         };
-        QCOMPARE(QCoro::waitFor(c->borrarElegidos({u"fin-3"_s})), QString());
+        QCOMPARE(QCoro::waitFor(_robot->borrarElegidos({u"fin-3"_s})), QString());
         QCOMPARE(c->resumen().mes.gastos, 120000);
         QVERIFY(_device.comandos.contains(QJsonObject{{u"cmd"_s, u"sync_now"_s}}));
     }
 };
 
-QTEST_GUILESS_MAIN(TestFinanzasController)
-#include "test_finanzas_controller.moc"
+QTEST_GUILESS_MAIN(TestFinanzasService)
+#include "test_finanzas_service.moc"

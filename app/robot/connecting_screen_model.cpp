@@ -1,4 +1,4 @@
-#include "link/connecting_screen_model.h"
+#include "robot/connecting_screen_model.h"
 
 using namespace Qt::Literals::StringLiterals;
 using moxel::ConnState;

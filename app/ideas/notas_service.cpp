@@ -1,7 +1,8 @@
-// The controller's ideas: read, add and delete, always re-reading the whole list.
-#include "robot/moxel_controller.h"
+// The robot's ideas: read, add and delete, always re-reading the whole list.
+#include "ideas/notas_service.h"
 
 #include "link/moxel_http.h"
+#include "robot/moxel_controller.h"
 #include "utils/registro.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,9 +12,13 @@ QJsonObject conTexto(const QString &texto) { return QJsonObject{{u"texto"_s, tex
 QJsonObject conId(const QString &id) { return QJsonObject{{u"id"_s, id}}; }
 } // namespace
 
-QCoro::Task<> MoxelController::fetchNotas()
+NotasService::NotasService(MoxelController *robot, QObject *parent) : QObject(parent), _robot(robot) {}
+
+QString NotasService::deviceId() const { return _robot ? _robot->deviceId() : QString(); }
+
+QCoro::Task<> NotasService::fetchNotas()
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<NotasService> yo(this);
     const QString id = deviceId();
     if (id.isEmpty())
         co_return;
@@ -30,9 +35,9 @@ QCoro::Task<> MoxelController::fetchNotas()
     Q_EMIT notasChanged();
 }
 
-QCoro::Task<bool> MoxelController::createNota(QString texto)
+QCoro::Task<bool> NotasService::createNota(QString texto)
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<NotasService> yo(this);
     const QString limpio = texto.trimmed();
     if (limpio.isEmpty() || deviceId().isEmpty())
         co_return false;
@@ -42,9 +47,9 @@ QCoro::Task<bool> MoxelController::createNota(QString texto)
     co_return ok;
 }
 
-QCoro::Task<bool> MoxelController::deleteNota(QString id)
+QCoro::Task<bool> NotasService::deleteNota(QString id)
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<NotasService> yo(this);
     if (deviceId().isEmpty())
         co_return false;
     const bool ok = co_await moxel_http::cambiarEnRobot(u"/notas/delete"_s, deviceId(), conId(id), u"delete nota "_s);

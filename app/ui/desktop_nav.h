@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,6 +22,13 @@ class DesktopNav : public QObject
 public:
     [[nodiscard]] static DesktopNav &instancia();
     static DesktopNav *create(class QQmlEngine *, class QJSEngine *);
+
+    // The shell's sections in the sidebar's order; the shell and every request use them.
+    [[nodiscard]] static QStringList secciones();
+    // The section whose label equals `nombre` ignoring case, or -1.
+    [[nodiscard]] static int indiceDe(const QString &nombre);
+    // The section a request from outside names ("eventos" means the planner), or -1.
+    [[nodiscard]] static int seccionDe(const QString &pantalla);
 
     // An empty name is ignored; "fecha" (a date text) and "vista" are read from `args`.
     Q_INVOKABLE void abrir(const QString &pantalla, const QVariantMap &args = {});
