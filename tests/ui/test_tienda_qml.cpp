@@ -278,10 +278,15 @@ private Q_SLOTS:
         QVERIFY(boton);
         auto *desplazable = pagina->findChild<QQuickItem *>(u"desplazableTienda"_s);
         QVERIFY(desplazable);
-        desplazable->setProperty(
-            "contentY",
-            boton->mapToItem(desplazable->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 200);
-        QTRY_VERIFY(boton->mapToScene(QPointF()).y() > 0);
+        // Scrolled to once the grid is laid out: the button whole inside the window.
+        auto *lienzo = desplazable->property("contentItem").value<QQuickItem *>();
+        auto *ventana = qobject_cast<QQuickWindow *>(raiz);
+        const auto aLaVista = [&] {
+            desplazable->setProperty("contentY", boton->mapToItem(lienzo, QPointF()).y() - 200);
+            const qreal y = boton->mapToScene(QPointF()).y();
+            return y > 0 && y + boton->height() < ventana->height();
+        };
+        QTRY_VERIFY(aLaVista());
         QTest::mouseClick(qobject_cast<QQuickWindow *>(raiz), Qt::LeftButton, {},
                           boton->mapToScene(QPointF(boton->width() / 2, boton->height() / 2)).toPoint());
         QObject *hoja = pagina->findChild<QObject *>(u"hojaIntegracion"_s);
