@@ -16,6 +16,7 @@
 #include "link/vinculo.h"
 #include "mail/correo_web.h"
 #include "mail/mail_service.h"
+#include "music/musica_sd_service.h"
 #include "platform/llave_vinculo.h"
 #include "platform/process_runner.h"
 #include "robot/moxel_controller.h"
@@ -187,8 +188,9 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
         tarea::lanzar(conectarConTokens(controller));
     armado.canalCalendario = std::make_unique<CanalVacio>();
     auto *calendarioMovil = new PhoneCalendarService(*armado.canalCalendario, app);
-    return MoxelServicios{device,       workspace, link,       organizador, correo,         aviso,
-                          actualizador, panel,     controller, &mail,       calendarioMovil};
+    auto *musicaSd = new MusicaSdService(prefs, Reloj::real(), app);
+    return MoxelServicios{device,       workspace, link,       organizador, correo,          aviso,
+                          actualizador, panel,     controller, &mail,       calendarioMovil, musicaSd};
 }
 
 bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)

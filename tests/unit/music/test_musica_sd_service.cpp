@@ -127,7 +127,11 @@ private Q_SLOTS:
         s.iniciar("moxel-00c0de");
         QTRY_COMPARE(s.pistas()[0].estado, QStringLiteral("en_moxel")); // no job: it reached the card
         QCOMPARE(s.pistas()[1].estado, QStringLiteral("procesando"));
-        QCOMPARE(s.pistas()[2].estado, QStringLiteral("subiendo"));
+        // Read back "going up" with nothing going up: cut off by a quit or a crash. It says
+        // so instead of staying "Subiendo…" for ever, and the index is corrected.
+        QCOMPARE(s.pistas()[2].estado, QStringLiteral("error"));
+        QCOMPARE(s.pistas()[2].mensaje, QStringLiteral("La subida se cortó; vuelve a agregar la canción."));
+        QVERIFY(!_prefs->value("musicaSdIndice-moxel-00c0de").toString().contains("subiendo"));
         QCOMPARE(s.pistas()[3].estado, QStringLiteral("error"));
 
         // A list that is missing or not a list is unreadable, not "every job finished".
