@@ -37,12 +37,15 @@ MoxelCard {
             Pill {
                 objectName: "chipCategoria"
                 visible: tarjeta.modelo.catSel !== ""
-                label: (tarjeta.c.catSelEtiqueta ?? "") + "  ✕"
+                label: tarjeta.c.catSelEtiqueta ?? ""
+                icono: tarjeta.c.catSelIcono ?? ""
+                cerrable: true
                 tint: MoxelTheme.secondary
                 TapHandler { onTapped: tarjeta.modelo.elegirCategoria(tarjeta.modelo.catSel) }
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "movsVacio"
             visible: text !== ""
             Layout.fillWidth: true
@@ -95,6 +98,7 @@ MoxelCard {
                 }
                 Icono { visible: !fila.esDia; nombre: fila.voz ? "mic" : "edit_note"; color: MoxelTheme.textFaint; tamano: 16 }
                 Text {
+                    textFormat: Text.PlainText
                     text: fila.esDia ? fila.neto : fila.monto
                     color: fila.esDia ? (fila.netoPositivo ? MoxelTheme.success : MoxelTheme.textSecondary)
                                       : (fila.ingreso ? MoxelTheme.success : MoxelTheme.text)

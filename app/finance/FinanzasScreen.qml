@@ -61,9 +61,9 @@ Item {
                         backVisible: pantalla.comoPagina
                         onBack: pantalla.volver()
                         trailing: ToolButton {
+                            id: administrar
                             objectName: "administrar"
-                            ToolTip.visible: hovered
-                            ToolTip.text: "Administrar"
+                            MoxelToolTip { visible: administrar.hovered; text: "Administrar" }
                             background: Item {}
                             contentItem: Icono { nombre: "settings"; color: MoxelTheme.textSecondary }
                             onClicked: modelo.administrar()
@@ -81,6 +81,7 @@ Item {
                         running: visible
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "sinDatos"
                         Layout.fillWidth: true
                         visible: !modelo.hayDatos && !modelo.cargando
@@ -124,6 +125,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: "Dile a Moxel \"gasté veinte mil en el almuerzo\" o \"me pagaron dos millones\" y queda anotado. \"¿Cuánto gasté este mes?\" te lo cuenta; \"borra el último gasto\" corrige un error."
                         color: MoxelTheme.textFaint
@@ -139,7 +141,8 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 28
-                text: "+  Anotar"
+                text: "Anotar"
+                icono: "add"
                 leftPadding: 22
                 rightPadding: 22
                 onClicked: modelo.abrirSheet("")

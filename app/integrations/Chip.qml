@@ -20,6 +20,7 @@ Rectangle {
     Accessible.checked: elegido
     Text {
         id: etiqueta
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: chip.texto
         color: chip.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.text

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Moxel
 
 // "Editar aviso": what a notice waits for, by sender, subject or any mail.
-Dialog {
+MoxelDialog {
     id: dialogo
     objectName: "editarAviso"
     required property CorreoModel modelo
@@ -20,11 +20,8 @@ Dialog {
     }
 
     title: "Editar aviso"
-    modal: true
+    icono: "notifications"
     width: 420
-    padding: 24
-    background: Rectangle { color: MoxelTheme.card; radius: MoxelTheme.radius; border.color: MoxelTheme.cardBorder }
-    header: Text { text: dialogo.title; padding: 24; bottomPadding: 0; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
     onOpened: campo.forceActiveFocus()
 
     ColumnLayout {
@@ -50,7 +47,14 @@ Dialog {
                         radius: height / 2
                         color: chip.checked ? MoxelTheme.primary : MoxelTheme.field
                     }
-                    palette.buttonText: chip.checked ? MoxelTheme.textoSobreOro : MoxelTheme.text
+                    contentItem: Text {
+                        text: chip.text
+                        textFormat: Text.PlainText
+                        font: chip.font
+                        color: chip.checked ? MoxelTheme.textoSobreOro : MoxelTheme.text
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                 }
             }
         }
@@ -63,6 +67,7 @@ Dialog {
             onAccepted: dialogo.accept()
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: dialogo.tipo === "remitente"
             wrapMode: Text.WordWrap

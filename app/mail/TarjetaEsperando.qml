@@ -32,6 +32,7 @@ TarjetaCorreo {
         }
     }
     Text {
+        textFormat: Text.PlainText
         visible: tarjeta.modelo.terminados.cuantos > 0
         Layout.topMargin: 16
         text: "Terminados esta semana"

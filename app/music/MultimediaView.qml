@@ -36,7 +36,7 @@ Item {
                 objectName: "sinRobot"
                 visible: multimedia.sinRobot
                 Layout.leftMargin: 32
-                Text { text: "Empareja un Moxel para usar su biblioteca."; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15 }
+                Text { textFormat: Text.PlainText; text: "Empareja un Moxel para usar su biblioteca."; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15 }
             }
             Flow {
                 visible: !multimedia.sinRobot
@@ -85,7 +85,7 @@ Item {
                 Row {
                     spacing: 12
                     Icono { nombre: "library_music"; tamano: 28; color: MoxelTheme.primary }
-                    Text { anchors.verticalCenter: parent.verticalCenter; text: "Arrastra canciones o carpetas aquí"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 15 }
+                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "Arrastra canciones o carpetas aquí"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 15 }
                 }
             }
         }
@@ -126,7 +126,7 @@ Item {
         onAccepted: multimedia.soltar(selectedFiles)
     }
 
-    Dialog {
+    MoxelDialog {
         id: dialogoCarpeta
         objectName: "dialogoCarpeta"
         function abrir() { campo.text = ""; error.text = ""; open() }
@@ -135,19 +135,15 @@ Item {
             if (error.text === "")
                 close()
         }
-        anchors.centerIn: parent
-        modal: true
         title: "Nueva carpeta"
+        icono: "create_new_folder"
         width: 380
-        padding: 24
-        background: Rectangle { color: MoxelTheme.card; radius: MoxelTheme.radius; border.color: MoxelTheme.cardBorder }
-        header: Text { text: dialogoCarpeta.title; padding: 24; bottomPadding: 0; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
         onOpened: campo.forceActiveFocus()
         ColumnLayout {
             anchors.left: parent.left
             anchors.right: parent.right
             MoxelField { id: campo; objectName: "campoCarpeta"; Layout.fillWidth: true; etiqueta: "Nombre"; onAccepted: dialogoCarpeta.crear() }
-            Text { id: error; objectName: "errorCarpeta"; visible: text !== ""; color: MoxelTheme.error; font.family: MoxelTheme.body; font.pixelSize: 12 }
+            Text { id: error; textFormat: Text.PlainText; objectName: "errorCarpeta"; visible: text !== ""; color: MoxelTheme.error; font.family: MoxelTheme.body; font.pixelSize: 12 }
         }
         footer: RowLayout {
             spacing: 8

@@ -22,6 +22,7 @@ MonthGrid {
     }
 
     delegate: Text {
+        textFormat: Text.PlainText
         required property var model
         readonly property real dia: model.year * 10000 + model.month * 100 + model.day
         // Unbound, the cell reaches the grid through this file's context, which qmllint

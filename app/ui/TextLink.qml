@@ -11,6 +11,7 @@ Button {
     font.pixelSize: 14
     Accessible.name: text
     contentItem: Text {
+        textFormat: Text.PlainText
         text: enlace.text
         font: enlace.font
         color: enlace.enabled ? (enlace.hovered ? MoxelTheme.primary : MoxelTheme.textSecondary) : MoxelTheme.textFaint

@@ -73,6 +73,7 @@ Item {
             ColumnLayout {
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "archivosTitulo"
                     text: archivos.titulo
                     color: MoxelTheme.text
@@ -124,8 +125,8 @@ Item {
             GoldButton {
                 id: nuevo
                 text: "Nuevo"
-                ToolTip.visible: hovered
-                ToolTip.text: "Crear un archivo nuevo"
+                enabled: archivos.preparado
+                MoxelToolTip { visible: nuevo.hovered; text: "Crear un archivo nuevo" }
                 onClicked: menuNuevo.open()
                 MenuNuevo {
                     id: menuNuevo
@@ -134,7 +135,7 @@ Item {
                     onElegida: (id) => archivos.crear(id)
                 }
             }
-            BotonContorno { text: "Traer archivos"; icono: "download"; onClicked: archivos.traer() }
+            BotonContorno { text: "Traer archivos"; icono: "download"; enabled: archivos.preparado; onClicked: archivos.traer() }
             MoxelField {
                 id: buscador
                 objectName: "archivosBuscar"
@@ -163,8 +164,7 @@ Item {
             Row {
                 id: alcance
                 HoverHandler { id: sobreAlcance }
-                ToolTip.visible: sobreAlcance.hovered
-                ToolTip.text: archivos.ayudaAlcance
+                MoxelToolTip { visible: sobreAlcance.hovered; text: archivos.ayudaAlcance }
                 Repeater {
                     model: [{ valor: 0, texto: "Workspace" }, { valor: 1, texto: archivos.nombreEquipo }]
                     delegate: Rectangle {
@@ -177,6 +177,7 @@ Item {
                         color: elegido ? MoxelTheme.primary : MoxelTheme.field
                         Text {
                             id: etiqueta
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: segmento.modelData.texto
                             color: segmento.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.textSecondary
@@ -206,6 +207,7 @@ Item {
             Repeater {
                 model: [["Nombre", 6], ["Tipo", 3], ["Modificado", 3], ["Tamaño", 2]]
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: modelData[1]
@@ -251,15 +253,27 @@ Item {
                 anchors.centerIn: parent
                 visible: lista.count === 0
                 spacing: 6
-                Text { Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
+                Text { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: lista.width - 48
+                    visible: text !== ""
                     horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
                     text: archivos.vacioTexto
                     textFormat: Text.PlainText
                     color: MoxelTheme.textFaint
                     font.family: MoxelTheme.body
                     font.pixelSize: 13
+                }
+                BotonContorno {
+                    objectName: "archivosReintentar"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 8
+                    visible: archivos.fallido
+                    text: "Reintentar"
+                    icono: "refresh"
+                    onClicked: archivos.reintentar()
                 }
             }
         }

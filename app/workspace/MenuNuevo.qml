@@ -59,8 +59,9 @@ Popup {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 1
-                                Text { Layout.fillWidth: true; text: entrada.modelData.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: entrada.modelData.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: entrada.modelData.descripcion
                                     color: entrada.modelData.requiereModelo ? MoxelTheme.warning : MoxelTheme.textFaint

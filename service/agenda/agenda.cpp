@@ -224,7 +224,22 @@ Respuesta Agenda::crear(const QJsonObject &cuerpo, const Cabeceras &cabeceras)
     const auto leido = leer(cuerpo);
     if (const auto *campo = std::get_if<const char *>(&leido))
         return fallo(400, *campo);
-    const auto nuevo = m_agenda.crear(id, std::get<AlmacenAgenda::Recordatorio>(leido));
+    AlmacenAgenda::Recordatorio r = std::get<AlmacenAgenda::Recordatorio>(leido);
+    // A caller's own id makes a second try of the same request (its answer lost) create
+    // nothing: the reminder already stored under it is the answer.
+    const QJsonValue propio = cuerpo.value("id"_L1);
+    if (!propio.isUndefined() && !propio.isNull()) {
+        static const QRegularExpression kIdValido(u"^[A-Za-z0-9_-]{1,64}$"_s);
+        if (!propio.isString() || !kIdValido.match(propio.toString()).hasMatch())
+            return fallo(400, "id");
+        r.id = propio.toString();
+        const auto ya = m_agenda.existe(id, r.id);
+        if (!ya)
+            return fallo(500, "interno");
+        if (*ya)
+            return {200, QJsonObject{{u"ok"_s, true}, {u"id"_s, r.id}}};
+    }
+    const auto nuevo = m_agenda.crear(id, r);
     if (!nuevo)
         return fallo(500, "interno");
     return {200, QJsonObject{{u"ok"_s, true}, {u"id"_s, *nuevo}}};

@@ -75,6 +75,15 @@ std::optional<QString> AlmacenAgenda::crear(const QString &robot, Recordatorio r
     return r.id;
 }
 
+std::optional<bool> AlmacenAgenda::existe(const QString &robot, const QString &id) const
+{
+    QSqlQuery q(m_almacen.db());
+    QString error;
+    if (!ejecutar(q, sql("SELECT 1 FROM recordatorios WHERE robot = ? AND id = ?"), {robot, id}, error))
+        return std::nullopt;
+    return q.next();
+}
+
 std::optional<int> AlmacenAgenda::borrar(const QString &robot, const QString &id)
 {
     QSqlQuery q(m_almacen.db());

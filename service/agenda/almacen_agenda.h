@@ -54,6 +54,8 @@ public:
     [[nodiscard]] std::optional<QList<Recordatorio>> recordatorios(const QString &robot) const;
     // The new reminder's id; none when the store failed. Ids are unique per robot.
     [[nodiscard]] std::optional<QString> crear(const QString &robot, Recordatorio r);
+    // Whether the robot has a reminder with that id; none on a store failure.
+    [[nodiscard]] std::optional<bool> existe(const QString &robot, const QString &id) const;
     // How many rows it touched (0: no such id); none on a store failure.
     [[nodiscard]] std::optional<int> borrar(const QString &robot, const QString &id);
     [[nodiscard]] std::optional<int> activar(const QString &robot, const QString &id, bool enabled);
