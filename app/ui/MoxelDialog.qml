@@ -18,8 +18,6 @@ Dialog {
     focus: true
     padding: 24
     topPadding: 16
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title
     T.Overlay.modal: Rectangle { color: "#99000000" }
     background: Rectangle {
         color: MoxelTheme.card

@@ -17,6 +17,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(MoxelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
@@ -262,14 +264,17 @@ private Q_SLOTS:
         QObject *raiz = engine->rootObjects().first();
         QTRY_VERIFY(buscar(raiz, u"paginaTienda"_s));
         auto *pagina = qobject_cast<QQuickItem *>(buscar(raiz, u"paginaTienda"_s));
+        // The card's delegates have no QObject parent: walked through the visual tree.
         QQuickItem *boton = nullptr;
-        for (auto *b : pagina->findChildren<QQuickItem *>(u"botonInstalar"_s)) {
-            if (b->parentItem() && b->property("instalado").isValid()) {
-                for (QQuickItem *p = b; p; p = p->parentItem())
-                    if (p->property("clave").toString() == u"google_calendar"_s)
-                        boton = b;
-            }
-        }
+        const std::function<void(QQuickItem *, bool)> hallar = [&](QQuickItem *item, bool enGoogle) {
+            enGoogle = enGoogle || item->property("clave").toString() == u"google_calendar"_s;
+            if (enGoogle && item->objectName() == u"botonInstalar"_s)
+                boton = item;
+            const auto hijos = item->childItems();
+            for (QQuickItem *h : hijos)
+                hallar(h, enGoogle);
+        };
+        hallar(pagina, false);
         QVERIFY(boton);
         auto *desplazable = pagina->findChild<QQuickItem *>(u"desplazableTienda"_s);
         QVERIFY(desplazable);
