@@ -70,7 +70,7 @@ Item {
         model: ideas.filas
         // Pulling the list down past its top reads it again.
         onDragEnded: if (contentY < originY - 80) ideas.refrescar()
-        onCountChanged: Qt.callLater(pantalla.borrarPrimera)
+        onCountChanged: if (pantalla.borrarAlMostrar) buscarPrimera.restart()
         delegate: FilaIdea {
             width: lista.width
             onBorrar: (id, texto) => confirmar.pedir(id, texto)
@@ -111,6 +111,9 @@ Item {
         }
         onAccepted: ideas.borrar(idNota)
     }
+
+    // The rows are made after the count changes: looked for once they are.
+    Timer { id: buscarPrimera; interval: 0; onTriggered: pantalla.borrarPrimera() }
 
     NuevaIdeaSheet {
         id: hoja

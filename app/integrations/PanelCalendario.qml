@@ -30,15 +30,15 @@ ColumnLayout {
             if (panel.conectarAlCargar && modelo.cargado)
                 modelo._conectar()
             if (panel.desconectarAlCargar && modelo.cargado)
-                Qt.callLater(panel.desconectarPrimera)
+                panel.desconectarPrimera()
         }
     }
     Component.onDestruction: modelo.cerrar()
     function desconectarPrimera() {
-        const fila = cuentas.count > 0 ? cuentas.itemAt(0) : null
-        if (!fila)
+        const lista = modelo.cuentasModelo
+        if (lista.rowCount() === 0)
             return
-        confirmar.email = fila["display"]
+        confirmar.email = lista.data(lista.index(0, 0))
         confirmar.open()
     }
 

@@ -454,13 +454,18 @@ QCoro::Task<> MusicaSdService::_subir(QString ruta, QString carpeta)
         pista.estado = u"error"_s;
         pista.mensaje = u"sin conexion con el servidor"_s;
     } else if (r.status == 200) {
-        const QJsonObject o = QJsonDocument::fromJson(r.cuerpo).object();
+        const QJsonDocument doc = QJsonDocument::fromJson(r.cuerpo);
+        const QJsonObject o = doc.object();
         pista.id = json_valor::texto(o.value(u"id"_s));
         pista.estado = o.value(u"estado"_s).toString(u"en_cola"_s);
         if (pista.id.isEmpty()) {
+            // The service took the file but its answer names no job to follow: the
+            // connection was fine, so say what was wrong with the answer.
+            qCDebug(lcMusic).noquote() << u"música sd: subida sin id: "_s + QString::fromUtf8(r.cuerpo.left(200));
             pista.id = local;
             pista.estado = u"error"_s;
-            pista.mensaje = u"sin conexion con el servidor"_s;
+            pista.mensaje = doc.isObject() ? u"El servidor recibió el archivo pero no devolvió su número de envío."_s
+                                           : u"El servidor recibió el archivo pero su respuesta no se pudo leer."_s;
         } else {
             _carpetasCreadas.remove(carpeta);
         }

@@ -151,15 +151,17 @@ Item {
                 else
                     ocultas = linea < originY ? count : 0
             }
-            onCountChanged: Qt.callLater(contarOcultas)
+            // Rows are laid out on the next polish: counted once the event loop is back.
+            Timer { id: recontar; interval: 0; onTriggered: lista.contarOcultas() }
+            onCountChanged: recontar.restart()
             onContentYChanged: contarOcultas()
-            onContentHeightChanged: Qt.callLater(contarOcultas)
-            onHeightChanged: Qt.callLater(contarOcultas)
-            onVisibleChanged: Qt.callLater(contarOcultas)
+            onContentHeightChanged: recontar.restart()
+            onHeightChanged: recontar.restart()
+            onVisibleChanged: recontar.restart()
             Connections {
                 target: resumen.modelo.recos
-                function onModelReset() { Qt.callLater(lista.contarOcultas) }
-                function onDataChanged() { Qt.callLater(lista.contarOcultas) }
+                function onModelReset() { recontar.restart() }
+                function onDataChanged() { recontar.restart() }
             }
             delegate: MoxelCard {
                 id: tarjeta

@@ -1,4 +1,4 @@
-#include "descargas.h"
+#include "descargas/descargas.h"
 #include "servicio_prueba.h"
 
 #include <QCryptographicHash>

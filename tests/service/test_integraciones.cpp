@@ -1,4 +1,4 @@
-#include "catalogo_notificaciones.h"
+#include "integraciones/catalogo_notificaciones.h"
 #include "servicio_prueba.h"
 
 #include <QUrlQuery>

@@ -1,5 +1,5 @@
+#include "musica/tarjeta_musica.h"
 #include "servicio_prueba.h"
-#include "tarjeta_musica.h"
 
 using namespace std::chrono_literals;
 

@@ -229,6 +229,16 @@ private Q_SLOTS:
         QCoro::waitFor(s.agregar({_entorno->ruta("bien.wav")}, {}));
         QCOMPARE(s.pistas().last().mensaje, QStringLiteral("HTTP 500"));
         QCOMPARE(s.pistas().last().estado, QStringLiteral("error"));
+        // A 200 that names no job is no lost connection: the row says what came back.
+        _guion["/musica/sd/subir"] = {200, R"({"estado":"en_cola"})"};
+        QCoro::waitFor(s.agregar({_entorno->ruta("bien.wav")}, {}));
+        QCOMPARE(s.pistas().last().estado, QStringLiteral("error"));
+        QCOMPARE(s.pistas().last().mensaje,
+                 QStringLiteral("El servidor recibió el archivo pero no devolvió su número de envío."));
+        _guion["/musica/sd/subir"] = {200, "listo", false, false, {}, "text/plain"};
+        QCoro::waitFor(s.agregar({_entorno->ruta("bien.wav")}, {}));
+        QCOMPARE(s.pistas().last().mensaje,
+                 QStringLiteral("El servidor recibió el archivo pero su respuesta no se pudo leer."));
     }
 
     void diezMilArchivosSinTrabarLaVentana()
