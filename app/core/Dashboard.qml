@@ -14,6 +14,7 @@ Item {
     ResumenModel {
         id: resumen
         controller: tablero.controller
+        enPantalla: tablero.Window.visibility !== Window.Hidden && tablero.Window.visibility !== Window.Minimized
     }
 
     Connections {

@@ -87,7 +87,7 @@ MoxelDialog {
             Layout.alignment: Qt.AlignRight
             BotonContorno { text: "Cancelar"; enabled: !dialogo.modelo.trabajando; onClicked: dialogo.close() }
             BotonContorno { text: "Preparar borrador"; enabled: dialogo.modelo.puedeEnviar; onClicked: dialogo.modelo.enviar(false) }
-            GoldButton { text: "Enviar ahora"; enabled: dialogo.modelo.puedeEnviar; cargando: dialogo.modelo.trabajando; onClicked: dialogo.modelo.enviar(true) }
+            GoldButton { text: "Enviar ahora"; visible: !dialogo.modelo.soloBorrador; enabled: dialogo.modelo.puedeEnviar; cargando: dialogo.modelo.trabajando; onClicked: dialogo.modelo.enviar(true) }
         }
     }
 }

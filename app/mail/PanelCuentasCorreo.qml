@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Layouts
 import Moxel
 
-// The "apple_mail" settings content: the desktop mail program's accounts.
+// The "apple_mail" settings content: the desktop mail program (Outlook's accounts on Windows).
 ColumnLayout {
     id: panel
     required property CuentasCorreoModel cuentas
@@ -11,7 +11,7 @@ ColumnLayout {
     Text {
         textFormat: Text.PlainText
         Layout.fillWidth: true
-        text: "Moxel se integra con Outlook (el clásico) para enviar archivos y adjuntos sin pedirte contraseñas."
+        text: panel.cuentas.texto
         wrapMode: Text.WordWrap
         color: MoxelTheme.textSecondary
         font.family: MoxelTheme.body

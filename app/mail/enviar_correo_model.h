@@ -7,8 +7,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // The send-by-mail dialog for one workspace file: the Outlook accounts, the fields, and
-// the draft or send through `MailService`. The working flag stops a second send while
-// the first runs.
+// the draft or send through `MailService`. On Linux the desktop's mail program takes a
+// draft only: no accounts, no "Enviar ahora". The working flag stops a second send
+// while the first runs.
 class EnviarCorreoModel : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ class EnviarCorreoModel : public QObject
     // The Material icon of the file's kind, for the file line.
     Q_PROPERTY(QString icono READ icono NOTIFY iconoChanged)
     Q_PROPERTY(bool puedeEnviar READ puedeEnviar NOTIFY puedeEnviarChanged)
+    // Only "Preparar borrador": the mail program (Linux) shows the mail, the user sends it.
+    Q_PROPERTY(bool soloBorrador READ soloBorrador CONSTANT)
 
 public:
     // `linea`: the file's name, " · " and its size.
@@ -60,6 +63,7 @@ public:
     [[nodiscard]] QString icono() const { return m_icono; }
     void setIcono(const QString &icono);
     [[nodiscard]] bool puedeEnviar() const;
+    [[nodiscard]] bool soloBorrador() const { return m_mail.plataforma() != Plataforma::Windows; }
 
 Q_SIGNALS:
     void cargandoChanged();
@@ -84,6 +88,8 @@ private:
     QString m_linea;
     QString m_icono = QStringLiteral("attach_file");
     QList<CuentaCorreo> m_cuentas;
+    // Linux: the desktop's mail program, empty until found.
+    QString m_programa;
     int m_elegida = -1;
     bool m_cargando = false;
     bool m_trabajando = false;

@@ -125,6 +125,7 @@ Item {
             GoldButton {
                 id: nuevo
                 text: "Nuevo"
+                enabled: archivos.preparado
                 MoxelToolTip { visible: nuevo.hovered; text: "Crear un archivo nuevo" }
                 onClicked: menuNuevo.open()
                 MenuNuevo {
@@ -134,7 +135,7 @@ Item {
                     onElegida: (id) => archivos.crear(id)
                 }
             }
-            BotonContorno { text: "Traer archivos"; icono: "download"; onClicked: archivos.traer() }
+            BotonContorno { text: "Traer archivos"; icono: "download"; enabled: archivos.preparado; onClicked: archivos.traer() }
             MoxelField {
                 id: buscador
                 objectName: "archivosBuscar"
@@ -255,12 +256,24 @@ Item {
                 Text { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: lista.width - 48
+                    visible: text !== ""
                     horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
                     text: archivos.vacioTexto
                     textFormat: Text.PlainText
                     color: MoxelTheme.textFaint
                     font.family: MoxelTheme.body
                     font.pixelSize: 13
+                }
+                BotonContorno {
+                    objectName: "archivosReintentar"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 8
+                    visible: archivos.fallido
+                    text: "Reintentar"
+                    icono: "refresh"
+                    onClicked: archivos.reintentar()
                 }
             }
         }
