@@ -31,7 +31,7 @@ MoxelCard {
                     required property var modelData
                     label: modelData[1]
                     tint: tarjeta.modelo.filtroMov === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
-                    TapHandler { onTapped: tarjeta.modelo.elegirFiltro(parent.modelData[0]) }
+                    accionable: true; onClicked: tarjeta.modelo.elegirFiltro(modelData[0])
                 }
             }
             Pill {
@@ -39,7 +39,7 @@ MoxelCard {
                 visible: tarjeta.modelo.catSel !== ""
                 label: (tarjeta.c.catSelEtiqueta ?? "") + "  ✕"
                 tint: MoxelTheme.secondary
-                TapHandler { onTapped: tarjeta.modelo.elegirCategoria(tarjeta.modelo.catSel) }
+                accionable: true; onClicked: tarjeta.modelo.elegirCategoria(tarjeta.modelo.catSel)
             }
         }
         Text {
@@ -70,7 +70,14 @@ MoxelCard {
                 Layout.fillWidth: true
                 Layout.topMargin: esDia ? 8 : 0
                 spacing: 10
-                CategoriaIcono { visible: !fila.esDia; nombre: fila.icono; tint: fila.tinte; size: 34 }
+                CategoriaIcono {
+                    visible: !fila.esDia
+                    nombre: fila.icono
+                    tint: fila.tinte
+                    size: 34
+                    // The row is a layout: its ring hangs from here.
+                    AnilloFoco { objetivo: fila; radio: 8; visible: fila.activeFocus }
+                }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 1
@@ -102,6 +109,13 @@ MoxelCard {
                     font.pixelSize: fila.esDia ? 13 : 14
                     font.weight: Font.DemiBold
                 }
+                activeFocusOnTab: !fila.esDia
+                Accessible.role: Accessible.Button
+                Accessible.name: fila.texto + ", " + fila.monto
+                Accessible.onPressAction: tarjeta.modelo.abrirSheet(fila.id)
+                Keys.onReturnPressed: tarjeta.modelo.abrirSheet(fila.id)
+                Keys.onEnterPressed: tarjeta.modelo.abrirSheet(fila.id)
+                Keys.onSpacePressed: tarjeta.modelo.abrirSheet(fila.id)
                 TapHandler {
                     enabled: !fila.esDia
                     onTapped: tarjeta.modelo.abrirSheet(fila.id)

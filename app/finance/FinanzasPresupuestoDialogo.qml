@@ -7,6 +7,8 @@ import Moxel
 // "Presupuesto del mes": one money field; an empty one means no budget.
 Dialog {
     id: dialogo
+    focus: true
+    DevuelveFoco { popup: dialogo }
     objectName: "dialogoPresupuesto"
     signal guardar(string campo)
     modal: true

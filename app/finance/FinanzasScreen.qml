@@ -27,6 +27,10 @@ Item {
         sequence: "F5"
         onActivated: modelo.recargar()
     }
+    Shortcut {
+        sequence: "Ctrl+N"
+        onActivated: modelo.abrirSheet("")
+    }
 
     // The assistant and the settings page are pages pushed over the screen, each with
     // its own way back; the period shown stays underneath as it was.
@@ -61,10 +65,12 @@ Item {
                         backVisible: pantalla.comoPagina
                         onBack: pantalla.volver()
                         trailing: ToolButton {
+                            id: administrar
                             objectName: "administrar"
+                            Accessible.name: "Administrar"
                             ToolTip.visible: hovered
                             ToolTip.text: "Administrar"
-                            background: Item {}
+                            background: Item { AnilloFoco { radio: 6; visible: administrar.visualFocus } }
                             contentItem: Icono { nombre: "settings"; color: MoxelTheme.textSecondary }
                             onClicked: modelo.administrar()
                         }
@@ -140,6 +146,9 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.margins: 28
                 text: "+  Anotar"
+                Accessible.name: "Anotar"
+                ToolTip.visible: hovered
+                ToolTip.text: "Anotar un movimiento (Ctrl+N)"
                 leftPadding: 22
                 rightPadding: 22
                 onClicked: modelo.abrirSheet("")

@@ -38,6 +38,13 @@ Item {
             color: MoxelTheme.textSecondary
             Accessible.role: Accessible.Button
             Accessible.name: "Actualizar"
+            Accessible.ignored: false
+            activeFocusOnTab: true
+            Accessible.onPressAction: ideas.refrescar()
+            Keys.onReturnPressed: ideas.refrescar()
+            Keys.onEnterPressed: ideas.refrescar()
+            Keys.onSpacePressed: ideas.refrescar()
+            AnilloFoco { radio: 4; visible: parent.activeFocus }
             TapHandler { onTapped: ideas.refrescar() }
         }
     }
@@ -66,6 +73,8 @@ Item {
 
     Dialog {
         id: confirmar
+        focus: true
+        DevuelveFoco { popup: confirmar }
         objectName: "borrarIdea"
         property string idNota: ""
         property string texto: ""
@@ -88,13 +97,16 @@ Item {
                 Layout.rightMargin: 12
                 Layout.bottomMargin: 12
                 text: "Borrar"
+                id: botonBorrar
                 contentItem: Text { text: "Borrar"; color: MoxelTheme.error; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
-                background: Item {}
+                background: Item { AnilloFoco { radio: 6; visible: botonBorrar.visualFocus } }
                 onClicked: confirmar.accept()
             }
         }
         onAccepted: ideas.borrar(idNota)
     }
+
+    Shortcut { sequence: "Ctrl+N"; onActivated: hoja.abrir() }
 
     NuevaIdeaSheet {
         id: hoja

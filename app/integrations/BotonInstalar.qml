@@ -17,6 +17,12 @@ Rectangle {
     border.color: tono
     Accessible.role: Accessible.Button
     Accessible.name: instalado ? "Instalado" : "Instalar"
+    activeFocusOnTab: true
+    Keys.onReturnPressed: boton.pulsado()
+    Keys.onEnterPressed: boton.pulsado()
+    Keys.onSpacePressed: boton.pulsado()
+    Accessible.onPressAction: boton.pulsado()
+    AnilloFoco { radio: boton.radius; visible: boton.activeFocus }
     Row {
         id: fila
         anchors.centerIn: parent

@@ -55,6 +55,8 @@ ColumnLayout {
                 ToolTip.visible: hovered
                 ToolTip.text: "Desconectar"
                 Accessible.name: "Desconectar"
+                Accessible.description: fila.display
+                AnilloFoco { radio: height / 2; visible: parent.visualFocus }
                 onClicked: {
                     confirmar.email = fila.display
                     confirmar.open()
@@ -78,6 +80,8 @@ ColumnLayout {
 
     Dialog {
         id: confirmar
+        focus: true
+        DevuelveFoco { popup: confirmar }
         property string email: ""
         anchors.centerIn: parent
         modal: true

@@ -88,7 +88,9 @@ Rectangle {
                     text: modelo.pin
                     onTextEdited: modelo.pin = text
                     onAccepted: if (modelo.modo === VinculoScreenModel.Entrar) modelo.principal()
+                    // Ready to type as the screen appears, and again after a wrong PIN.
                     focus: visible
+                    onEnabledChanged: if (enabled && visible) forceActiveFocus()
                 }
                 CampoPin {
                     objectName: "campoPin2"

@@ -7,6 +7,8 @@ import Moxel
 // "Editar aviso": what a notice waits for, by sender, subject or any mail.
 Dialog {
     id: dialogo
+    focus: true
+    DevuelveFoco { popup: dialogo }
     objectName: "editarAviso"
     required property CorreoModel modelo
     property int idAviso: 0
@@ -49,6 +51,7 @@ Dialog {
                     background: Rectangle {
                         radius: height / 2
                         color: chip.checked ? MoxelTheme.primary : MoxelTheme.field
+                        AnilloFoco { radio: height / 2; visible: chip.visualFocus }
                     }
                     palette.buttonText: chip.checked ? MoxelTheme.textoSobreOro : MoxelTheme.text
                 }

@@ -7,6 +7,8 @@ import Moxel
 // The send-by-mail dialog for one file; all state lives in its EnviarCorreoModel.
 Dialog {
     id: dialogo
+    focus: true
+    DevuelveFoco { popup: dialogo }
     objectName: "enviarCorreo"
     required property EnviarCorreoModel modelo
     signal avisar(string texto)
@@ -51,6 +53,10 @@ Dialog {
             Layout.fillWidth: true
             Layout.preferredHeight: 110
             placeholderText: "Mensaje"
+            Accessible.name: "Mensaje"
+            // Tab moves on instead of typing a tab: the keyboard must be able to leave.
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             color: MoxelTheme.text

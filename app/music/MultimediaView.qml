@@ -128,6 +128,8 @@ Item {
 
     Dialog {
         id: dialogoCarpeta
+        focus: true
+        DevuelveFoco { popup: dialogoCarpeta }
         objectName: "dialogoCarpeta"
         function abrir() { campo.text = ""; error.text = ""; open() }
         function crear() {

@@ -58,6 +58,8 @@ Item {
                     text: "Crear"
                     icono: "add"
                     onClicked: modelo.abrirEditorRecordatorio(EditorRecordatorio.UnaVez)
+                    ToolTip.visible: hovered
+                    ToolTip.text: "Crear un recordatorio (Ctrl+N)"
                 }
             }
 
@@ -101,6 +103,7 @@ Item {
     EditorSheet {
         modelo: modelo
     }
+    Shortcut { sequence: "Ctrl+N"; onActivated: modelo.abrirEditorRecordatorio(EditorRecordatorio.UnaVez) }
 
     AvisoFlotante {
         id: aviso

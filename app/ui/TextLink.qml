@@ -10,11 +10,14 @@ Button {
     font.family: MoxelTheme.body
     font.pixelSize: 14
     Accessible.name: text
+    // Enter activates a focused button as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     contentItem: Text {
         text: enlace.text
         font: enlace.font
         color: enlace.enabled ? (enlace.hovered ? MoxelTheme.primary : MoxelTheme.textSecondary) : MoxelTheme.textFaint
         horizontalAlignment: Text.AlignHCenter
     }
-    background: Item {}
+    background: Item { AnilloFoco { radio: 6; visible: enlace.visualFocus } }
 }

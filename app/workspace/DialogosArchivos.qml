@@ -32,6 +32,8 @@ Item {
 
     Dialog {
         id: pedir
+        focus: true
+        DevuelveFoco { popup: pedir }
         objectName: "dialogoTexto"
         property int pedido: 0
         property string etiqueta: ""
@@ -61,12 +63,17 @@ Item {
             Text { text: pedir.etiqueta; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             MoxelField {
                 id: campo
+                etiqueta: pedir.etiqueta
                 visible: pedir.lineas === 1
                 Layout.preferredWidth: 420
                 onAccepted: pedir.responder(true)
             }
             TextArea {
                 id: area
+                Accessible.name: pedir.etiqueta
+                // Tab moves on instead of typing a tab: the keyboard must be able to leave.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 visible: pedir.lineas > 1
                 Layout.preferredWidth: 420
                 Layout.preferredHeight: pedir.lineas * 22 + 20
@@ -84,6 +91,8 @@ Item {
 
     Dialog {
         id: confirmar
+        focus: true
+        DevuelveFoco { popup: confirmar }
         objectName: "dialogoConfirmar"
         property int pedido: 0
         property string texto: ""
@@ -113,10 +122,11 @@ Item {
                 Layout.alignment: Qt.AlignRight
                 BotonContorno { text: "Cancelar"; onClicked: confirmar.responder(false) }
                 Button {
+                    id: botonConfirmar
                     text: confirmar.boton
                     onClicked: confirmar.responder(true)
                     contentItem: Text { text: confirmar.boton; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 14 }
-                    background: Rectangle { color: MoxelTheme.error; radius: 10; implicitHeight: 44 }
+                    background: Rectangle { color: MoxelTheme.error; radius: 10; implicitHeight: 44; AnilloFoco { radio: 10; visible: botonConfirmar.visualFocus } }
                 }
             }
         }
@@ -124,11 +134,14 @@ Item {
 
     Dialog {
         id: editor
+        focus: true
+        DevuelveFoco { popup: editor }
         objectName: "editorArchivo"
         property int pedido: 0
         property bool respondido: false
+        property string inicial: ""
         function abrir(id: int, nombre: string, texto: string) {
-            pedido = id; editor.title = nombre; texto_.text = texto
+            pedido = id; editor.title = nombre; texto_.text = texto; inicial = texto
             respondido = false
             open()
         }
@@ -153,6 +166,13 @@ Item {
             Titulo { Layout.alignment: Qt.AlignTop; Layout.fillWidth: true; text: editor.title; elide: Text.ElideMiddle; topPadding: 20 }
         }
         onOpened: texto_.forceActiveFocus()
+        // Escape closes it as "Cerrar sin guardar" would, but only while nothing was
+        // changed: one key must not throw an edit away.
+        Shortcut {
+            sequence: "Escape"
+            enabled: editor.opened && texto_.text === editor.inicial
+            onActivated: editor.responder(false)
+        }
         contentItem: ColumnLayout {
             spacing: 12
             ScrollView {
@@ -160,6 +180,10 @@ Item {
                 Layout.fillHeight: true
                 TextArea {
                     id: texto_
+                    Accessible.name: editor.title
+                    // Tab moves on instead of typing a tab: the keyboard must be able to leave.
+                    Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     objectName: "editorTexto"
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
