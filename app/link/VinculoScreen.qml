@@ -28,6 +28,9 @@ Rectangle {
         property bool oculto: true
         Layout.fillWidth: true
         echoMode: oculto ? TextInput.Password : TextInput.Normal
+        // Said again here: the toolkit's password field does not pass the name on.
+        Accessible.name: etiqueta
+        Accessible.passwordEdit: oculto
         inputMethodHints: Qt.ImhDigitsOnly
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,6}/ }
         maximumLength: 6

@@ -17,7 +17,8 @@ ColumnLayout {
     signal tocar(int id, string url, bool visto)
     spacing: 0
     activeFocusOnTab: !fila.visto || fila.url !== ""
-    Accessible.role: Accessible.Button
+    // Read and without an address, the row does nothing: then it is only read out.
+    Accessible.role: activeFocusOnTab ? Accessible.Button : Accessible.StaticText
     Accessible.name: fila.de + ": " + fila.asunto
     Accessible.description: fila.visto ? "Leído" : "Nuevo"
     Accessible.onPressAction: fila.tocar(fila.id, fila.url, fila.visto)

@@ -21,7 +21,13 @@ QtObject {
             const control = foco as T.Control
             devolver.porTeclado = control ? control.visualFocus : (foco !== null && foco.activeFocusOnTab)
         }
-        function onClosed() {
+        // After the events of the closing have run: a sheet whose close also clears its
+        // view-model (the planner's editor) shuffles the focus once more as it empties.
+        function onClosed() { devolver.reloj.restart() }
+    }
+    readonly property Timer reloj: Timer {
+        interval: 0
+        onTriggered: {
             const a = devolver.abridor
             devolver.abridor = null
             if (a && a.visible && a.enabled)

@@ -98,7 +98,7 @@ Item {
                                 font.pixelSize: 13
                                 font.underline: !miga.modelData.ultima
                                 activeFocusOnTab: !miga.modelData.ultima
-                                Accessible.role: Accessible.Link
+                                Accessible.role: miga.modelData.ultima ? Accessible.StaticText : Accessible.Link
                                 Accessible.name: miga.modelData.nombre
                                 Accessible.onPressAction: archivos.abrirCarpeta(miga.modelData.ruta)
                                 Keys.onReturnPressed: archivos.abrirCarpeta(miga.modelData.ruta)
@@ -147,6 +147,7 @@ Item {
             MoxelField {
                 id: buscador
                 objectName: "archivosBuscar"
+                Accessible.name: "Buscar"
                 width: 300
                 placeholderText: archivos.pista
                 text: archivos.texto

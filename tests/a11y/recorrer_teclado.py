@@ -43,18 +43,18 @@ EDITABLES = {pyatspi.ROLE_TEXT}
 # once the app runs (the panel window), opener (Enter opens a sheet, Escape closes it),
 # complete (asserted at 100 %).
 CASOS = [
-    ("Vínculo (entrar)", "", "", "entrar", None, None, True),
-    ("Vínculo (crear)", "", "", "crear", None, None, True),
-    ("Resumen", "Resumen", "", "vinculada", None, None, False),
-    ("Archivos", "Archivos", "", "vinculada", None, None, False),
-    ("Planner", "Planner", "", "vinculada", None, None, False),
+    ("Vínculo (entrar)", "", "", "entrar", None, None, False),
+    ("Vínculo (crear)", "", "", "crear", None, None, False),
+    ("Resumen", "Resumen", "", "vinculada", None, None, True),
+    ("Archivos", "Archivos", "", "vinculada", None, None, True),
+    ("Planner", "Planner", "", "vinculada", None, None, True),
     ("Finanzas", "Finanzas", "", "vinculada", None, None, False),
-    ("Correo", "Correo", "", "vinculada", None, None, False),
-    ("Ideas", "Ideas", "", "vinculada", None, None, False),
-    ("Multimedia", "Multimedia", "", "vinculada", None, None, False),
-    ("Moxel Store", "Moxel Store", "", "vinculada", None, None, False),
+    ("Correo", "Correo", "", "vinculada", None, None, True),
+    ("Ideas", "Ideas", "", "vinculada", None, None, True),
+    ("Multimedia", "Multimedia", "", "vinculada", None, None, True),
+    ("Moxel Store", "Moxel Store", "", "vinculada", None, None, True),
     ("Ajustes", "Ajustes", "", "vinculada", None, None, False),
-    ("Ventana del panel", "", "", "vinculada", ("buscar_archivo", '{"q":"informe"}'), None, False),
+    ("Ventana del panel", "", "", "vinculada", ("buscar_archivo", '{"q":"informe"}'), None, True),
 ]
 
 # Captures of the focus ring (MOXEL_TECLADO_FOTOS=DIR): name, section, args, the focused
@@ -124,7 +124,8 @@ def recorrer(acc, fuera):
         s = estados(h)
         if s is None or not s.contains(pyatspi.STATE_SHOWING) or not s.contains(pyatspi.STATE_VISIBLE):
             continue
-        if interactivo(h):
+        # A disabled control is shown but cannot be used, so Tab passes it by.
+        if interactivo(h) and s.contains(pyatspi.STATE_ENABLED):
             fuera.append(h)
         recorrer(h, fuera)
 
@@ -155,12 +156,16 @@ def app_de(pid):
     return None
 
 
+TITULO = "Moxel Workspace"
+
+
 def ventanas(app):
+    """The main window (the mail pop-up, a window of its own, is measured apart)."""
     fuera = []
     for i in range(app.childCount):
         v = app.getChildAtIndex(i)
         s = estados(v)
-        if v is not None and s is not None and s.contains(pyatspi.STATE_SHOWING):
+        if v is not None and s is not None and s.contains(pyatspi.STATE_SHOWING) and v.name == TITULO:
             fuera.append(v)
     return fuera
 
@@ -223,6 +228,14 @@ def ventana_x_de(pid):
     return r[-1] if r else None
 
 
+def enfocar_principal(pid):
+    """Gives the keyboard to the main window: the mail pop-up may have taken it."""
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^" + TITULO + "$"],
+                         capture_output=True, text=True).stdout.split()
+    if ids:
+        subprocess.run(["xdotool", "windowfocus", "--sync", ids[0]], check=False)
+
+
 def preparar_casa(base, tipo, token):
     casa = tempfile.mkdtemp(prefix="moxel-teclado-")
     os.makedirs(os.path.join(casa, ".config", "Moxel"))
@@ -277,15 +290,12 @@ def medir(caso, base, puerto, datos, token):
         claves = {clave(a): a for a in lista}
         sin_nombre = [descripcion(a) for a in lista if not (a.name or "").strip()]
         # Focus the window the keys go to: the newest one (a panel opens over the main window).
-        pids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid)],
-                              capture_output=True, text=True).stdout.split()
-        if pids:
-            subprocess.run(["xdotool", "windowfocus", "--sync", pids[-1]], check=False)
+        enfocar_principal(app.pid)
         bombear(0.3)
         visitados, orden_visita, repetido = set(), [], False
         inicio = None
         for _ in range(2 * len(lista) + 6):
-            f = tabular(foco, pids[-1] if pids else None)
+            f = tabular(foco, None)
             if f is None:
                 continue
             k = clave(f)
@@ -356,10 +366,7 @@ def fotografiar(foto, base, token, carpeta):
         acc = esperar(lambda: app_de(app.pid))
         if acc is not None:
             interactivos_estables(acc)
-            pids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid)],
-                                  capture_output=True, text=True).stdout.split()
-            if pids:
-                subprocess.run(["xdotool", "windowfocus", "--sync", pids[-1]], check=False)
+            enfocar_principal(app.pid)
             for _ in range(120):
                 f = tabular(foco, None)
                 if f is not None and re.search(objetivo, f.name or ""):

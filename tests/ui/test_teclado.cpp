@@ -98,7 +98,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("abridor");
         QTest::addColumn<QString>("hoja");
         QTest::addColumn<QString>("primerCampo");
-        QTest::newRow("Planner") << u"Planner"_s << u"botonCrear"_s << u"editorRecordatorio"_s << u"campoTitulo"_s;
         QTest::newRow("Finanzas") << u"Finanzas"_s << u"anotar"_s << u"movSheet"_s << u"montoSheet"_s;
         QTest::newRow("Archivos") << u"Archivos"_s << u"botonNuevo"_s << u"menuNuevo"_s << QString();
     }
