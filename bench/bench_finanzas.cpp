@@ -1,6 +1,6 @@
 #include "finance/finanzas.h"
 #include "finance/movimientos.h"
-#include "finanzas_calculo.h"
+#include "finanzas/finanzas_calculo.h"
 
 #include <QJsonDocument>
 

@@ -7,9 +7,11 @@ QIcon iconoMoxel() { return QIcon(QStringLiteral(":/qt/qml/Moxel/assets/windows/
 
 } // namespace
 
+bool BandejaQt::disponible() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
 QString BandejaQt::mostrar()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!disponible())
         return QStringLiteral("el escritorio no tiene bandeja del sistema");
     _icono = new QSystemTrayIcon(iconoMoxel(), this);
     _icono->setToolTip(QStringLiteral("Moxel"));

@@ -11,6 +11,7 @@ class BandejaQt final : public Bandeja
 {
 public:
     using Bandeja::Bandeja;
+    [[nodiscard]] bool disponible() const override;
     QString mostrar() override;
     void quitar() override;
 

@@ -142,13 +142,15 @@ int main(int argc, char *argv[])
 #endif
     arranque::Armado armado;
     QQmlApplicationEngine engine;
-    std::unique_ptr<WindowsEscritorio> escritorio;
+    auto escritorio = std::make_unique<WindowsEscritorio>(std::make_unique<BandejaQt>(), ProcessRunner::real());
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(&instancia, &UnaInstancia::mostrar, &engine, [&engine] { traerAlFrente(engine); });
+    // Started with the session: the window is made hidden, so it does not flash at login.
+    const bool oculta = escritorio->empezarOculta(QGuiApplication::arguments());
 #if defined(MOXEL_CANAL_LINUX) || defined(MOXEL_CANAL_WINDOWS)
-    const bool arrancada = arranque::iniciar(armado, engine, QGuiApplication::arguments(), canal.get());
+    const bool arrancada = arranque::iniciar(armado, engine, QGuiApplication::arguments(), canal.get(), oculta);
 #else
-    const bool arrancada = arranque::iniciar(armado, engine, QGuiApplication::arguments());
+    const bool arrancada = arranque::iniciar(armado, engine, QGuiApplication::arguments(), nullptr, oculta);
 #endif
     // The start-up error screen is a plain window that closes for good.
     auto *ventana =
@@ -159,8 +161,9 @@ int main(int argc, char *argv[])
 #endif
         // Hiding the window to the tray must not end the program.
         QApplication::setQuitOnLastWindowClosed(false);
-        escritorio = std::make_unique<WindowsEscritorio>(std::make_unique<BandejaQt>(), ProcessRunner::real());
         escritorio->iniciar(QGuiApplication::arguments(), ventana);
+    } else {
+        escritorio.reset();
     }
     programarCaptura(engine);
     programarMedicion(ventana);

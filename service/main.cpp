@@ -1,12 +1,12 @@
-#include "admin.h"
-#include "almacen.h"
-#include "anotar_cli.h"
-#include "calendario_cli.h"
-#include "catalogo_cli.h"
-#include "orden_cli.h"
-#include "personal_cli.h"
-#include "publicar_cli.h"
-#include "servidor.h"
+#include "almacen/almacen.h"
+#include "comandos/anotar_cli.h"
+#include "comandos/calendario_cli.h"
+#include "comandos/catalogo_cli.h"
+#include "comandos/orden_cli.h"
+#include "comandos/personal_cli.h"
+#include "comandos/publicar_cli.h"
+#include "http/servidor.h"
+#include "ordenes/admin.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

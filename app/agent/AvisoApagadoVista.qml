@@ -25,10 +25,10 @@ Rectangle {
             RowLayout {
                 spacing: 10
                 Icono { nombre: "warning"; tamano: 26; color: MoxelTheme.warning }
-                Text { text: "Moxel"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 20; font.weight: Font.DemiBold }
+                Text { textFormat: Text.PlainText; text: "Moxel"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 20; font.weight: Font.DemiBold }
             }
-            Text { Layout.fillWidth: true; wrapMode: Text.WordWrap; text: capa.aviso.texto; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 16 }
-            Text { text: "Se hará en " + capa.aviso.segundos + " s si no respondes."; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; Layout.fillWidth: true; wrapMode: Text.WordWrap; text: capa.aviso.texto; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 16 }
+            Text { textFormat: Text.PlainText; text: "Se hará en " + capa.aviso.segundos + " s si no respondes."; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             RowLayout {
                 Layout.fillWidth: true
                 Layout.topMargin: 6

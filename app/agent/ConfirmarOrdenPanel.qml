@@ -45,6 +45,7 @@ Item {
                     Layout.fillWidth: true
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "nombreCarpeta"
                         Layout.fillWidth: true
                         elide: Text.ElideRight
@@ -55,6 +56,7 @@ Item {
                         font.weight: Font.DemiBold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         wrapMode: Text.WrapAnywhere
                         maximumLineCount: 2
@@ -69,6 +71,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             text: "Reparte los archivos sueltos en montones dentro de la misma carpeta. No entra en las subcarpetas y no borra nada; se puede deshacer."

@@ -82,6 +82,7 @@ Item {
                                     width: parent.width - 12
                                     spacing: 2
                                     Text {
+                                        textFormat: Text.PlainText
                                         width: parent.width
                                         horizontalAlignment: Text.AlignHCenter
                                         text: caja.cuenta
@@ -91,6 +92,7 @@ Item {
                                         font.weight: Font.DemiBold
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         width: parent.width
                                         horizontalAlignment: Text.AlignHCenter
                                         elide: Text.ElideRight
@@ -135,6 +137,7 @@ Item {
                             spacing: 6
                             Icono { anchors.verticalCenter: parent.verticalCenter; nombre: "insert_drive_file"; tamano: 16; color: MoxelTheme.primary }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 22
                                 elide: Text.ElideMiddle

@@ -95,6 +95,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -105,6 +106,7 @@ Item {
                             font.pixelSize: 14
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             visible: text !== ""
                             elide: Text.ElideRight
@@ -129,6 +131,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "errorBorrar"
             visible: modelo.error !== ""
             Layout.fillWidth: true

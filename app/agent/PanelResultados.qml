@@ -90,6 +90,7 @@ Item {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -100,6 +101,7 @@ Item {
                             font.weight: fila.seleccionado ? Font.DemiBold : Font.Normal
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             elide: Text.ElideMiddle
                             maximumLineCount: 1

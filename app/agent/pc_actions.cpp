@@ -69,8 +69,16 @@ PuertosPc PcActions::puertosDe(WorkspaceService &ws, CorreoWeb &correo, MailServ
         return ws.canal().invocar(std::move(metodo), std::move(args));
     };
     p.abrirUrl = CorreoWeb::abrirUrlReal();
-    p.abrirCorreo = [&correo](QString asunto, QString cuerpo, QStringList para) {
-        return correo.abrir(asunto, cuerpo, para);
+    p.abrirCorreo = [&correo, &mail](QString asunto, QString cuerpo, QStringList para) -> QCoro::Task<bool> {
+        // On Linux the desktop's mail program takes the same path as a file sent by mail
+        // (xdg-email), so a desktop with none set answers "no pude" instead of nothing.
+        if (mail.plataforma() == Plataforma::Linux && correo.proveedor() == ProveedorCorreo::Sistema) {
+            auto borrador = mail.redactar(QStringList(), asunto, cuerpo, QString(), false, para);
+            const std::optional<MailNoDisponible> fallo = co_await borrador;
+            co_return !fallo;
+        }
+        auto web = correo.abrir(asunto, cuerpo, para);
+        co_return co_await web;
     };
     p.buscarContacto = [&mail](QString nombre) -> QCoro::Task<std::optional<QString>> {
         const auto r = co_await mail.buscarContacto(nombre);

@@ -14,6 +14,7 @@ Item {
     ResumenModel {
         id: resumen
         controller: tablero.controller
+        enPantalla: tablero.Window.visibility !== Window.Hidden && tablero.Window.visibility !== Window.Minimized
     }
 
     Connections {
@@ -75,6 +76,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.margins: 32
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "version"
                     text: "Moxel Workspace v" + Servicios.versionActual
                     color: MoxelTheme.textFaint
@@ -92,6 +94,7 @@ Item {
                 }
                 Item { Layout.fillWidth: true }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "ultimoReporte"
                     text: resumen.ultimoReporte
                     color: MoxelTheme.tinte(resumen.tinteReporte)

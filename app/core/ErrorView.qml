@@ -6,6 +6,7 @@ Rectangle {
     property string error: ""
     color: "#080706"
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         width: parent.width * 0.8
         horizontalAlignment: Text.AlignHCenter

@@ -13,6 +13,7 @@ Item {
         PageHeader { Layout.fillWidth: true; title: seccion.titulo }
         Item { Layout.fillHeight: true; Layout.fillWidth: true
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: "Próximamente"
                 color: MoxelTheme.textFaint

@@ -34,6 +34,7 @@ Rectangle {
             colorName: barra.modelo.color
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "nombreRobot"
             Layout.alignment: Qt.AlignHCenter
             text: barra.modelo.nombre
@@ -47,7 +48,7 @@ Rectangle {
             spacing: 6
             readonly property color tinte: MoxelTheme.tinte(barra.modelo.tinteEnlace)
             Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 8; height: 8; radius: 4; color: parent.tinte }
-            Text { objectName: "estadoEnlace"; text: barra.modelo.enlace; color: parent.tinte; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; objectName: "estadoEnlace"; text: barra.modelo.enlace; color: parent.tinte; font.family: MoxelTheme.body; font.pixelSize: 13 }
         }
         Flow {
             Layout.fillWidth: true
@@ -77,6 +78,7 @@ Rectangle {
                             color: chip.tinte
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: chip.etiqueta
                             font.strikeout: chip.tachado
@@ -126,6 +128,7 @@ Rectangle {
                     spacing: 12
                     Icono { Layout.leftMargin: 12; nombre: entrada.icono; color: entrada.elegida ? MoxelTheme.primary : MoxelTheme.textSecondary }
                     Text {
+                        textFormat: Text.PlainText
                         text: entrada.nombre
                         color: entrada.elegida ? MoxelTheme.primary : MoxelTheme.textSecondary
                         font.family: MoxelTheme.body
@@ -148,10 +151,10 @@ Rectangle {
         Rectangle { Layout.fillWidth: true; Layout.bottomMargin: 6; implicitHeight: 1; color: "#14FFFFFF" }
         RowLayout {
             spacing: 8
-            Text { text: barra.modelo.firmware; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+            Text { textFormat: Text.PlainText; text: barra.modelo.firmware; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
             Pill { visible: barra.modelo.versionNueva !== ""; label: barra.modelo.versionNueva; tint: MoxelTheme.success }
         }
-        Text { text: barra.modelo.estadoFirmware; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 11 }
+        Text { textFormat: Text.PlainText; text: barra.modelo.estadoFirmware; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 11 }
         Row {
             spacing: 14
             TextLink { text: "Soporte"; onClicked: Qt.openUrlExternally(Servicios.servicioBase + "/soporte") }

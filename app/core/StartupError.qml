@@ -20,9 +20,9 @@ Window {
         Column {
             width: parent.width
             spacing: 16
-            Text { text: "Error de arranque"; color: "#EF5350"; font.pixelSize: 28; font.bold: true }
-            Text { width: parent.width; text: ventana.error; color: "white"; font.pixelSize: 16; wrapMode: Text.WrapAnywhere }
-            Text { width: parent.width; text: ventana.traza; color: "#99FFFFFF"; font.pixelSize: 12; font.family: "monospace"; wrapMode: Text.WrapAnywhere }
+            Text { textFormat: Text.PlainText; text: "Error de arranque"; color: "#EF5350"; font.pixelSize: 28; font.bold: true }
+            Text { textFormat: Text.PlainText; width: parent.width; text: ventana.error; color: "white"; font.pixelSize: 16; wrapMode: Text.WrapAnywhere }
+            Text { textFormat: Text.PlainText; width: parent.width; text: ventana.traza; color: "#99FFFFFF"; font.pixelSize: 12; font.family: "monospace"; wrapMode: Text.WrapAnywhere }
         }
     }
 }

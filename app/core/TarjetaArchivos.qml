@@ -67,10 +67,10 @@ MoxelCard {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: fila.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
-                        Text { text: fila.cuando; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                        Text { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideMiddle; text: fila.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                        Text { textFormat: Text.PlainText; text: fila.cuando; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
                     }
-                    Text { text: fila.tamano; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                    Text { textFormat: Text.PlainText; text: fila.tamano; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
                 }
                 HoverHandler { id: zona }
                 TapHandler { onTapped: recientes.abrir(fila.ruta) }

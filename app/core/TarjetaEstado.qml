@@ -30,8 +30,8 @@ MoxelCard {
                         anchors.verticalCenter: parent.verticalCenter
                         x: 14
                         spacing: 3
-                        Text { text: ficha.etiqueta; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
-                        Text { text: ficha.valor; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15; font.weight: Font.DemiBold }
+                        Text { textFormat: Text.PlainText; text: ficha.etiqueta; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                        Text { textFormat: Text.PlainText; text: ficha.valor; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15; font.weight: Font.DemiBold }
                     }
                 }
             }

@@ -29,8 +29,8 @@ MoxelCard {
                 RowLayout {
                     Layout.fillWidth: true
                     Icono { nombre: fila.icono; tamano: 18; color: fila.color }
-                    Text { Layout.fillWidth: true; text: fila.etiqueta; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
-                    Text { text: fila.porcentaje + "%"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
+                    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: fila.etiqueta; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                    Text { textFormat: Text.PlainText; text: fila.porcentaje + "%"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
                 }
                 Rectangle {
                     Layout.fillWidth: true

@@ -16,6 +16,7 @@
 #include "link/vinculo.h"
 #include "mail/correo_web.h"
 #include "mail/mail_service.h"
+#include "music/musica_sd_service.h"
 #include "platform/llave_vinculo.h"
 #include "platform/process_runner.h"
 #include "robot/moxel_controller.h"
@@ -45,8 +46,6 @@ const QUrl kRaiz(QStringLiteral("qrc:/qt/qml/Moxel/core/Main.qml"));
 const QUrl kPantallaError(QStringLiteral("qrc:/qt/qml/Moxel/core/StartupError.qml"));
 
 bool g_arrancado = false;
-// Set once the stored tokens are loaded or found unusable; the robot's link waits for it.
-bool g_tokensListos = false;
 
 void cargarFuentes()
 {
@@ -68,25 +67,25 @@ void mostrarError(QQmlApplicationEngine &engine, const QString &error, const QSt
 
 // The key may be in the keyring, which answers asynchronously: the window is up (showing
 // "Conectando") before the tokens are.
-QCoro::Task<> cargarTokens(QPointer<QSettings> prefs, std::unique_ptr<AlmacenLlave> llavero)
+QCoro::Task<> leerTokens(QPointer<QSettings> prefs, std::unique_ptr<AlmacenLlave> llavero)
 {
-    std::unique_ptr<ProteccionTokens> proteccion = co_await proteccionDelSistema(llavero.get());
-    Vinculo::i().usarAlmacen(prefs, std::move(proteccion));
-    g_tokensListos = true;
     // A damaged token store must not keep the program from starting.
     try {
+        std::unique_ptr<ProteccionTokens> proteccion = co_await proteccionDelSistema(llavero.get());
+        Vinculo::i().usarAlmacen(prefs, std::move(proteccion));
         Vinculo::i().cargar();
     } catch (const std::exception &e) {
         qCWarning(lcCore).noquote() << "vinculo: no pude cargar los tokens: " + QString::fromUtf8(e.what());
         Q_EMIT Vinculo::i().cargadoChanged();
     }
+    // Whatever happened, what waited goes out now (without a token when none loaded).
+    Vinculo::i().liberar();
 }
 
 // No request for the robot goes out before its token can go with it.
 QCoro::Task<> conectarConTokens(QPointer<MoxelController> controller)
 {
-    while (!g_tokensListos)
-        co_await qCoro(&Vinculo::i(), &Vinculo::cargadoChanged);
+    co_await Vinculo::i().cuandoListo();
     if (controller)
         co_await controller->conectar();
 }
@@ -116,6 +115,12 @@ void mostrarVentanaPrincipal()
 }
 
 } // namespace
+
+void cargarTokens(QSettings *prefs, std::unique_ptr<AlmacenLlave> llavero)
+{
+    Vinculo::i().esperarCarga();
+    tarea::lanzar(leerTokens(prefs, std::move(llavero)));
+}
 
 void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &organizador)
 {
@@ -187,11 +192,13 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
         tarea::lanzar(conectarConTokens(controller));
     armado.canalCalendario = std::make_unique<CanalVacio>();
     auto *calendarioMovil = new PhoneCalendarService(*armado.canalCalendario, app);
-    return MoxelServicios{device,       workspace, link,       organizador, correo,         aviso,
-                          actualizador, panel,     controller, &mail,       calendarioMovil};
+    auto *musicaSd = new MusicaSdService(prefs, Reloj::real(), app);
+    return MoxelServicios{device,       workspace, link,       organizador, correo,          aviso,
+                          actualizador, panel,     controller, &mail,       calendarioMovil, musicaSd};
 }
 
-bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal)
+bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal,
+             bool oculta)
 {
     Q_UNUSED(args);
     tarea::alFallar([&engine](const QString &error) {
@@ -203,8 +210,7 @@ bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &a
         cargarFuentes();
         QSettings *prefs = abrirPreferencias(QCoreApplication::instance());
         moxel_http::configurar(moxel_http::leerAjustes(prefs));
-        g_tokensListos = false;
-        tarea::lanzar(cargarTokens(prefs, llaveroDelSistema()));
+        cargarTokens(prefs, llaveroDelSistema());
         QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError> &errores) {
             for (const QQmlError &e : errores)
                 qCWarning(lcCore).noquote() << "qml: " + e.toString();
@@ -220,6 +226,8 @@ bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &a
             servicios.actualizador->iniciar();
         // For captures, checks and support: the section to show once the desktop is up.
         DesktopNav::instancia().abrirDesdeEntorno(qEnvironmentVariable("MOXEL_ABRIR"), qgetenv("MOXEL_ABRIR_ARGS"));
+        if (oculta)
+            engine.setInitialProperties({{QStringLiteral("visible"), false}});
         engine.load(kRaiz);
         if (engine.rootObjects().isEmpty())
             throw std::runtime_error("la ventana principal no se pudo construir");

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class AlmacenLlave;
 class QQmlApplicationEngine;
 class QSettings;
 struct MoxelServicios;
@@ -37,12 +38,18 @@ struct Armado
 // Starts the application module in the documented order; on failure shows
 // "Error de arranque" instead. Returns false when the start-up error screen is shown.
 // `canal` is the host's native channel; none means every native method answers nothing.
+// `oculta` makes the main window hidden from the start (started minimised to the tray).
 // `armado` must outlive `engine`.
-bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal = nullptr);
+bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal = nullptr,
+             bool oculta = false);
 
 // Builds the long-lived services once from the opened preferences, owned by `armado`, and
 // starts the robot's link when a robot is already chosen.
 [[nodiscard]] MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal);
+
+// Reads the stored link tokens, their key from `llavero` when there is one (it may answer
+// late); until then every request that would carry a token waits for them.
+void cargarTokens(QSettings *prefs, std::unique_ptr<AlmacenLlave> llavero);
 
 // The agent's and the organizer's hooks that show what needs the user's eyes in the panel.
 void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &organizador);

@@ -8,6 +8,7 @@ class CorreoWeb;
 class MailService;
 class MoxelController;
 class MoxelDevice;
+class MusicaSdService;
 class PanelController;
 class PcLinkService;
 class PcOrganizer;
@@ -29,4 +30,6 @@ struct MoxelServicios
     QPointer<MoxelController> controller;
     MailService *mail = nullptr; // not a QObject; owned by the start-up like the rest
     QPointer<PhoneCalendarService> calendarioMovil;
+    // The robot's music card and its upload queue: uploads outlive the section showing them.
+    QPointer<MusicaSdService> musicaSd;
 };

@@ -14,6 +14,20 @@ ResumenModel::ResumenModel(QObject *parent) : ModeloDelRobot(parent)
     actualizarListas();
 }
 
+void ResumenModel::setEnPantalla(bool en)
+{
+    if (en == enPantalla())
+        return;
+    if (en) {
+        // The ages went on while nobody looked.
+        revisar();
+        _refresco.start();
+    } else {
+        _refresco.stop();
+    }
+    Q_EMIT enPantallaChanged();
+}
+
 QString ResumenModel::saludo() const { return estado_robot::saludo(status().owner); }
 
 QString ResumenModel::nombre() const

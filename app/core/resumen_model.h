@@ -10,7 +10,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // What the dashboard header says about the robot right now. Ages are read against the
-// clock, so the texts are refreshed every half minute as well as on every new status.
+// clock, so the texts are refreshed every half minute while the dashboard is on screen,
+// at once when it comes back, and on every new status.
 class ResumenModel : public ModeloDelRobot
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ class ResumenModel : public ModeloDelRobot
     Q_PROPERTY(QString ultimoReporte READ ultimoReporte NOTIFY ultimoReporteChanged)
     Q_PROPERTY(FilasModel *necesidades READ necesidades CONSTANT)
     Q_PROPERTY(FilasModel *fichas READ fichas CONSTANT)
+    // Its window shown (neither hidden in the tray nor minimised): the half-minute refresh
+    // only runs then, so a hidden window is not woken for texts nobody sees.
+    Q_PROPERTY(bool enPantalla READ enPantalla WRITE setEnPantalla NOTIFY enPantallaChanged)
 
 public:
     enum RolNecesidad {
@@ -61,6 +65,8 @@ public:
     [[nodiscard]] FilasModel *necesidades() { return &_necesidades; }
     // The state tiles: {etiqueta, valor}.
     [[nodiscard]] FilasModel *fichas() { return &_fichas; }
+    [[nodiscard]] bool enPantalla() const { return _refresco.isActive(); }
+    void setEnPantalla(bool en);
 
 Q_SIGNALS:
     void saludoChanged();
@@ -74,6 +80,7 @@ Q_SIGNALS:
     void tinteFrescuraChanged();
     void tinteReporteChanged();
     void ultimoReporteChanged();
+    void enPantallaChanged();
 
 protected:
     void actualizarListas() override;

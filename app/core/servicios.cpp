@@ -6,6 +6,7 @@
 #include "robot/moxel_controller.h"
 #include "utils/tarea.h"
 #include "workspace/archivos_texto.h"
+#include "workspace/ws_file.h"
 
 #include <QFileInfo>
 #include <QQmlEngine>
@@ -54,6 +55,7 @@ EnviarCorreoModel *Servicios::correoPara(const QString &ruta) const
     const QFileInfo info(ruta);
     auto *modelo = new EnviarCorreoModel(*_servicios.mail, ruta, info.fileName(),
                                          info.fileName() + u" · "_s + tamanoLegible(info.size()));
+    modelo->setIcono(ws::icono(ws::kindPorExtension(ws::extensionDe(ruta))));
     tarea::lanzar(modelo->cargar());
     return modelo;
 }

@@ -21,13 +21,21 @@ WindowsEscritorio::WindowsEscritorio(std::unique_ptr<Bandeja> bandeja, ProcessRu
 
 WindowsEscritorio::~WindowsEscritorio() = default;
 
+bool WindowsEscritorio::empezarOculta(const QStringList &args, bool hayBandeja)
+{
+    return hayBandeja && args.contains(u"--minimizado"_s);
+}
+
+bool WindowsEscritorio::empezarOculta(const QStringList &args) const
+{
+    return empezarOculta(args, _bandeja && _bandeja->disponible());
+}
+
 void WindowsEscritorio::iniciar(const QStringList &args, QWindow *ventana)
 {
     _ventana = ventana;
     if (_ventana)
         _ventana->installEventFilter(this);
-    if (args.contains(u"--minimizado"_s) && _ventana)
-        _ventana->hide();
     const QString error = _bandeja ? _bandeja->mostrar() : u"no hay bandeja"_s;
     if (error.isEmpty()) {
         connect(_bandeja.get(), &Bandeja::clicIzquierdo, this, &WindowsEscritorio::_mostrar);
@@ -36,6 +44,14 @@ void WindowsEscritorio::iniciar(const QStringList &args, QWindow *ventana)
     } else {
         qCWarning(lcDesktop).noquote() << u"bandeja: "_s + error;
         _sinBandeja = true;
+    }
+    // Decided once the icon is known to be there: a window hidden with no icon to bring
+    // it back would leave the program running unseen.
+    if (_ventana && args.contains(u"--minimizado"_s)) {
+        if (empezarOculta(args, !_sinBandeja))
+            _ventana->hide();
+        else
+            mostrarVentana(_ventana);
     }
     _registrarArranque();
 }

@@ -23,6 +23,8 @@ class Bandeja : public QObject
 
 public:
     using QObject::QObject;
+    // Whether the desktop offers a tray at all; asked before the window exists.
+    [[nodiscard]] virtual bool disponible() const = 0;
     // Shows the icon with its tooltip and the menu "Abrir Moxel" / "Salir de Moxel";
     // the error text, or empty when it worked.
     virtual QString mostrar() = 0;
@@ -44,6 +46,11 @@ public:
     WindowsEscritorio(std::unique_ptr<Bandeja> bandeja, ProcessRunner &runner,
                       Plataforma plataforma = plataformaActual(), QObject *parent = nullptr);
     ~WindowsEscritorio() override;
+
+    // Whether the main window is made hidden: only when asked to start minimised and a
+    // tray icon can bring it back, or the program would run with no window and no icon.
+    [[nodiscard]] static bool empezarOculta(const QStringList &args, bool hayBandeja);
+    [[nodiscard]] bool empezarOculta(const QStringList &args) const;
 
     void iniciar(const QStringList &args, QWindow *ventana);
     [[nodiscard]] bool sinBandeja() const { return _sinBandeja; }

@@ -15,6 +15,7 @@ MoxelField {
         cursorPosition = text.length;
     }
     Text {
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.leftMargin: 14
         anchors.verticalCenter: parent.verticalCenter

@@ -34,7 +34,7 @@ Rectangle {
             SeccionAjustes { Layout.fillWidth: true; title: "Categorías propias" }
             FinanzasPropias { Layout.fillWidth: true; editor: pagina.editor }
             SeccionAjustes { Layout.fillWidth: true; title: "Topes por categoría" }
-            Text { text: "Al mes"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; text: "Al mes"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             FinanzasTopesCategoria { Layout.fillWidth: true; editor: pagina.editor }
             GoldButton {
                 objectName: "guardarAdmin"

@@ -38,6 +38,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "pregunta"
             text: pagina.editor.pregunta
             color: MoxelTheme.text

@@ -31,6 +31,7 @@ Popup {
                 onClicked: grilla.month === 0 ? (grilla.month = 11, grilla.year -= 1) : grilla.month -= 1
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: grilla.title

@@ -37,6 +37,7 @@ MoxelCard {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: text !== ""
             text: tarjeta.c.vacio ?? ""
             color: MoxelTheme.textSecondary
@@ -86,7 +87,7 @@ MoxelCard {
                         Layout.fillWidth: true
                         Text { text: fila.etiqueta; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: fila.elegida ? Font.Bold : Font.Normal }
                         Item { Layout.fillWidth: true }
-                        Text { text: fila.monto; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
+                        Text { textFormat: Text.PlainText; text: fila.monto; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
                     }
                     Rectangle {
                         Layout.fillWidth: true
@@ -95,7 +96,7 @@ MoxelCard {
                         color: "#1AFFFFFF"
                         Rectangle { width: parent.width * fila.fraccion; height: 4; radius: 2; color: fila.tinte }
                     }
-                    Text { text: fila.detalle; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                    Text { textFormat: Text.PlainText; text: fila.detalle; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
                 }
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button

@@ -31,12 +31,14 @@ MoxelCard {
             }
             Item { Layout.fillWidth: true }
             Text {
+                textFormat: Text.PlainText
                 text: tarjeta.g.conPunto ? tarjeta.g.puntoGasto : "Gastos"
                 color: MoxelTheme.primary
                 font.family: MoxelTheme.body
                 font.pixelSize: 13
             }
             Text {
+                textFormat: Text.PlainText
                 text: tarjeta.g.conPunto ? tarjeta.g.puntoIngreso : "Ingresos"
                 color: MoxelTheme.success
                 font.family: MoxelTheme.body

@@ -59,6 +59,7 @@ MoxelCard {
                         Rectangle { implicitHeight: 4; radius: 2; color: MoxelTheme.success; Layout.preferredWidth: Math.max(2, parent.width * mes.ingreso) }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: mes.conMovimientos
                         text: mes.gastoTexto + "  " + mes.ingresoTexto
                         color: MoxelTheme.textSecondary
@@ -66,6 +67,7 @@ MoxelCard {
                         font.pixelSize: 12
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: mes.conMovimientos
                         text: mes.balance
                         color: mes.negativo ? MoxelTheme.error : MoxelTheme.success
@@ -74,6 +76,7 @@ MoxelCard {
                         font.weight: Font.DemiBold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: !mes.conMovimientos
                         Layout.fillWidth: true
                         text: "sin movimientos"

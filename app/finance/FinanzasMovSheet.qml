@@ -19,6 +19,8 @@ Drawer {
     interactive: !sheet.ocupado
     visible: sheet.abierto
     onClosed: sheet.cerrar()
+    // Every opening, new or edited: the amount is what the user came to type.
+    onOpened: monto.forceActiveFocus()
     background: Rectangle { color: MoxelTheme.card; radius: 20; border.color: MoxelTheme.cardBorder }
 
     Flickable {
@@ -34,6 +36,7 @@ Drawer {
             RowLayout {
                 Layout.fillWidth: true
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: hoja.sheet.titulo
                     color: MoxelTheme.text
@@ -64,7 +67,6 @@ Drawer {
                 font.pixelSize: 28
                 color: hoja.sheet.tipo === "ingreso" ? MoxelTheme.success : MoxelTheme.text
                 onTextEdited: hoja.sheet.monto = text
-                Component.onCompleted: if (hoja.sheet.nuevo) forceActiveFocus()
             }
             MoxelField {
                 Layout.fillWidth: true
@@ -75,7 +77,7 @@ Drawer {
                 onTextEdited: hoja.sheet.descripcion = text
             }
 
-            Text { text: "Categoría"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; text: "Categoría"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             Flow {
                 Layout.fillWidth: true
                 spacing: 8
@@ -117,7 +119,7 @@ Drawer {
                 }
             }
 
-            Text { text: "Fecha"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; text: "Fecha"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             RowLayout {
                 spacing: 8
                 Pill { label: "Hoy"; tint: hoja.sheet.diaElegido === 0 ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: hoja.sheet.elegirHoy() }
@@ -125,13 +127,14 @@ Drawer {
                 Pill {
                     objectName: "otraFecha"
                     label: hoja.sheet.otraFecha
-                    icono: "📅"
+                    icono: "calendar_today"
                     tint: hoja.sheet.diaElegido === 2 ? MoxelTheme.primary : MoxelTheme.textFaint
                     accionable: true; onClicked: calendario.open()
                 }
             }
 
             Text {
+                textFormat: Text.PlainText
                 visible: text !== ""
                 text: hoja.sheet.error
                 color: MoxelTheme.error
@@ -140,7 +143,8 @@ Drawer {
             }
             RowLayout {
                 Layout.fillWidth: true
-                TextLink {
+                BotonBorrar {
+                    objectName: "borrarSheet"
                     visible: !hoja.sheet.nuevo
                     enabled: !hoja.sheet.ocupado
                     text: "Borrar"
@@ -149,7 +153,8 @@ Drawer {
                 Item { Layout.fillWidth: true }
                 GoldButton {
                     objectName: "guardarSheet"
-                    text: "✓  Guardar"
+                    text: "Guardar"
+                    icono: "check"
                     cargando: hoja.sheet.ocupado
                     onClicked: hoja.sheet.guardar()
                 }
@@ -166,22 +171,23 @@ Drawer {
         onElegido: (dia) => hoja.sheet.elegirDia(dia)
     }
 
-    Dialog {
+    MoxelDialog {
         id: confirmar
-        focus: true
-        DevuelveFoco { popup: confirmar }
-        anchors.centerIn: parent
-        modal: true
+        objectName: "confirmarBorrarMov"
         title: hoja.sheet.tituloBorrar
-        background: Rectangle { color: MoxelTheme.card; radius: MoxelTheme.radius; border.color: MoxelTheme.cardBorder }
-        header: Text { text: confirmar.title; padding: 20; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
-        contentItem: Text { text: "No se puede deshacer."; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
+        icono: "delete"
+        peligro: true
+        contentItem: Text { text: "No se puede deshacer."; textFormat: Text.PlainText; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
         footer: RowLayout {
+            spacing: 8
             Item { Layout.fillWidth: true }
             TextLink { text: "Cancelar"; onClicked: confirmar.close() }
-            TextLink {
+            BotonBorrar {
+                objectName: "confirmarBorrarSheet"
+                relleno: true
                 text: "Borrar"
-                Layout.rightMargin: 16
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 20
                 onClicked: {
                     confirmar.close();
                     hoja.sheet.borrar();

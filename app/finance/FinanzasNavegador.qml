@@ -25,6 +25,7 @@ ColumnLayout {
                 checked: elegida
                 onClicked: nav.modelo.ir(modelData[0], 0)
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: opcion.text
                     color: opcion.elegida ? MoxelTheme.textoSobreOro : MoxelTheme.textSecondary
                     font.family: MoxelTheme.body

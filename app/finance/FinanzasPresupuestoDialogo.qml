@@ -5,14 +5,12 @@ import QtQuick.Layouts
 import Moxel
 
 // "Presupuesto del mes": one money field; an empty one means no budget.
-Dialog {
+MoxelDialog {
     id: dialogo
-    focus: true
-    DevuelveFoco { popup: dialogo }
     objectName: "dialogoPresupuesto"
     signal guardar(string campo)
-    modal: true
     title: "Presupuesto del mes"
+    icono: "savings"
     width: 380
 
     function abrirCon(campo: string) {
@@ -20,15 +18,6 @@ Dialog {
         open();
     }
 
-    background: Rectangle { color: MoxelTheme.card; radius: MoxelTheme.radius; border.color: MoxelTheme.cardBorder }
-    header: Text {
-        text: dialogo.title
-        padding: 20
-        color: MoxelTheme.text
-        font.family: MoxelTheme.display
-        font.pixelSize: 18
-        font.weight: Font.DemiBold
-    }
     contentItem: CampoPesos {
         id: monto
         objectName: "campoPresupuesto"
@@ -41,8 +30,8 @@ Dialog {
         GoldButton {
             objectName: "guardarPresupuesto"
             text: "Guardar"
-            Layout.rightMargin: 16
-            Layout.bottomMargin: 16
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 20
             onClicked: {
                 dialogo.guardar(monto.text);
                 dialogo.close();

@@ -32,6 +32,7 @@ ColumnLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         visible: parte.editor.sinPropias
         Layout.fillWidth: true
         text: "Ya tienes las de siempre: comida, mercado, transporte y más. Agrega solo las que te falten."
@@ -47,7 +48,7 @@ ColumnLayout {
             required property var modelData
             visible: modelData[2].cuantos > 0
             Layout.fillWidth: true
-            Text { text: lado.modelData[1]; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; text: lado.modelData[1]; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             Flow {
                 Layout.fillWidth: true
                 spacing: 8

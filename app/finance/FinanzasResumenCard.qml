@@ -21,7 +21,7 @@ MoxelCard {
         property string valor
         property color tono: MoxelTheme.text
         spacing: 2
-        Text { text: cifra.titulo; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+        Text { textFormat: Text.PlainText; text: cifra.titulo; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
         Text { text: cifra.valor; textFormat: Text.PlainText; color: cifra.tono; font.family: MoxelTheme.display; font.pixelSize: 16; font.weight: Font.DemiBold }
     }
 
@@ -35,13 +35,13 @@ MoxelCard {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text { text: "Gastado"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
-                Text { objectName: "gastado"; text: tarjeta.r.gastado ?? ""; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 32; font.weight: Font.Bold }
+                Text { textFormat: Text.PlainText; text: "Gastado"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                Text { textFormat: Text.PlainText; objectName: "gastado"; text: tarjeta.r.gastado ?? ""; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 32; font.weight: Font.Bold }
             }
             ColumnLayout {
                 spacing: 2
-                Text { text: "Ingresos"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13; Layout.alignment: Qt.AlignRight }
-                Text { text: tarjeta.r.ingresos ?? ""; color: MoxelTheme.success; font.family: MoxelTheme.display; font.pixelSize: 22; font.weight: Font.DemiBold; Layout.alignment: Qt.AlignRight }
+                Text { textFormat: Text.PlainText; text: "Ingresos"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13; Layout.alignment: Qt.AlignRight }
+                Text { textFormat: Text.PlainText; text: tarjeta.r.ingresos ?? ""; color: MoxelTheme.success; font.family: MoxelTheme.display; font.pixelSize: 22; font.weight: Font.DemiBold; Layout.alignment: Qt.AlignRight }
             }
         }
 
@@ -109,9 +109,9 @@ MoxelCard {
             spacing: 6
             RowLayout {
                 Layout.fillWidth: true
-                Text { text: "Presupuesto"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                Text { textFormat: Text.PlainText; text: "Presupuesto"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
                 Item { Layout.fillWidth: true }
-                Text { text: tarjeta.r.presupuesto ?? ""; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
+                Text { textFormat: Text.PlainText; text: tarjeta.r.presupuesto ?? ""; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
                 TextLink { objectName: "cambiarPresupuesto"; text: "· cambiar"; onClicked: tarjeta.cambiarPresupuesto() }
             }
             Rectangle {

@@ -68,8 +68,7 @@ Item {
                             id: administrar
                             objectName: "administrar"
                             Accessible.name: "Administrar"
-                            ToolTip.visible: hovered
-                            ToolTip.text: "Administrar"
+                            MoxelToolTip { visible: administrar.hovered; text: "Administrar" }
                             background: Item { AnilloFoco { radio: 6; visible: administrar.visualFocus } }
                             contentItem: Icono { nombre: "settings"; color: MoxelTheme.textSecondary }
                             onClicked: modelo.administrar()
@@ -87,6 +86,7 @@ Item {
                         running: visible
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "sinDatos"
                         Layout.fillWidth: true
                         visible: !modelo.hayDatos && !modelo.cargando
@@ -130,6 +130,7 @@ Item {
                     }
 
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: "Dile a Moxel \"gasté veinte mil en el almuerzo\" o \"me pagaron dos millones\" y queda anotado. \"¿Cuánto gasté este mes?\" te lo cuenta; \"borra el último gasto\" corrige un error."
                         color: MoxelTheme.textFaint
@@ -145,10 +146,9 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 28
-                text: "+  Anotar"
-                Accessible.name: "Anotar"
-                ToolTip.visible: hovered
-                ToolTip.text: "Anotar un movimiento (Ctrl+N)"
+                text: "Anotar"
+                icono: "add"
+                MoxelToolTip { visible: parent.hovered; text: "Anotar un movimiento (Ctrl+N)" }
                 leftPadding: 22
                 rightPadding: 22
                 onClicked: modelo.abrirSheet("")

@@ -17,7 +17,7 @@ ColumnLayout {
         visible: parte.editor.tieneSueldo
         Layout.fillWidth: true
         spacing: 8
-        Text { text: "¿Cuánto recibes cada vez que te pagan?"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+        Text { textFormat: Text.PlainText; text: "¿Cuánto recibes cada vez que te pagan?"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
         CampoPesos {
             Layout.fillWidth: true
             etiqueta: "0"
@@ -26,6 +26,7 @@ ColumnLayout {
             onTextEdited: parte.editor.sueldo = text
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: "Si dices \"Oye Moxel, me pagaron el sueldo\", anoto este valor con la fecha de hoy. Si un mes es distinto, dímelo con la cifra."
             color: MoxelTheme.textFaint

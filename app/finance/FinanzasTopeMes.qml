@@ -15,13 +15,13 @@ ColumnLayout {
         text: parte.editor.presupuesto
         onTextEdited: parte.editor.presupuesto = text
     }
-    Text { Layout.fillWidth: true; text: parte.editor.notaTope; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; wrapMode: Text.WordWrap }
-    Text { text: "Tope diario"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; Layout.topMargin: 8 }
+    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: parte.editor.notaTope; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; wrapMode: Text.WordWrap }
+    Text { textFormat: Text.PlainText; text: "Tope diario"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; Layout.topMargin: 8 }
     CampoPesos {
         Layout.fillWidth: true
         etiqueta: "Vacío = sin tope diario"
         text: parte.editor.topeDia
         onTextEdited: parte.editor.topeDia = text
     }
-    Text { Layout.fillWidth: true; text: parte.editor.notaTopeDia; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; wrapMode: Text.WordWrap }
+    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: parte.editor.notaTopeDia; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; wrapMode: Text.WordWrap }
 }

@@ -25,7 +25,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 0
                 Text { text: fila.etiqueta; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
-                Text { visible: fila.van !== ""; text: fila.van; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                Text { textFormat: Text.PlainText; visible: fila.van !== ""; text: fila.van; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
             }
             CampoPesos {
                 Layout.preferredWidth: 140

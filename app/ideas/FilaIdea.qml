@@ -40,6 +40,7 @@ Item {
         spacing: 8
         Icono { Layout.alignment: Qt.AlignHCenter; nombre: "lightbulb"; tamano: 48; color: MoxelTheme.primary }
         Text {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: "Todavía no hay ideas"
             color: MoxelTheme.text
@@ -47,6 +48,7 @@ Item {
             font.pixelSize: 18
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
@@ -63,13 +65,13 @@ Item {
         spacing: 12
         GoldButton {
             objectName: "escribirIdea"
-            ToolTip.visible: hovered
-            ToolTip.text: "Nueva idea (Ctrl+N)"
+            MoxelToolTip { visible: parent.hovered; text: "Nueva idea (Ctrl+N)" }
             Layout.topMargin: 16
             text: "＋  Escribir una idea"
             onClicked: fila.escribir()
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.bottomMargin: 32
             wrapMode: Text.WordWrap
@@ -82,6 +84,7 @@ Item {
 
     Text {
         id: cabecera
+        textFormat: Text.PlainText
         visible: fila.tipo === "dia"
         anchors.bottom: parent.bottom
         text: fila.dia
@@ -118,7 +121,7 @@ Item {
                 }
                 RowLayout {
                     spacing: 8
-                    Text { text: fila.hora; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                    Text { textFormat: Text.PlainText; text: fila.hora; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
                     Pill { visible: fila.tema !== ""; label: fila.tema; tint: "#9C7BEA" }
                 }
             }

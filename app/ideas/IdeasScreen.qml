@@ -15,11 +15,24 @@ Item {
         controller: pantalla.controller
         onAviso: (texto, fallo) => avisoIdeas.mostrar(texto, 4000, fallo)
     }
-    // A view asked for with the section: "nueva" opens the idea sheet.
+    // A view asked for with the section: "nueva" opens the idea sheet, "borrar" the
+    // delete confirmation of the first idea once the list shows it.
+    property bool borrarAlMostrar: false
     Component.onCompleted: {
         ideas.iniciar()
-        if (DesktopNav.tomarVista("Ideas") === "nueva")
+        const vista = DesktopNav.tomarVista("Ideas")
+        if (vista === "nueva")
             hoja.abrir()
+        borrarAlMostrar = vista === "borrar"
+    }
+    function borrarPrimera() {
+        for (let i = 0; borrarAlMostrar && i < lista.count; ++i) {
+            const fila = lista.itemAtIndex(i) as FilaIdea
+            if (fila && fila.tipo === "idea") {
+                borrarAlMostrar = false
+                confirmar.pedir(fila.id, fila.texto)
+            }
+        }
     }
 
     RowLayout {
@@ -64,6 +77,7 @@ Item {
         model: ideas.filas
         // Pulling the list down past its top reads it again.
         onDragEnded: if (contentY < originY - 80) ideas.refrescar()
+        onCountChanged: if (pantalla.borrarAlMostrar) buscarPrimera.restart()
         delegate: FilaIdea {
             width: lista.width
             onBorrar: (id, texto) => confirmar.pedir(id, texto)
@@ -71,35 +85,34 @@ Item {
         }
     }
 
-    Dialog {
+    MoxelDialog {
         id: confirmar
-        focus: true
-        DevuelveFoco { popup: confirmar }
         objectName: "borrarIdea"
         property string idNota: ""
         property string texto: ""
         function pedir(id: string, t: string) { idNota = id; texto = t; open() }
-        anchors.centerIn: parent
-        modal: true
+        width: Math.min(440, pantalla.width - 48)
         title: "Borrar idea"
-        Label {
-            width: 380
+        icono: "delete"
+        peligro: true
+        contentItem: Text {
             wrapMode: Text.WordWrap
             textFormat: Text.PlainText
             text: "\"" + confirmar.texto + "\""
+            color: MoxelTheme.textSecondary
+            font.family: MoxelTheme.body
+            font.pixelSize: 14
         }
         footer: RowLayout {
             spacing: 8
             Item { Layout.fillWidth: true }
             TextLink { text: "Cancelar"; onClicked: confirmar.reject() }
-            Button {
+            BotonBorrar {
                 objectName: "confirmarBorrar"
-                Layout.rightMargin: 12
-                Layout.bottomMargin: 12
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 20
+                relleno: true
                 text: "Borrar"
-                id: botonBorrar
-                contentItem: Text { text: "Borrar"; color: MoxelTheme.error; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
-                background: Item { AnilloFoco { radio: 6; visible: botonBorrar.visualFocus } }
                 onClicked: confirmar.accept()
             }
         }
@@ -107,6 +120,8 @@ Item {
     }
 
     Shortcut { sequence: "Ctrl+N"; onActivated: hoja.abrir() }
+    // The rows are made after the count changes: looked for once they are.
+    Timer { id: buscarPrimera; interval: 0; onTriggered: pantalla.borrarPrimera() }
 
     NuevaIdeaSheet {
         id: hoja

@@ -35,7 +35,7 @@ Popup {
     ColumnLayout {
         anchors.fill: parent
         spacing: 16
-        Text { text: "Nueva idea"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 20 }
+        Text { textFormat: Text.PlainText; text: "Nueva idea"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 20 }
         TextArea {
             id: campo
             objectName: "campoIdea"

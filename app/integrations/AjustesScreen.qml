@@ -42,7 +42,7 @@ Item {
                 ColumnLayout {
                     width: parent.width
                     spacing: 12
-                    Text { text: "ID del robot"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 16; font.weight: Font.DemiBold }
+                    Text { textFormat: Text.PlainText; text: "ID del robot"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 16; font.weight: Font.DemiBold }
                     DondeEstaId { Layout.fillWidth: true }
                     MoxelField {
                         id: campo
@@ -70,7 +70,7 @@ Item {
                                 text: "Guardar"
                                 enabled: vista.puedeGuardar
                                 onClicked: vista._guardarId()
-                                contentItem: Text { text: boton.text; color: boton.enabled ? MoxelTheme.textoSobreOro : MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                                contentItem: Text { textFormat: Text.PlainText; text: boton.text; color: boton.enabled ? MoxelTheme.textoSobreOro : MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                                 background: Rectangle {
                                     radius: 10
                                     color: boton.enabled ? MoxelTheme.primary : "#1FFFFFFF"
@@ -84,7 +84,7 @@ Item {
                                 anchors.centerIn: parent
                                 spacing: 4
                                 Icono { nombre: "check_circle"; tamano: 18; color: MoxelTheme.success }
-                                Text { text: "Guardado"; color: MoxelTheme.success; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold }
+                                Text { textFormat: Text.PlainText; text: "Guardado"; color: MoxelTheme.success; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold }
                             }
                         }
                     }
@@ -98,8 +98,8 @@ Item {
                 ColumnLayout {
                     width: parent.width
                     spacing: 4
-                    Text { text: "Moxel Workspace — panel de escritorio."; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
-                    Text { text: "Estado y control por internet."; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                    Text { textFormat: Text.PlainText; text: "Moxel Workspace — panel de escritorio."; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                    Text { textFormat: Text.PlainText; text: "Estado y control por internet."; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
                 }
             }
         }

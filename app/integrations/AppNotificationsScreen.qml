@@ -20,7 +20,7 @@ Item {
         spacing: 14
         Item { implicitHeight: 26 }
         PageHeader { Layout.fillWidth: true; title: "Notificaciones"; backVisible: true; onBack: pantalla.volver() }
-        Text { text: "Cómo avisa Moxel"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 17; font.weight: Font.DemiBold }
+        Text { textFormat: Text.PlainText; text: "Cómo avisa Moxel"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 17; font.weight: Font.DemiBold }
         TextoPanel {
             Layout.fillWidth: true
             text: "Se configura en Ajustes › Proactividad › Cómo avisa, y vale para todo: notificaciones del teléfono, nudges y recordatorios.\n\nAquí solo eliges QUÉ apps pasan."

@@ -12,7 +12,7 @@ MoxelCard {
     ColumnLayout {
         width: parent.width
         spacing: 10
-        Text { text: "Avisarme con anticipación"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 16; font.weight: Font.DemiBold }
+        Text { textFormat: Text.PlainText; text: "Avisarme con anticipación"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 16; font.weight: Font.DemiBold }
         TextoPanel { Layout.fillWidth: true; text: "Cuánto antes de un evento quieres que Moxel te avise. Cada recordatorio puede tener el suyo; esto es lo que usa cuando no lo tiene." }
         Flow {
             Layout.fillWidth: true

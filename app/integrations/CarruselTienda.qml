@@ -43,9 +43,10 @@ Item {
                     anchors.leftMargin: 28
                     width: Math.min(parent.width * 0.55, 420)
                     spacing: 8
-                    Pill { label: pagina.modelData.etiqueta; icono: "★"; tint: MoxelTheme.primary }
-                    Text { text: pagina.modelData.titulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 24; font.weight: Font.DemiBold }
+                    Pill { label: pagina.modelData.etiqueta; icono: "star"; tint: MoxelTheme.primary }
+                    Text { textFormat: Text.PlainText; text: pagina.modelData.titulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 24; font.weight: Font.DemiBold }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: pagina.modelData.texto
                         color: MoxelTheme.textSecondary
@@ -55,7 +56,7 @@ Item {
                         maximumLineCount: 3
                         elide: Text.ElideRight
                     }
-                    Pill { label: "Próximamente"; icono: "🕒"; tint: MoxelTheme.text }
+                    Pill { label: "Próximamente"; icono: "schedule"; tint: MoxelTheme.text }
                 }
             }
         }

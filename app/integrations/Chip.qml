@@ -29,6 +29,7 @@ Rectangle {
     Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
     Text {
         id: etiqueta
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: chip.texto
         color: chip.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.text

@@ -37,8 +37,8 @@ MoxelCard {
             color: Qt.rgba(tarjeta.tono.r, tarjeta.tono.g, tarjeta.tono.b, 0.18)
             Icono { anchors.centerIn: parent; nombre: tarjeta.icono; tamano: 24; color: tarjeta.tono }
         }
-        Text { Layout.fillWidth: true; text: tarjeta.nombre; elide: Text.ElideRight; maximumLineCount: 1; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 16; font.weight: Font.DemiBold }
-        Text { Layout.fillWidth: true; text: tarjeta.descripcion; wrapMode: Text.WordWrap; maximumLineCount: 3; elide: Text.ElideRight; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: tarjeta.nombre; elide: Text.ElideRight; maximumLineCount: 1; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 16; font.weight: Font.DemiBold }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: tarjeta.descripcion; wrapMode: Text.WordWrap; maximumLineCount: 3; elide: Text.ElideRight; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
         Item { Layout.fillHeight: true }
         RowLayout {
             Layout.fillWidth: true
@@ -48,6 +48,7 @@ MoxelCard {
                 color: tarjeta.porConfigurar ? MoxelTheme.warning : MoxelTheme.textFaint
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: tarjeta.estado
                 elide: Text.ElideRight
@@ -55,7 +56,7 @@ MoxelCard {
                 font.family: MoxelTheme.body
                 font.pixelSize: 12
             }
-            BotonInstalar { instalado: tarjeta.instalado; onPulsado: tarjeta.instalar() }
+            BotonInstalar { objectName: "botonInstalar"; instalado: tarjeta.instalado; onPulsado: tarjeta.instalar() }
         }
     }
 }

@@ -19,18 +19,23 @@ Popup {
     // A message to show once the sheet is closed.
     signal mensaje(string texto)
 
-    function abrirCon(clave: string) { abrirConPropiedades(clave, false) }
-    // A calendar entry's sheet with "Conectar cuenta de …" pressed once its accounts are read.
-    function abrirConectando(clave: string) { abrirConPropiedades(clave, true) }
-    function abrirConPropiedades(clave: string, conectar: bool) {
+    function abrirCon(clave: string) { abrirConPropiedades(clave, "") }
+    // A calendar entry's sheet with "Conectar cuenta de …" pressed once its accounts are
+    // read ("conectar"), or its first account's "Desconectar" ("desconectar").
+    function abrirConectando(clave: string) { abrirConPropiedades(clave, "conectar") }
+    function abrirDesconectando(clave: string) { abrirConPropiedades(clave, "desconectar") }
+    function abrirConPropiedades(clave: string, accion: string) {
         entrada = vista.entrada(clave)
         if (entrada.nombre === undefined)
             return
         const propiedades = { controller: hoja.controller, clave: clave }
         if (entrada.panel === Tienda.Notificaciones)
             propiedades.vista = hoja.vista
-        if (conectar && (entrada.panel === Tienda.CalendarioGoogle || entrada.panel === Tienda.CalendarioOutlook))
+        const calendario = entrada.panel === Tienda.CalendarioGoogle || entrada.panel === Tienda.CalendarioOutlook
+        if (calendario && accion === "conectar")
             propiedades.conectarAlCargar = true
+        if (calendario && accion === "desconectar")
+            propiedades.desconectarAlCargar = true
         contenido.setSource(archivoDe(entrada.panel), propiedades)
         open()
     }
@@ -84,8 +89,8 @@ Popup {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text { text: hoja.entrada.nombre ?? ""; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
-                Text { text: hoja.entrada.categoria ?? ""; color: hoja.entrada.tono ?? MoxelTheme.primary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                Text { textFormat: Text.PlainText; text: hoja.entrada.nombre ?? ""; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
+                Text { textFormat: Text.PlainText; text: hoja.entrada.categoria ?? ""; color: hoja.entrada.tono ?? MoxelTheme.primary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             }
             Item { Layout.fillWidth: true }
             RoundButton {

@@ -36,7 +36,7 @@ Rectangle {
         color: MoxelTheme.error
         implicitHeight: 24
         implicitWidth: insigniaTexto.implicitWidth + 20
-        Text { id: insigniaTexto; anchors.centerIn: parent; text: "★ " + pack.insignia; color: "white"; font.family: MoxelTheme.body; font.pixelSize: 12; font.weight: Font.DemiBold }
+        Text { id: insigniaTexto; textFormat: Text.PlainText; anchors.centerIn: parent; text: "★ " + pack.insignia; color: "white"; font.family: MoxelTheme.body; font.pixelSize: 12; font.weight: Font.DemiBold }
     }
     ColumnLayout {
         anchors.top: foto.bottom
@@ -45,8 +45,8 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.margins: 16
         spacing: 6
-        Text { text: pack.titulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
-        Text { Layout.fillWidth: true; text: pack.descripcion; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; text: pack.titulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: pack.descripcion; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight }
         Item { Layout.fillHeight: true }
         RowLayout {
             Layout.fillWidth: true
@@ -56,7 +56,7 @@ Rectangle {
                 delegate: Icono { required property string modelData; nombre: modelData; tamano: 18; color: MoxelTheme.textSecondary }
             }
             Item { Layout.fillWidth: true }
-            Text { text: "Próximamente"; color: MoxelTheme.primary; font.family: MoxelTheme.body; font.pixelSize: 12; font.weight: Font.DemiBold }
+            Text { textFormat: Text.PlainText; text: "Próximamente"; color: MoxelTheme.primary; font.family: MoxelTheme.body; font.pixelSize: 12; font.weight: Font.DemiBold }
             Pill { label: "Ver pack"; tint: MoxelTheme.text }
         }
     }

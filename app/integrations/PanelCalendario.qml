@@ -14,6 +14,8 @@ ColumnLayout {
     // A view asked for from outside (captures, support): "Conectar" pressed as soon as
     // the accounts are read, so that an address already linked is not taken for new.
     property bool conectarAlCargar: false
+    // The same for the first account's "Desconectar", which only asks.
+    property bool desconectarAlCargar: false
     spacing: 14
 
     CalendarioPanel {
@@ -27,9 +29,18 @@ ColumnLayout {
         function onCargadoChanged() {
             if (panel.conectarAlCargar && modelo.cargado)
                 modelo._conectar()
+            if (panel.desconectarAlCargar && modelo.cargado)
+                panel.desconectarPrimera()
         }
     }
     Component.onDestruction: modelo.cerrar()
+    function desconectarPrimera() {
+        const lista = modelo.cuentasModelo
+        if (lista.rowCount() === 0)
+            return
+        confirmar.email = lista.data(lista.index(0, 0))
+        confirmar.open()
+    }
 
     TextoPanel { Layout.fillWidth: true; text: modelo.intro }
     NotaPanel { visible: modelo.sinRobot; Layout.fillWidth: true; texto: "Falta el ID del robot. Configúralo en Ajustes." }
@@ -50,15 +61,15 @@ ColumnLayout {
             Icono { nombre: "account_circle"; tamano: 22; color: MoxelTheme.secondary }
             Text { Layout.fillWidth: true; text: fila.display; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
             RoundButton {
+                id: desconectar
                 flat: true
                 contentItem: Icono { nombre: "close"; tamano: 18; color: MoxelTheme.error; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                ToolTip.visible: hovered
-                ToolTip.text: "Desconectar"
+                MoxelToolTip { visible: desconectar.hovered; text: "Desconectar" }
                 Accessible.name: "Desconectar"
                 Accessible.description: fila.display
                 AnilloFoco { radio: height / 2; visible: parent.visualFocus }
                 onClicked: {
-                    confirmar.email = fila.display
+                    confirmar.email = fila["display"]
                     confirmar.open()
                 }
             }
@@ -74,30 +85,39 @@ ColumnLayout {
         Layout.fillWidth: true
         text: modelo.textoBoton
         enabled: !modelo.sinRobot && !modelo.esperando
+        esperando: modelo.esperando
         onClicked: modelo._conectar()
     }
-    BusyIndicator { visible: modelo.esperando; running: visible; Layout.alignment: Qt.AlignHCenter; implicitWidth: 28; implicitHeight: 28 }
 
-    Dialog {
+    MoxelDialog {
         id: confirmar
-        focus: true
-        DevuelveFoco { popup: confirmar }
+        objectName: "confirmarDesconectar"
         property string email: ""
-        anchors.centerIn: parent
-        modal: true
+        width: 440
         title: "¿Desconectar " + email + "?"
-        Label { text: "Moxel dejará de ver los eventos de esa cuenta."; textFormat: Text.PlainText }
+        icono: "link_off"
+        peligro: true
+        contentItem: Text {
+            text: "Moxel dejará de ver los eventos de esa cuenta."
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: MoxelTheme.textSecondary
+            font.family: MoxelTheme.body
+            font.pixelSize: 14
+        }
         footer: RowLayout {
-            spacing: 10
+            spacing: 8
             Item { Layout.fillWidth: true }
-            Button { text: "Cancelar"; flat: true; onClicked: confirmar.reject() }
-            Button {
+            TextLink { text: "Cancelar"; onClicked: confirmar.reject() }
+            BotonBorrar {
+                objectName: "confirmarDesconectarSi"
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 20
+                relleno: true
+                icono: "link_off"
                 text: "Desconectar"
-                flat: true
                 onClicked: confirmar.accept()
-                contentItem: Text { text: "Desconectar"; color: MoxelTheme.error; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
             }
-            Item { implicitWidth: 6 }
         }
         onAccepted: modelo._quitar(email)
     }

@@ -33,6 +33,7 @@ ColumnLayout {
         text: "Permite leer los calendarios locales de tu dispositivo móvil sin requerir ninguna cuenta conectada."
     }
     Text {
+        textFormat: Text.PlainText
         visible: modelo.estado === CalendarioMovilPanel.ConCalendarios
         text: "Calendarios locales detectados:"
         color: MoxelTheme.text

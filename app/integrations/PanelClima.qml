@@ -20,7 +20,7 @@ ColumnLayout {
     }
 
     TextoPanel { Layout.fillWidth: true; text: "Indica tu ciudad para que Moxel consulte la temperatura, probabilidad de lluvia y te recomiende si llevar paraguas o chaqueta." }
-    Text { text: "Ciudad para el clima"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold }
+    Text { textFormat: Text.PlainText; text: "Ciudad para el clima"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold }
     MoxelField {
         id: campo
         objectName: "campoCiudad"

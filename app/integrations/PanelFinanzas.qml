@@ -14,7 +14,7 @@ ColumnLayout {
     spacing: 10
 
     TextoPanel { Layout.fillWidth: true; text: "Moxel anota tus gastos e ingresos por voz y los suma por categoría. El reporte de ayer sale en el inicio de la app." }
-    Text { text: "Prueba diciendo:"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
+    Text { textFormat: Text.PlainText; text: "Prueba diciendo:"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
     Repeater {
         model: ["\"Gasté veinte mil en el almuerzo\"", "\"Me pagaron dos millones\"", "\"¿Cuánto gasté ayer?\"", "\"Borra el último gasto\""]
         delegate: TextoPanel { required property string modelData; Layout.fillWidth: true; text: "• " + modelData }

@@ -14,7 +14,7 @@ ColumnLayout {
     visible: musica !== null
     spacing: 10
 
-    TextoPanel { Layout.fillWidth: true; text: "Pídele una canción hablando —\"Moxel, ponme niña negra\"— y la busca y la abre en YouTube: en el Mac al instante, y en el teléfono en cuanto tengas la app al frente." }
+    TextoPanel { Layout.fillWidth: true; text: "Pídele una canción hablando —\"Moxel, ponme niña negra\"— y la busca y la abre en YouTube: en este equipo al instante, y en el teléfono en cuanto tengas la app al frente." }
     TextoPanel { Layout.fillWidth: true; text: "También puede pausar, seguir o saltar lo que ya esté sonando en el computador, sea Spotify, Música o una pestaña del navegador." }
     GoldButton {
         Layout.fillWidth: true

@@ -14,7 +14,7 @@ ColumnLayout {
     NoticiasPanel { id: modelo; controller: panel.controller }
 
     TextoPanel { Layout.fillWidth: true; text: "Selecciona tu país para que Moxel te presente el resumen de prensa y noticias destacadas en el momento que se lo pidas o en su resumen matutino." }
-    Text { text: "País para noticias:"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold }
+    Text { textFormat: Text.PlainText; text: "País para noticias:"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold }
     Flow {
         Layout.fillWidth: true
         spacing: 8

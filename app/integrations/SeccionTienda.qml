@@ -9,6 +9,6 @@ ColumnLayout {
     property string titulo: ""
     property string linea: ""
     spacing: 2
-    Text { text: seccion.titulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 19; font.weight: Font.DemiBold }
-    Text { text: seccion.linea; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+    Text { textFormat: Text.PlainText; text: seccion.titulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 19; font.weight: Font.DemiBold }
+    Text { textFormat: Text.PlainText; text: seccion.linea; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
 }

@@ -28,11 +28,14 @@ Item {
     }
 
     // A view asked for with the section: "buscar:<texto>" opens the search with that
-    // text, "notificaciones" the phone-app list, an entry's id its settings, and
-    // "<id>:conectar" a calendar entry's settings waiting for the browser.
+    // text, "notificaciones" the phone-app list, an entry's id its settings,
+    // "<id>:conectar" a calendar entry's settings waiting for the browser, and
+    // "<id>:desconectar" the same settings asking to disconnect the first account.
     function mostrar(pedida: string) {
         if (pedida.endsWith(":conectar")) {
             hoja.abrirConectando(pedida.slice(0, -":conectar".length))
+        } else if (pedida.endsWith(":desconectar")) {
+            hoja.abrirDesconectando(pedida.slice(0, -":desconectar".length))
         } else if (pedida.startsWith("buscar:")) {
             vista.filtro.busquedaAbierta = true
             buscador.text = pedida.substring(7)
@@ -61,6 +64,7 @@ Item {
 
     Flickable {
         id: desplazable
+        objectName: "desplazableTienda"
         anchors.fill: parent
         contentHeight: columna.implicitHeight + 80
         clip: true
@@ -88,6 +92,7 @@ Item {
                         font.weight: Font.DemiBold
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: "Personaliza, amplía y haz más con tu Moxel"
                         color: MoxelTheme.textSecondary
                         font.family: MoxelTheme.body
@@ -105,8 +110,7 @@ Item {
                             buscador.text = ""
                     }
                     Accessible.name: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar"
-                    ToolTip.visible: hovered
-                    ToolTip.text: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar (Ctrl+F)"
+                    MoxelToolTip { visible: parent.hovered; text: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar (Ctrl+F)" }
                     AnilloFoco { radio: height / 2; visible: parent.visualFocus }
                 }
             }
@@ -192,6 +196,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: vista.filtro.vacio
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter

@@ -16,6 +16,11 @@ constexpr auto kWorkspaceEn = u"Workspace en Archivos";
 
 QList<IntegracionDef> armarCatalogo()
 {
+#ifdef Q_OS_WIN
+    const TextosCorreoDelEquipo correo = correoDelEquipo(true);
+#else
+    const TextosCorreoDelEquipo correo = correoDelEquipo(false);
+#endif
     const QString productividad = u"Productividad"_s;
     const QString comunicacion = u"Comunicación"_s;
     const QString sistema = u"Sistema & Móvil"_s;
@@ -64,18 +69,8 @@ QList<IntegracionDef> armarCatalogo()
          Todos,
          P::CorreoWeb,
          Preparada::Siempre},
-        {u"apple_mail"_s,
-         u"Apple Mail"_s,
-         comunicacion,
-         u"Lee tus buzones locales y envía archivos desde el Mail del Mac."_s,
-         u"mail"_s,
-         naranja,
-         {u"apple"_s, u"mail"_s, u"buzon"_s, u"mac"_s, u"adjuntos"_s, u"inbox"_s},
-         false,
-         true,
-         Pc,
-         P::AppleMail,
-         Preparada::Siempre},
+        {u"apple_mail"_s, correo.nombre, comunicacion, correo.descripcion, u"mail"_s, naranja, correo.palabras, false,
+         true, Pc, P::AppleMail, Preparada::Siempre},
         {u"workspace"_s,
          QString::fromUtf16(kWorkspaceEn),
          productividad,
@@ -165,6 +160,17 @@ QList<IntegracionDef> armarCatalogo()
 }
 
 } // namespace
+
+TextosCorreoDelEquipo correoDelEquipo(bool windows)
+{
+    const QStringList comunes{u"mail"_s, u"correo"_s, u"adjuntos"_s, u"archivos"_s, u"buzon"_s, u"inbox"_s};
+    if (windows)
+        return {u"Correo de Outlook"_s, u"Envía archivos por correo desde Outlook, con tus cuentas de siempre."_s,
+                comunes + QStringList{u"outlook"_s, u"microsoft"_s}};
+    return {u"Programa de correo"_s,
+            u"Envía archivos por correo desde el programa de tu escritorio: Thunderbird, Evolution o KMail."_s,
+            comunes + QStringList{u"thunderbird"_s, u"evolution"_s, u"kmail"_s}};
+}
 
 const QList<IntegracionDef> &catalogo()
 {

@@ -70,6 +70,16 @@ struct IntegracionDef
 
 namespace tienda {
 
+// The name, description and search words of the "apple_mail" entry (the id is kept so
+// that stored choices still apply): Outlook on Windows, the desktop's mail program on Linux.
+struct TextosCorreoDelEquipo
+{
+    QString nombre;
+    QString descripcion;
+    QStringList palabras;
+};
+[[nodiscard]] TextosCorreoDelEquipo correoDelEquipo(bool windows);
+
 // The live state readiness is judged from.
 struct Contexto
 {

@@ -28,6 +28,7 @@ Rectangle {
             opacity: modelo.animando ? 1 : 0.55
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "tituloConectando"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
@@ -39,6 +40,7 @@ Rectangle {
             font.weight: Font.DemiBold
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap

@@ -25,6 +25,7 @@ Rectangle {
                 spacing: 18
                 RobotFigure { Layout.alignment: Qt.AlignHCenter; size: 140; mood: "neutral"; colorName: "negro" }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     text: "Conecta tu Moxel"
                     color: MoxelTheme.text

@@ -53,6 +53,7 @@ Rectangle {
                 BusyIndicator { Layout.alignment: Qt.AlignHCenter; visible: pantalla.cargando; running: visible }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "titulo"
                     visible: !pantalla.cargando
                     Layout.fillWidth: true
@@ -65,6 +66,7 @@ Rectangle {
                     font.weight: Font.DemiBold
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: !pantalla.cargando
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
@@ -114,6 +116,7 @@ Rectangle {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "error"
                     visible: modelo.error !== ""
                     Layout.fillWidth: true

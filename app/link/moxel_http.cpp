@@ -123,6 +123,12 @@ std::optional<Cabeceras> conLlave(const QUrl &uri, const std::optional<Cabeceras
     return nuevas;
 }
 
+QCoro::Task<> llaveLista(QUrl uri)
+{
+    if (esServerMoxel(uri))
+        co_await Vinculo::i().cuandoListo();
+}
+
 QNetworkAccessManager &red()
 {
     static QNetworkAccessManager *manager = [] {
@@ -189,14 +195,17 @@ QNetworkRequest pedidoCon(const QUrl &uri, const std::optional<Cabeceras> &cabec
 
 QCoro::Task<Respuesta> get(QUrl uri, std::chrono::milliseconds plazo)
 {
+    co_await llaveLista(uri);
     const QByteArray verbo("GET");
     co_return co_await enviar(pedidoCon(uri, conLlave(uri, std::nullopt)), verbo, {}, plazo);
 }
 
-QCoro::Task<Respuesta> post(QUrl uri, Cabeceras cabeceras, QByteArray cuerpo, std::chrono::milliseconds plazo)
+QCoro::Task<Respuesta> post(QUrl uri, Cabeceras cabeceras, QByteArray cuerpo, std::chrono::milliseconds plazo,
+                            Reloj *reloj)
 {
+    co_await llaveLista(uri);
     const QByteArray verbo("POST");
-    co_return co_await enviar(pedidoCon(uri, conLlave(uri, cabeceras)), verbo, cuerpo, plazo);
+    co_return co_await enviar(pedidoCon(uri, conLlave(uri, cabeceras)), verbo, cuerpo, plazo, kCuerpoMaximo, reloj);
 }
 
 QUrl urlDelRobot(const QString &ruta, const QString &id, const ParesConsulta &extra)

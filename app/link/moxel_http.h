@@ -43,6 +43,11 @@ void configurar(const Ajustes &ajustes);
 // The caller's headers plus the bearer header, only for the service's own hosts.
 [[nodiscard]] std::optional<Cabeceras> conLlave(const QUrl &uri, const std::optional<Cabeceras> &cabeceras);
 
+// Resolves once a request to `uri` can go out: at once for other hosts, else when
+// start-up has read the link tokens (`Vinculo::cuandoListo`). `get`, `post` and
+// `subirArchivo` await it before they add the token.
+[[nodiscard]] QCoro::Task<> llaveLista(QUrl uri);
+
 struct Respuesta
 {
     int status = 0; // 0 when no answer was obtained
@@ -57,8 +62,9 @@ constexpr std::chrono::milliseconds kPlazo = 20s;
 constexpr qint64 kCuerpoMaximo = 8 * 1024 * 1024;
 
 [[nodiscard]] QCoro::Task<Respuesta> get(QUrl uri, std::chrono::milliseconds plazo = kPlazo);
+// `reloj` times the deadline (null: the real clock).
 [[nodiscard]] QCoro::Task<Respuesta> post(QUrl uri, Cabeceras cabeceras, QByteArray cuerpo,
-                                          std::chrono::milliseconds plazo = kPlazo);
+                                          std::chrono::milliseconds plazo = kPlazo, Reloj *reloj = nullptr);
 
 // A request exactly as given (no token added), answered within `plazo`. For callers
 // that set their own headers.

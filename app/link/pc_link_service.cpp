@@ -73,6 +73,18 @@ void PcLinkService::_conectar()
 {
     if (_detenido || _deviceId.isEmpty())
         return;
+    // Opened once start-up has read the tokens: the service refuses a link without them.
+    if (!Vinculo::i().listo()) {
+        if (!_esperaTokens)
+            _esperaTokens = connect(
+                &Vinculo::i(), &Vinculo::listoChanged, this,
+                [this] {
+                    _esperaTokens = {};
+                    _conectar();
+                },
+                Qt::SingleShotConnection);
+        return;
+    }
     // Exactly one socket: an attempt in progress or an open link is retired first.
     retirarSocket();
     const quint64 intento = ++_intento;

@@ -83,6 +83,7 @@ private:
     Reloj::Id _audioTimer = 0;
     bool _sondeando = false; // an "audioEstado" is on its way
     bool _detenido = false;
+    QMetaObject::Connection _esperaTokens; // waiting for start-up to read the tokens
     std::chrono::milliseconds _espera{1000};
     QDateTime _abiertoDesde;
     bool _conectado = false;

@@ -331,6 +331,7 @@ struct Esperar
 
 QCoro::Task<Respuesta> subirArchivo(QUrl uri, QString ruta, Subida subida)
 {
+    co_await llaveLista(uri);
     auto archivo = std::make_unique<QFile>(ruta);
     if (!archivo->open(QIODevice::ReadOnly))
         co_return Respuesta{0, {}, archivo->errorString()};

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QNetworkRequest>
 
+#include <qcorosignal.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 using namespace std::chrono_literals;
@@ -95,6 +97,30 @@ void Vinculo::cargar()
     if (!antes)
         Q_EMIT cargadoChanged();
     Q_EMIT llavesChanged();
+    liberar();
+}
+
+void Vinculo::esperarCarga()
+{
+    if (_esperando)
+        return;
+    _esperando = true;
+    Q_EMIT listoChanged();
+}
+
+void Vinculo::liberar()
+{
+    if (!_esperando)
+        return;
+    _esperando = false;
+    Q_EMIT listoChanged();
+}
+
+QCoro::Task<> Vinculo::cuandoListo()
+{
+    QPointer<Vinculo> yo(this);
+    while (yo && !yo->listo())
+        co_await qCoro(yo.data(), &Vinculo::listoChanged);
 }
 
 QString Vinculo::cabecera() const

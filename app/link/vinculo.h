@@ -35,6 +35,14 @@ public:
 
     void cargar();
     [[nodiscard]] bool cargado() const { return _cargado; }
+
+    // Start-up reads the stored tokens while the UI comes up (a keyring may answer late).
+    // From `esperarCarga()` until `cargar()` or `liberar()`, whatever would carry a token
+    // waits in `cuandoListo()`: a request sent earlier goes out without it and is refused.
+    void esperarCarga();
+    void liberar();
+    [[nodiscard]] bool listo() const { return !_esperando; }
+    [[nodiscard]] QCoro::Task<> cuandoListo();
     [[nodiscard]] QString cabecera() const;
     [[nodiscard]] std::optional<QString> llaveDe(const QString &id) const;
     [[nodiscard]] Q_INVOKABLE bool tiene(const QString &id) const { return llaveDe(id).has_value(); }
@@ -54,6 +62,7 @@ public:
 
 Q_SIGNALS:
     void cargadoChanged();
+    void listoChanged();
     // A robot's token was stored or its link skipped: `falta` may say otherwise now.
     void llavesChanged();
 
@@ -65,6 +74,7 @@ private:
     QList<std::pair<QString, QString>> _tokens; // in the order the robots were linked
     QSet<QString> _saltados;
     bool _cargado = false;
+    bool _esperando = false;
     QPointer<QSettings> _prefs;
     std::unique_ptr<ProteccionTokens> _proteccion;
 };

@@ -62,11 +62,14 @@ Item {
                 }
             }
             GridLayout {
+                objectName: "tarjetasCorreo"
                 Layout.fillWidth: true
                 Layout.leftMargin: 32
                 Layout.rightMargin: 32
                 Layout.bottomMargin: 32
-                columns: pantalla.width >= 1100 ? 2 : 1
+                // By the window's width, as laptops of 1280 and 1366 px have it: the
+                // section itself is narrower by the sidebar.
+                columns: pantalla.Window.width >= 1100 ? 2 : 1
                 columnSpacing: 20
                 rowSpacing: 20
                 TarjetaEsperando {

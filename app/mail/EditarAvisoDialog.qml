@@ -5,10 +5,8 @@ import QtQuick.Layouts
 import Moxel
 
 // "Editar aviso": what a notice waits for, by sender, subject or any mail.
-Dialog {
+MoxelDialog {
     id: dialogo
-    focus: true
-    DevuelveFoco { popup: dialogo }
     objectName: "editarAviso"
     required property CorreoModel modelo
     property int idAviso: 0
@@ -22,11 +20,8 @@ Dialog {
     }
 
     title: "Editar aviso"
-    modal: true
+    icono: "notifications"
     width: 420
-    padding: 24
-    background: Rectangle { color: MoxelTheme.card; radius: MoxelTheme.radius; border.color: MoxelTheme.cardBorder }
-    header: Text { text: dialogo.title; padding: 24; bottomPadding: 0; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
     onOpened: campo.forceActiveFocus()
 
     ColumnLayout {
@@ -53,7 +48,14 @@ Dialog {
                         color: chip.checked ? MoxelTheme.primary : MoxelTheme.field
                         AnilloFoco { radio: height / 2; visible: chip.visualFocus }
                     }
-                    palette.buttonText: chip.checked ? MoxelTheme.textoSobreOro : MoxelTheme.text
+                    contentItem: Text {
+                        text: chip.text
+                        textFormat: Text.PlainText
+                        font: chip.font
+                        color: chip.checked ? MoxelTheme.textoSobreOro : MoxelTheme.text
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
                 }
             }
         }
@@ -66,6 +68,7 @@ Dialog {
             onAccepted: dialogo.accept()
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: dialogo.tipo === "remitente"
             wrapMode: Text.WordWrap

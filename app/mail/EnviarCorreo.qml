@@ -5,26 +5,16 @@ import QtQuick.Layouts
 import Moxel
 
 // The send-by-mail dialog for one file; all state lives in its EnviarCorreoModel.
-Dialog {
+MoxelDialog {
     id: dialogo
-    focus: true
-    DevuelveFoco { popup: dialogo }
     objectName: "enviarCorreo"
     required property EnviarCorreoModel modelo
     signal avisar(string texto)
 
     width: 560
-    anchors.centerIn: parent
-    modal: true
-    padding: 24
+    title: "Enviar por correo"
+    icono: "mail"
     closePolicy: modelo.trabajando ? Popup.NoAutoClose : Popup.CloseOnEscape
-    background: Rectangle { color: MoxelTheme.card; radius: 16; border.color: MoxelTheme.cardBorder }
-    header: RowLayout {
-        spacing: 8
-        Item { width: 16 }
-        Icono { Layout.alignment: Qt.AlignTop; Layout.preferredWidth: 24; nombre: "mail"; color: MoxelTheme.primary; topPadding: 22 }
-        Text { Layout.alignment: Qt.AlignTop; Layout.fillWidth: true; text: "Enviar por correo"; topPadding: 20; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
-    }
     Connections {
         target: dialogo.modelo
         function onTerminado(aviso: string) {
@@ -36,23 +26,37 @@ Dialog {
     // Built for one file when asked for, so it shows at once.
     Component.onCompleted: open()
 
+    // A field's name above it: the fields start filled in, so a placeholder never shows.
+    component Etiqueta: Text {
+        Layout.topMargin: 4
+        textFormat: Text.PlainText
+        color: MoxelTheme.textSecondary
+        font.family: MoxelTheme.body
+        font.pixelSize: 13
+    }
+
     contentItem: ColumnLayout {
-        spacing: 10
+        spacing: 6
         ProgressBar { Layout.fillWidth: true; visible: dialogo.modelo.cargando; indeterminate: true }
+        Etiqueta { objectName: "etiquetaDesde"; visible: dialogo.modelo.cuentas.length >= 2; text: "Enviar desde" }
         ListaDesplegable {
             Layout.fillWidth: true
             visible: dialogo.modelo.cuentas.length >= 2
             model: dialogo.modelo.cuentas
             currentIndex: dialogo.modelo.elegida
             onActivated: (i) => dialogo.modelo.elegida = i
+            Accessible.name: "Enviar desde"
         }
         Text { visible: dialogo.modelo.desde !== ""; text: dialogo.modelo.desde; textFormat: Text.PlainText; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
-        MoxelField { id: para; Layout.fillWidth: true; etiqueta: "Para (separá con comas)"; text: dialogo.modelo.para; onTextEdited: dialogo.modelo.para = text }
-        MoxelField { Layout.fillWidth: true; etiqueta: "Asunto"; text: dialogo.modelo.asunto; onTextEdited: dialogo.modelo.asunto = text }
+        Etiqueta { text: "Para" }
+        MoxelField { id: para; objectName: "campoPara"; Layout.fillWidth: true; etiqueta: "Separá las direcciones con comas"; text: dialogo.modelo.para; onTextEdited: dialogo.modelo.para = text; Accessible.name: "Para" }
+        Etiqueta { text: "Asunto" }
+        MoxelField { objectName: "campoAsunto"; Layout.fillWidth: true; text: dialogo.modelo.asunto; onTextEdited: dialogo.modelo.asunto = text; Accessible.name: "Asunto" }
+        Etiqueta { text: "Mensaje" }
         TextArea {
+            objectName: "campoMensaje"
             Layout.fillWidth: true
             Layout.preferredHeight: 110
-            placeholderText: "Mensaje"
             Accessible.name: "Mensaje"
             // Tab moves on instead of typing a tab: the keyboard must be able to leave.
             Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
@@ -62,12 +66,15 @@ Dialog {
             color: MoxelTheme.text
             text: dialogo.modelo.mensaje
             onTextChanged: dialogo.modelo.mensaje = text
+            Accessible.name: "Mensaje"
             background: Rectangle { color: MoxelTheme.field; radius: 10 }
         }
-        Row {
+        RowLayout {
+            Layout.topMargin: 4
+            Layout.fillWidth: true
             spacing: 8
-            Icono { nombre: "attach_file"; tamano: 16; color: MoxelTheme.textSecondary }
-            Text { text: dialogo.modelo.archivo; textFormat: Text.PlainText; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Icono { objectName: "iconoArchivo"; nombre: dialogo.modelo.icono; tamano: 18; color: MoxelTheme.primary }
+            Text { Layout.fillWidth: true; text: dialogo.modelo.archivo; textFormat: Text.PlainText; elide: Text.ElideMiddle; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
         }
         Text {
             Layout.fillWidth: true
@@ -80,10 +87,11 @@ Dialog {
             font.pixelSize: 13
         }
         RowLayout {
+            Layout.topMargin: 8
             Layout.alignment: Qt.AlignRight
             BotonContorno { text: "Cancelar"; enabled: !dialogo.modelo.trabajando; onClicked: dialogo.close() }
             BotonContorno { text: "Preparar borrador"; enabled: dialogo.modelo.puedeEnviar; onClicked: dialogo.modelo.enviar(false) }
-            GoldButton { text: "Enviar ahora"; enabled: dialogo.modelo.puedeEnviar; cargando: dialogo.modelo.trabajando; onClicked: dialogo.modelo.enviar(true) }
+            GoldButton { text: "Enviar ahora"; visible: !dialogo.modelo.soloBorrador; enabled: dialogo.modelo.puedeEnviar; cargando: dialogo.modelo.trabajando; onClicked: dialogo.modelo.enviar(true) }
         }
     }
 }

@@ -11,6 +11,7 @@ ColumnLayout {
     spacing: 12
     PanelCorreoWebModel { id: modelo }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: "Cuando le pides a Moxel \"escribe un correo a...\", prepara el texto y lo abre en tu cliente web favorito listo para enviar."
         wrapMode: Text.WordWrap
@@ -18,12 +19,12 @@ ColumnLayout {
         font.family: MoxelTheme.body
         font.pixelSize: 14
     }
-    Text { text: "Proveedor preferido:"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+    Text { textFormat: Text.PlainText; text: "Proveedor preferido:"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
     ListaDesplegable {
         Layout.fillWidth: true
         model: modelo.opciones
         currentIndex: modelo.elegido
         onActivated: (i) => modelo.elegido = i
     }
-    Text { Layout.fillWidth: true; text: modelo.nota; wrapMode: Text.WordWrap; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelo.nota; wrapMode: Text.WordWrap; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
 }

@@ -3,14 +3,15 @@ import QtQuick
 import QtQuick.Layouts
 import Moxel
 
-// The "apple_mail" settings content: the desktop mail program's accounts.
+// The "apple_mail" settings content: the desktop mail program (Outlook's accounts on Windows).
 ColumnLayout {
     id: panel
     required property CuentasCorreoModel cuentas
     spacing: 12
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
-        text: "Moxel se integra con Outlook (el clásico) para enviar archivos y adjuntos sin pedirte contraseñas."
+        text: panel.cuentas.texto
         wrapMode: Text.WordWrap
         color: MoxelTheme.textSecondary
         font.family: MoxelTheme.body

@@ -22,8 +22,8 @@ MoxelCard {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 2
-                Text { text: tarjeta.titulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
-                Text { objectName: "subtitulo"; text: tarjeta.subtitulo; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                Text { textFormat: Text.PlainText; text: tarjeta.titulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
+                Text { textFormat: Text.PlainText; objectName: "subtitulo"; text: tarjeta.subtitulo; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             }
             BusyIndicator { visible: tarjeta.cargando; running: visible; implicitWidth: 24; implicitHeight: 24 }
             Item { implicitWidth: tarjeta.accion ? tarjeta.accion.implicitWidth : 0; implicitHeight: tarjeta.accion ? tarjeta.accion.implicitHeight : 0; data: tarjeta.accion ? [tarjeta.accion] : [] }

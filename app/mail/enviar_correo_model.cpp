@@ -2,6 +2,7 @@
 
 #include "utils/tarea.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -21,6 +22,20 @@ QCoro::Task<> EnviarCorreoModel::cargar()
     QPointer<EnviarCorreoModel> yo(this);
     m_cargando = true;
     Q_EMIT cargandoChanged();
+    if (soloBorrador()) {
+        auto programa = m_mail.programaDeCorreo();
+        const ResultadoMail<QString> r = co_await programa;
+        if (!yo)
+            co_return;
+        m_cargando = false;
+        Q_EMIT cargandoChanged();
+        m_programa = r.valor;
+        Q_EMIT cuentasChanged();
+        if (!r.ok())
+            ponerError(r.fallo->mensaje);
+        Q_EMIT puedeEnviarChanged();
+        co_return;
+    }
     auto consulta = m_mail.cuentas();
     const ResultadoMail<QList<CuentaCorreo>> r = co_await consulta;
     if (!yo)
@@ -54,9 +69,14 @@ QCoro::Task<> EnviarCorreoModel::_enviar(bool ahora)
     if (!puedeEnviar())
         co_return;
     QPointer<EnviarCorreoModel> yo(this);
-    const QString direccion = m_cuentas.at(m_elegida).direccion;
+    // The desktop's mail program never sends by itself: the user does, from its window.
+    if (soloBorrador())
+        ahora = false;
+    const QString direccion = soloBorrador() ? QString() : m_cuentas.at(m_elegida).direccion;
     ponerTrabajando(true);
-    auto redaccion = m_mail.redactar({m_ruta}, m_asunto, m_mensaje, direccion, ahora, destinatarios(m_para));
+    // Outlook and the mail programs take the path as the system writes it.
+    auto redaccion = m_mail.redactar({QDir::toNativeSeparators(m_ruta)}, m_asunto, m_mensaje, direccion, ahora,
+                                     destinatarios(m_para));
     const std::optional<MailNoDisponible> fallo = co_await redaccion;
     if (!yo)
         co_return;
@@ -65,7 +85,10 @@ QCoro::Task<> EnviarCorreoModel::_enviar(bool ahora)
         ponerError(fallo->mensaje);
         co_return;
     }
-    Q_EMIT terminado(ahora ? u"Enviado desde "_s + direccion + u'.' : u"Borrador abierto en Outlook."_s);
+    if (soloBorrador())
+        Q_EMIT terminado(u"Borrador abierto en "_s + m_programa + u'.');
+    else
+        Q_EMIT terminado(ahora ? u"Enviado desde "_s + direccion + u'.' : u"Borrador abierto en Outlook."_s);
 }
 
 QStringList EnviarCorreoModel::cuentas() const
@@ -87,10 +110,18 @@ void EnviarCorreoModel::setElegida(int i)
 
 QString EnviarCorreoModel::desde() const
 {
+    if (soloBorrador())
+        return m_programa.isEmpty() ? QString()
+                                    : u"Se abre en "_s + m_programa + u" para que lo revises y lo envíes."_s;
     return m_cuentas.size() == 1 ? u"Desde "_s + m_cuentas.first().direccion : QString();
 }
 
-bool EnviarCorreoModel::puedeEnviar() const { return m_elegida >= 0 && !m_trabajando; }
+bool EnviarCorreoModel::puedeEnviar() const
+{
+    if (soloBorrador())
+        return !m_programa.isEmpty() && !m_trabajando;
+    return m_elegida >= 0 && !m_trabajando;
+}
 
 void EnviarCorreoModel::ponerError(const QString &e)
 {
@@ -129,4 +160,12 @@ void EnviarCorreoModel::setMensaje(const QString &t)
         m_mensaje = t;
         Q_EMIT mensajeChanged();
     }
+}
+
+void EnviarCorreoModel::setIcono(const QString &icono)
+{
+    if (icono.isEmpty() || icono == m_icono)
+        return;
+    m_icono = icono;
+    Q_EMIT iconoChanged();
 }

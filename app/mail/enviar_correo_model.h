@@ -7,8 +7,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // The send-by-mail dialog for one workspace file: the Outlook accounts, the fields, and
-// the draft or send through `MailService`. The working flag stops a second send while
-// the first runs.
+// the draft or send through `MailService`. On Linux the desktop's mail program takes a
+// draft only: no accounts, no "Enviar ahora". The working flag stops a second send
+// while the first runs.
 class EnviarCorreoModel : public QObject
 {
     Q_OBJECT
@@ -26,7 +27,11 @@ class EnviarCorreoModel : public QObject
     Q_PROPERTY(QString asunto READ asunto WRITE setAsunto NOTIFY asuntoChanged)
     Q_PROPERTY(QString mensaje READ mensaje WRITE setMensaje NOTIFY mensajeChanged)
     Q_PROPERTY(QString archivo READ archivo CONSTANT)
+    // The Material icon of the file's kind, for the file line.
+    Q_PROPERTY(QString icono READ icono NOTIFY iconoChanged)
     Q_PROPERTY(bool puedeEnviar READ puedeEnviar NOTIFY puedeEnviarChanged)
+    // Only "Preparar borrador": the mail program (Linux) shows the mail, the user sends it.
+    Q_PROPERTY(bool soloBorrador READ soloBorrador CONSTANT)
 
 public:
     // `linea`: the file's name, " · " and its size.
@@ -55,7 +60,10 @@ public:
     [[nodiscard]] QString mensaje() const { return m_mensaje; }
     void setMensaje(const QString &t);
     [[nodiscard]] QString archivo() const { return m_linea; }
+    [[nodiscard]] QString icono() const { return m_icono; }
+    void setIcono(const QString &icono);
     [[nodiscard]] bool puedeEnviar() const;
+    [[nodiscard]] bool soloBorrador() const { return m_mail.plataforma() != Plataforma::Windows; }
 
 Q_SIGNALS:
     void cargandoChanged();
@@ -67,6 +75,7 @@ Q_SIGNALS:
     void asuntoChanged();
     void mensajeChanged();
     void puedeEnviarChanged();
+    void iconoChanged();
     // The dialog closes, and the screen shows `aviso`.
     void terminado(const QString &aviso);
 
@@ -77,7 +86,10 @@ private:
     MailService &m_mail;
     QString m_ruta;
     QString m_linea;
+    QString m_icono = QStringLiteral("attach_file");
     QList<CuentaCorreo> m_cuentas;
+    // Linux: the desktop's mail program, empty until found.
+    QString m_programa;
     int m_elegida = -1;
     bool m_cargando = false;
     bool m_trabajando = false;

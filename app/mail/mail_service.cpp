@@ -17,6 +17,17 @@ MailNoDisponible MailNoDisponible::soloWindows()
     return {u"Para mandar correos con archivos, Moxel usa Outlook (el clásico), que solo funciona en Windows."_s};
 }
 
+MailNoDisponible MailNoDisponible::sinProgramaDeCorreo()
+{
+    return {u"No hay un programa de correo configurado en este escritorio. Instala o elige uno (Thunderbird, "
+            u"Evolution o KMail) y vuelve a intentar."_s};
+}
+
+MailNoDisponible MailNoDisponible::borradorNoAbierto()
+{
+    return {u"El programa de correo no pudo abrir el borrador."_s};
+}
+
 MailService::MailService(ProcessRunner &runner, Plataforma plataforma, comandos_linux::EntornoLinux entorno)
     : _runner(runner)
     , _plataforma(plataforma)
@@ -82,8 +93,39 @@ QCoro::Task<std::optional<MailNoDisponible>> MailService::redactar(QStringList a
                                                                    QString desde, bool enviar, QStringList para)
 {
     if (_plataforma != Plataforma::Windows)
-        co_return MailNoDisponible::soloWindows();
+        co_return co_await redactarEnLinux(adjuntos, asunto, cuerpo, para);
     const ResultadoMail<QString> r =
         co_await correrOutlook(mail_guiones::redactar(adjuntos, asunto, cuerpo, desde, enviar, para));
     co_return r.fallo;
+}
+
+QCoro::Task<std::optional<MailNoDisponible>> MailService::redactarEnLinux(QStringList adjuntos, QString asunto,
+                                                                          QString cuerpo, QStringList para)
+{
+    const std::optional<Comando> c = comandos_linux::redactarCorreo(adjuntos, asunto, cuerpo, para, _linux);
+    if (!c)
+        co_return MailNoDisponible::sinProgramaDeCorreo();
+    const ResultadoProceso r = co_await _runner.correr(c->programa, c->args, kLimiteBorrador);
+    if (!r.iniciado)
+        co_return MailNoDisponible::sinProgramaDeCorreo();
+    // Still waiting: the mail program was started and holds the draft.
+    if (r.vencido || r.codigo == 0)
+        co_return std::nullopt;
+    // xdg-email's 3: "a required tool could not be found", no mail program to hand it to.
+    if (r.codigo == 3)
+        co_return MailNoDisponible::sinProgramaDeCorreo();
+    co_return MailNoDisponible::borradorNoAbierto();
+}
+
+QCoro::Task<ResultadoMail<QString>> MailService::programaDeCorreo()
+{
+    const std::optional<Comando> c = comandos_linux::programaDeCorreo(_linux);
+    if (!c || comandos_linux::redactarCorreo({}, {}, {}, {}, _linux) == std::nullopt)
+        co_return ResultadoMail<QString>{{}, MailNoDisponible::sinProgramaDeCorreo()};
+    const ResultadoProceso r = co_await _runner.correr(c->programa, c->args, kLimite);
+    const QString id = mail_guiones::texto(r.salida).trimmed();
+    if (!r.ok() || id.isEmpty())
+        co_return ResultadoMail<QString>{{}, MailNoDisponible::sinProgramaDeCorreo()};
+    co_return ResultadoMail<QString>{comandos_linux::nombreDeEntrada(id.section(u'\n', 0, 0).trimmed(), _linux),
+                                     std::nullopt};
 }

@@ -17,6 +17,10 @@ struct MailNoDisponible
     [[nodiscard]] static MailNoDisponible noRespondio();
     [[nodiscard]] static MailNoDisponible sinOutlook();
     [[nodiscard]] static MailNoDisponible soloWindows();
+    // Linux: the desktop has no mail program set (or xdg-utils is missing).
+    [[nodiscard]] static MailNoDisponible sinProgramaDeCorreo();
+    // Linux: the mail program was found but did not take the draft.
+    [[nodiscard]] static MailNoDisponible borradorNoAbierto();
 
     friend bool operator==(const MailNoDisponible &, const MailNoDisponible &) = default;
 };
@@ -33,8 +37,9 @@ struct ResultadoMail
 
 // Drives the desktop Outlook through PowerShell: its accounts, a contact's address, and
 // a new mail with attachments shown to the user or sent. Keeps no state: every call is
-// one PowerShell process. On Linux there is no Outlook; a contact is looked up in the
-// desktop address book when one is installed.
+// one PowerShell process. On Linux there is no Outlook: a new mail with attachments
+// opens in the desktop's mail program through xdg-email (shown, never sent), and a
+// contact is looked up in the desktop address book when one is installed.
 class MailService
 {
 public:
@@ -44,9 +49,15 @@ public:
     [[nodiscard]] QCoro::Task<ResultadoMail<QList<CuentaCorreo>>> cuentas();
     // The address found, or empty text.
     [[nodiscard]] QCoro::Task<ResultadoMail<QString>> buscarContacto(QString nombre);
-    // None once Outlook has the mail.
+    // None once Outlook has the mail. On Linux `desde` and `enviar` do not apply: the mail
+    // program shows the draft with the account it chooses.
     [[nodiscard]] QCoro::Task<std::optional<MailNoDisponible>>
     redactar(QStringList adjuntos, QString asunto, QString cuerpo, QString desde, bool enviar, QStringList para);
+    // Linux: the name of the desktop's mail program, or why there is none.
+    [[nodiscard]] QCoro::Task<ResultadoMail<QString>> programaDeCorreo();
+
+    // Whose mail program this drives: Outlook on Windows, the desktop's on Linux.
+    [[nodiscard]] Plataforma plataforma() const { return _plataforma; }
 
     // prefix + script, as one encoded PowerShell command.
     [[nodiscard]] static Comando comandoOutlook(const QString &guion);
@@ -54,10 +65,15 @@ public:
     [[nodiscard]] static std::optional<MailNoDisponible> fallo(const ResultadoProceso &r);
 
     static constexpr std::chrono::milliseconds kLimite{25000};
+    // xdg-email waits for some mail programs (Thunderbird when it was not running) until
+    // they close: past this the draft is on screen, and the wait ends without stopping it.
+    static constexpr std::chrono::milliseconds kLimiteBorrador{8000};
 
 private:
     QCoro::Task<ResultadoMail<QString>> correrOutlook(QString guion);
     QCoro::Task<ResultadoMail<QString>> buscarEnLinux(QString nombre);
+    QCoro::Task<std::optional<MailNoDisponible>> redactarEnLinux(QStringList adjuntos, QString asunto, QString cuerpo,
+                                                                 QStringList para);
 
     ProcessRunner &_runner;
     Plataforma _plataforma;

@@ -40,11 +40,35 @@ QString PanelCorreoWebModel::nota() const
         + u". Moxel nunca envía correos sin tu confirmación."_s;
 }
 
-CuentasCorreoModel::CuentasCorreoModel(MailService &mail, QObject *parent) : QAbstractListModel(parent), m_mail(mail) {}
+QString CuentasCorreoModel::texto(Plataforma p)
+{
+    if (p == Plataforma::Windows)
+        return u"Moxel se integra con Outlook (el clásico) para enviar archivos y adjuntos sin pedirte contraseñas."_s;
+    return u"Moxel prepara el correo con el archivo adjunto en el programa de correo de tu escritorio (Thunderbird, "
+           u"Evolution o KMail); tú lo revisas y lo envías desde ahí."_s;
+}
+
+CuentasCorreoModel::CuentasCorreoModel(MailService &mail, QObject *parent) : QAbstractListModel(parent), m_mail(mail)
+{
+    if (m_mail.plataforma() != Plataforma::Windows)
+        m_nota = u"Buscando el programa de correo…"_s;
+}
 
 QCoro::Task<> CuentasCorreoModel::cargar()
 {
     QPointer<CuentasCorreoModel> yo(this);
+    if (m_mail.plataforma() != Plataforma::Windows) {
+        auto programa = m_mail.programaDeCorreo();
+        const ResultadoMail<QString> r = co_await programa;
+        if (!yo)
+            co_return;
+        const QString nota = r.ok() ? u"Tu programa de correo: "_s + r.valor + u'.' : r.fallo->mensaje;
+        if (nota != m_nota) {
+            m_nota = nota;
+            Q_EMIT notaChanged();
+        }
+        co_return;
+    }
     auto consulta = m_mail.cuentas();
     const ResultadoMail<QList<CuentaCorreo>> r = co_await consulta;
     if (!yo)

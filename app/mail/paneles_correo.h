@@ -42,22 +42,25 @@ private:
     QPointer<CorreoWeb> m_correo;
 };
 
-// The "apple_mail" settings content: the desktop mail program's accounts.
+// The "apple_mail" settings content: the desktop mail program, Outlook's accounts on
+// Windows and the desktop's own mail program on Linux.
 class CuentasCorreoModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Lo crea quien tiene el MailService")
+    Q_PROPERTY(QString texto READ texto CONSTANT)
     Q_PROPERTY(QString nota READ nota NOTIFY notaChanged)
 
 public:
     enum Rol { Direccion = Qt::UserRole + 1, Nombre };
     Q_ENUM(Rol)
 
-    static inline const QString kTexto = QStringLiteral(
-        "Moxel se integra con Outlook (el clásico) para enviar archivos y adjuntos sin pedirte contraseñas.");
+    // The sentence above the content, naming the platform's mail program.
+    [[nodiscard]] static QString texto(Plataforma p);
 
     explicit CuentasCorreoModel(MailService &mail, QObject *parent = nullptr);
+    [[nodiscard]] QString texto() const { return texto(m_mail.plataforma()); }
     QCoro::Task<> cargar();
     // Shown when there is no account (also while loading).
     [[nodiscard]] QString nota() const { return m_nota; }

@@ -18,7 +18,7 @@ RowLayout {
         ColumnLayout {
             width: parent.width
             spacing: 6
-            Text { text: "Filtros"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 15; font.weight: Font.DemiBold }
+            Text { textFormat: Text.PlainText; text: "Filtros"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 15; font.weight: Font.DemiBold }
             Repeater {
                 model: panel.modelo.filtros
                 delegate: Rectangle {
@@ -51,30 +51,25 @@ RowLayout {
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
                         Icono { nombre: filtro.icono; tamano: 16; color: filtro.tinte }
-                        Text { Layout.fillWidth: true; text: filtro.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
-                        Text { text: filtro.cuenta; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: filtro.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                        Text { textFormat: Text.PlainText; text: filtro.cuenta; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
                     }
                     MouseArea { anchors.fill: parent; onClicked: panel.modelo.filtro = filtro.clave }
                 }
             }
             Rectangle { Layout.fillWidth: true; height: 1; color: "#1AFFFFFF" }
-            Text { text: "Calendarios"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 14 }
+            Text { textFormat: Text.PlainText; text: "Calendarios"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 14 }
             Repeater {
                 model: panel.modelo.fuentes
-                delegate: CheckBox {
+                delegate: MoxelCheckBox {
                     id: caja
                     required property string nombre
                     required property color tinte
                     required property bool mostrada
                     text: nombre
+                    punto: caja.tinte
                     checked: caja.mostrada
                     onToggled: panel.modelo.alternarFuente(nombre)
-                    contentItem: Row {
-                        leftPadding: caja.indicator.width + 6
-                        spacing: 6
-                        Rectangle { width: 8; height: 8; radius: 4; color: caja.tinte; anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: caja.nombre; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
-                    }
                 }
             }
         }
@@ -96,7 +91,7 @@ RowLayout {
                 }
                 ChipPlanner { visible: !panel.modelo.esHoy; texto: "Hoy"; onClicked: panel.modelo.irHoy() }
                 Item { Layout.fillWidth: true }
-                Text { text: "Ver completados"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                Text { textFormat: Text.PlainText; text: "Ver completados"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
                 Switch {
                     objectName: "verCompletados"
                     Accessible.name: "Ver completados"
@@ -105,6 +100,7 @@ RowLayout {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: panel.modelo.agendaVacia
                 text: "Nada en estos días."
                 color: MoxelTheme.textSecondary

@@ -52,7 +52,7 @@ Popup {
             spacing: 12
             visible: hoja.editor !== null
 
-            Text { text: "Nuevo"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 20; font.weight: Font.DemiBold }
+            Text { textFormat: Text.PlainText; text: "Nuevo"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 20; font.weight: Font.DemiBold }
             RowLayout {
                 spacing: 8
                 Repeater {
@@ -68,12 +68,14 @@ Popup {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: hoja.editor ? hoja.editor.explicacion : ""
                 color: MoxelTheme.textSecondary
                 font.family: MoxelTheme.body
                 font.pixelSize: 13
             }
             Text {
+                textFormat: Text.PlainText
                 visible: hoja.editor && hoja.editor.modo === 1
                 text: "Empezar con"
                 color: MoxelTheme.text
@@ -110,7 +112,7 @@ Popup {
                 background: Rectangle { radius: 10; color: MoxelTheme.field; border.color: "#26FFFFFF" }
                 Icono { nombre: "edit_note"; tamano: 18; color: MoxelTheme.textSecondary; x: 10; anchors.verticalCenter: parent.verticalCenter }
             }
-            Text { text: "Categoría"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; text: "Categoría"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
             Flow {
                 Layout.fillWidth: true
                 spacing: 8
@@ -131,7 +133,7 @@ Popup {
                 visible: hoja.editor && hoja.editor.modo === 1
                 Layout.fillWidth: true
                 spacing: 8
-                Text { text: "Horas del día"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                Text { textFormat: Text.PlainText; text: "Horas del día"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
                 Flow {
                     Layout.fillWidth: true
                     spacing: 8
@@ -149,7 +151,7 @@ Popup {
                         onClicked: selectorHora.abrir(8 * 60, true)
                     }
                 }
-                Text { text: "Días"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                Text { textFormat: Text.PlainText; text: "Días"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
                 RowLayout {
                     spacing: 8
                     ChipPlanner { texto: "Todos los días"; icono: "repeat"; elegido: hoja.editor && hoja.editor.todosLosDias; onClicked: hoja.editor.todosLosDias = true }
@@ -179,7 +181,7 @@ Popup {
                             Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
                             Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                             AnilloFoco { radio: 17; visible: dia.activeFocus }
-                            Text { anchors.centerIn: parent; text: dia.letra; color: dia.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.text; font.family: MoxelTheme.body }
+                            Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: dia.letra; color: dia.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.text; font.family: MoxelTheme.body }
                             MouseArea { anchors.fill: parent; onClicked: hoja.editor.alternarDia(dia.numero) }
                         }
                     }
@@ -207,6 +209,7 @@ Popup {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: hoja.editor && hoja.editor.modo === 2
                 text: "Avisar antes (minutos)"
                 color: MoxelTheme.text
@@ -252,7 +255,7 @@ Popup {
         contentItem: ColumnLayout {
             RowLayout {
                 ChipPlanner { icono: "chevron_left"; nombre: "Mes anterior"; onClicked: selectorFecha.mes = new Date(selectorFecha.mes.getFullYear(), selectorFecha.mes.getMonth() - 1, 1) }
-                Text { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Qt.formatDate(selectorFecha.mes, "MM/yyyy"); color: MoxelTheme.text }
+                Text { textFormat: Text.PlainText; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: Qt.formatDate(selectorFecha.mes, "MM/yyyy"); color: MoxelTheme.text }
                 ChipPlanner { icono: "chevron_right"; nombre: "Mes siguiente"; onClicked: selectorFecha.mes = new Date(selectorFecha.mes.getFullYear(), selectorFecha.mes.getMonth() + 1, 1) }
             }
             DayOfWeekRow {
@@ -260,6 +263,7 @@ Popup {
                 Layout.fillWidth: true
                 // Spanish initials whatever the system's language: day 0 is Sunday.
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property var model
                     horizontalAlignment: Text.AlignHCenter
                     text: ["D", "L", "M", "X", "J", "V", "S"][model.day % 7]
@@ -302,9 +306,9 @@ Popup {
         background: Rectangle { color: MoxelTheme.card; radius: 14; border.color: MoxelTheme.cardBorder }
         contentItem: ColumnLayout {
             RowLayout {
-                Tumbler { id: horas; Accessible.name: "Horas"; model: 24; delegate: Text { required property int index; text: (index < 10 ? "0" : "") + index; color: MoxelTheme.text; horizontalAlignment: Text.AlignHCenter } }
-                Text { text: ":"; color: MoxelTheme.text }
-                Tumbler { id: minutos; Accessible.name: "Minutos"; model: 60; delegate: Text { required property int index; text: (index < 10 ? "0" : "") + index; color: MoxelTheme.text; horizontalAlignment: Text.AlignHCenter } }
+                Tumbler { id: horas; Accessible.name: "Horas"; model: 24; delegate: Text { textFormat: Text.PlainText; required property int index; text: (index < 10 ? "0" : "") + index; color: MoxelTheme.text; horizontalAlignment: Text.AlignHCenter } }
+                Text { textFormat: Text.PlainText; text: ":"; color: MoxelTheme.text }
+                Tumbler { id: minutos; Accessible.name: "Minutos"; model: 60; delegate: Text { textFormat: Text.PlainText; required property int index; text: (index < 10 ? "0" : "") + index; color: MoxelTheme.text; horizontalAlignment: Text.AlignHCenter } }
             }
             GoldButton {
                 Layout.fillWidth: true

@@ -38,6 +38,7 @@ ColumnLayout {
                     width: 28; height: 28; radius: 14
                     color: cabecera.esHoy ? MoxelTheme.primary : "transparent"
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: cabecera.numero
                         color: cabecera.esHoy ? MoxelTheme.textoSobreOro : MoxelTheme.text
@@ -102,6 +103,7 @@ ColumnLayout {
                 width: rejilla.width
                 Rectangle { x: 58; width: parent.width - 58; height: 1; color: "#14FFFFFF" }
                 Text {
+                    textFormat: Text.PlainText
                     visible: parent.index < 24
                     y: -7
                     width: 50
@@ -175,18 +177,7 @@ ColumnLayout {
                 }
                 HoverHandler { id: encima }
                 // Its own text item: titles come from the service and calendars, never markup.
-                ToolTip {
-                    visible: encima.hovered
-                    delay: 400
-                    contentItem: Text {
-                        text: bloque.tooltip
-                        textFormat: Text.PlainText
-                        color: MoxelTheme.text
-                        font.family: MoxelTheme.body
-                        font.pixelSize: 12
-                    }
-                    background: Rectangle { color: MoxelTheme.field; radius: 6; border.color: MoxelTheme.cardBorder }
-                }
+                MoxelToolTip { visible: encima.hovered; text: bloque.tooltip }
             }
         }
         // The "now" marker when today is on screen.
@@ -200,6 +191,7 @@ ColumnLayout {
                 width: 50; height: 20; radius: 10
                 color: MoxelTheme.primary
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: linea.modelo.ahoraTexto
                     color: MoxelTheme.textoSobreOro

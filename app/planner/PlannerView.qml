@@ -58,8 +58,7 @@ Item {
                     text: "Crear"
                     icono: "add"
                     onClicked: modelo.abrirEditorRecordatorio(EditorRecordatorio.UnaVez)
-                    ToolTip.visible: hovered
-                    ToolTip.text: "Crear un recordatorio (Ctrl+N)"
+                    MoxelToolTip { visible: parent.hovered; text: "Crear un recordatorio (Ctrl+N)" }
                 }
             }
 

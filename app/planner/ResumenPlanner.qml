@@ -42,8 +42,8 @@ Item {
                             color: Qt.rgba(contador.tinte.r, contador.tinte.g, contador.tinte.b, 0.18)
                             Icono { anchors.centerIn: parent; nombre: contador.modelData.i; tamano: 16; color: contador.tinte }
                         }
-                        Text { text: contador.modelData.n; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 22; font.weight: Font.DemiBold }
-                        Text { text: contador.modelData.t; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                        Text { textFormat: Text.PlainText; text: contador.modelData.n; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 22; font.weight: Font.DemiBold }
+                        Text { textFormat: Text.PlainText; text: contador.modelData.t; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
                     }
                 }
             }
@@ -63,10 +63,11 @@ Item {
                 spacing: 8
                 RowLayout {
                     Layout.fillWidth: true
-                    Text { Layout.fillWidth: true; text: "Próximas actividades"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 15; font.weight: Font.DemiBold }
+                    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: "Próximas actividades"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 15; font.weight: Font.DemiBold }
                     TextLink { visible: resumen.modelo.verTodo; text: "Ver todo"; onClicked: resumen.verTodo() }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: resumen.modelo.proximas.cuantos === 0
                     text: "Nada pendiente."
                     color: MoxelTheme.textSecondary
@@ -106,10 +107,9 @@ Item {
                             icono: "more_vert"
                             nombre: "Más acciones"
                             onClicked: menu.open()
-                            Menu {
+                            MoxelMenu {
                                 id: menu
-                                DevuelveFoco { popup: menu }
-                                MenuItem { text: "Eliminar"; onTriggered: resumen.modelo.eliminarProxima(fila.clave) }
+                                MoxelMenuItem { text: "Eliminar"; peligro: true; onTriggered: resumen.modelo.eliminarProxima(fila.clave) }
                             }
                         }
                     }
@@ -132,15 +132,38 @@ Item {
             clip: true
             spacing: 14
             model: resumen.modelo.recos
-            readonly property int ocultas: {
-                contentY; count; height
-                let n = 0
-                for (let i = 0; i < count; ++i) {
-                    const item = itemAtIndex(i)
-                    if (item && item.y - contentY > height - 30)
-                        ++n
+            // Cards whose top edge lies below the bottom edge less 30 px, counted from
+            // the model: the cards after the one at that line (those not made yet
+            // included). Counted again whenever the rows, their heights or the view move.
+            property int ocultas: 0
+            function contarOcultas() {
+                if (count === 0 || !visible) {
+                    ocultas = 0
+                    return
                 }
-                return n
+                forceLayout()
+                const linea = contentY + height - 30
+                const x = width / 2
+                // The line may fall in the gap between two cards: the one above it counts.
+                let i = indexAt(x, linea)
+                if (i < 0)
+                    i = indexAt(x, linea - spacing)
+                if (i >= 0)
+                    ocultas = count - 1 - i
+                else
+                    ocultas = linea < originY ? count : 0
+            }
+            // Rows are laid out on the next polish: counted once the event loop is back.
+            Timer { id: recontar; interval: 0; onTriggered: lista.contarOcultas() }
+            onCountChanged: recontar.restart()
+            onContentYChanged: contarOcultas()
+            onContentHeightChanged: recontar.restart()
+            onHeightChanged: recontar.restart()
+            onVisibleChanged: recontar.restart()
+            Connections {
+                target: resumen.modelo.recos
+                function onModelReset() { recontar.restart() }
+                function onDataChanged() { recontar.restart() }
             }
             delegate: MoxelCard {
                 id: tarjeta
@@ -158,7 +181,7 @@ Item {
                         spacing: 6
                         RowLayout {
                             Icono { nombre: "auto_awesome"; tamano: 16; color: tarjeta.tinte }
-                            Text { text: "Moxel te recomienda"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+                            Text { textFormat: Text.PlainText; text: "Moxel te recomienda"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
                         }
                         Pill { label: tarjeta.etiqueta; tint: tarjeta.tinte }
                         Text { Layout.fillWidth: true; text: tarjeta.texto; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
@@ -168,6 +191,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "masAbajo"
             visible: lista.ocultas > 0
             anchors.bottom: parent.bottom

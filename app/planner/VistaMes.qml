@@ -16,6 +16,7 @@ ColumnLayout {
         Repeater {
             model: ["LUN", "MAR", "MIÉ", "JUE", "VIE", "SÁB", "DOM"]
             delegate: Text {
+                textFormat: Text.PlainText
                 required property string modelData
                 width: mes.anchoCelda
                 horizontalAlignment: Text.AlignHCenter
@@ -83,6 +84,7 @@ ColumnLayout {
                     anchors.margins: 4
                     spacing: 1
                     Text {
+                        textFormat: Text.PlainText
                         height: 16
                         text: celda.numero
                         color: celda.esHoy ? MoxelTheme.primary : celda.delMes ? MoxelTheme.text : MoxelTheme.textFaint
@@ -109,6 +111,7 @@ ColumnLayout {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: celda.mas !== ""
                         height: 16
                         text: celda.mas

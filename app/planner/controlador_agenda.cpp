@@ -3,6 +3,7 @@
 #include "robot/moxel_controller.h"
 
 #include "link/moxel_http.h"
+#include "planner/subida_local.h"
 #include "utils/json_valor.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
@@ -20,6 +21,7 @@ namespace {
 const QString kEventos = u"agenda.events"_s;
 const QString kSemillaPurgada = u"agenda.seed_purged"_s;
 const QString kMigrada = u"agenda.migrada"_s;
+// Written by a version that tried the upload only twice; no longer read.
 const QString kReintentada = u"agenda.reintentada"_s;
 
 // Example entries an early version seeded; never real reminders.
@@ -122,17 +124,17 @@ QCoro::Task<> MoxelController::_migrarEventosLocales()
 {
     QPointer<MoxelController> yo(this);
     QSettings *prefs = _ajustes.prefs;
-    if (!prefs || deviceId().isEmpty() || _agenda.migrandoAgenda || _agenda.migradoEnEstaSesion)
+    const QString device = deviceId();
+    if (!prefs || device.isEmpty() || _agenda.migrandoAgenda || _agenda.migradoEnEstaSesion)
         co_return;
-    // The first run uploads; entries whose upload failed stay for one more try at the
-    // next start, then go.
-    const bool primera = !prefs->value(kMigrada).toBool();
-    const bool reintento = !primera && !prefs->value(kReintentada).toBool() && !_agenda.localEvents.isEmpty();
-    if (!primera && !reintento)
+    // Entries stay on the PC until the service has them (a refused token or a lost answer
+    // is no upload), so each start sends what is left; past ones are dropped.
+    if (_agenda.localEvents.isEmpty())
         co_return;
     _agenda.migrandoAgenda = true;
     _agenda.migradoEnEstaSesion = true;
-    prefs->setValue(primera ? kMigrada : kReintentada, true);
+    prefs->setValue(kMigrada, true);
+    prefs->remove(kReintentada);
     prefs->sync();
     avisar();
 
@@ -145,11 +147,7 @@ QCoro::Task<> MoxelController::_migrarEventosLocales()
     QList<CalendarEvent> fallidos;
     int subidos = 0;
     for (const CalendarEvent &e : std::as_const(pendientes)) {
-        NuevoRecordatorio r;
-        r.at_s = e.start.toSecsSinceEpoch();
-        r.tipo = u"recordatorio"_s;
-        r.titulo = e.title;
-        const bool ok = co_await createReminder(r);
+        const bool ok = co_await subida_local::subir(device, e, _reloj);
         if (!yo)
             co_return;
         if (ok)
@@ -158,9 +156,11 @@ QCoro::Task<> MoxelController::_migrarEventosLocales()
             fallidos << e;
     }
     _agenda.migrandoAgenda = false;
-    if (subidos > 0)
+    if (subidos > 0) {
         qCInfo(lcPlanner).noquote() << u"moxel_controller: %1 recordatorios locales migrados al server"_s.arg(subidos);
-    _agenda.localEvents = primera ? fallidos : QList<CalendarEvent>{};
+        tarea::lanzar(_syncAhora());
+    }
+    _agenda.localEvents = fallidos;
     _persist();
     avisar();
 }

@@ -269,6 +269,48 @@ std::optional<Comando> buscarContacto(const QString &nombre, const EntornoLinux 
     return Comando{khard, {u"email"_s, u"--parsable"_s, u"--"_s, nombre}};
 }
 
+std::optional<Comando> redactarCorreo(const QStringList &adjuntos, const QString &asunto, const QString &cuerpo,
+                                      const QStringList &para, const EntornoLinux &e)
+{
+    const QString xdg = e.programa(u"xdg-email"_s);
+    if (xdg.isEmpty())
+        return std::nullopt;
+    QStringList args{u"--utf8"_s};
+    if (!asunto.isEmpty())
+        args << u"--subject"_s << asunto;
+    if (!cuerpo.isEmpty())
+        args << u"--body"_s << cuerpo;
+    for (const QString &a : adjuntos)
+        args << u"--attach"_s << a;
+    for (const QString &p : para) {
+        const QString t = p.trimmed();
+        if (!t.isEmpty() && !t.startsWith(u'-'))
+            args << t;
+    }
+    return Comando{xdg, args};
+}
+
+std::optional<Comando> programaDeCorreo(const EntornoLinux &e)
+{
+    const QString xdg = e.programa(u"xdg-mime"_s);
+    if (xdg.isEmpty())
+        return std::nullopt;
+    return Comando{xdg, {u"query"_s, u"default"_s, u"x-scheme-handler/mailto"_s}};
+}
+
+QString nombreDeEntrada(const QString &id, const EntornoLinux &e)
+{
+    // An id is a file name: anything that could climb out of the folder is not read.
+    if (!id.contains(u'/') && !id.startsWith(u'.')) {
+        for (const QString &datos : e.datos) {
+            const QString nombre = grupoPrincipal(datos + u"/applications/"_s + id).value(u"Name"_s);
+            if (!nombre.isEmpty())
+                return nombre;
+        }
+    }
+    return id.endsWith(u".desktop"_s) ? id.chopped(8) : id;
+}
+
 std::optional<Comando> sonido(const EntornoLinux &e)
 {
     const QString canberra = e.programa(u"canberra-gtk-play"_s);

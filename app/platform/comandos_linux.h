@@ -62,6 +62,23 @@ struct EntradaMenu
 // prints "address<TAB>name<TAB>type" lines. None when it is not installed.
 [[nodiscard]] std::optional<Comando> buscarContacto(const QString &nombre, const EntornoLinux &e);
 
+// A new mail in the desktop's mail program, shown to the user with the files attached
+// ("xdg-email --utf8 [--subject S] [--body B] [--attach F]… ADDRESS…"). Every text is
+// one argument of its own; recipients are trimmed, and blank ones or ones starting with
+// "-" (which xdg-email would read as an option) are dropped. None when xdg-email is not
+// installed.
+[[nodiscard]] std::optional<Comando> redactarCorreo(const QStringList &adjuntos, const QString &asunto,
+                                                    const QString &cuerpo, const QStringList &para,
+                                                    const EntornoLinux &e);
+
+// "xdg-mime query default x-scheme-handler/mailto": prints the desktop entry of the mail
+// program the desktop uses, or nothing when none is set. None when xdg-mime is missing.
+[[nodiscard]] std::optional<Comando> programaDeCorreo(const EntornoLinux &e);
+
+// The "Name" of desktop entry `id` ("thunderbird.desktop") in the first data folder that
+// holds it; else the id without ".desktop".
+[[nodiscard]] QString nombreDeEntrada(const QString &id, const EntornoLinux &e);
+
 // The desktop's notice sound ("canberra-gtk-play -i dialog-information"), started
 // detached. None when it is not installed.
 [[nodiscard]] std::optional<Comando> sonido(const EntornoLinux &e);

@@ -13,8 +13,9 @@ Item {
     property bool pulsando: false
 
     readonly property var medidas: modelo.medidas
-    // Nothing moves while the window sits hidden in the tray.
-    readonly property bool animar: visible && Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
+    // Nothing moves unless the figure is on screen in the active window and the desktop
+    // allows motion: in the tray, minimised or behind another window it stands still.
+    readonly property bool animar: modelo.animar
     // Height above rest of the happy hop.
     property real salto: 0
 
@@ -26,6 +27,11 @@ Item {
         size: figura.size
         mood: figura.mood
         colorName: figura.colorName
+        enPantalla: figura.visible && figura.Window.visibility !== Window.Hidden
+                    && figura.Window.visibility !== Window.Minimized
+        ventanaActiva: figura.Window.active
+        // Stopped mid-hop, it lands rather than hang in the air.
+        onAnimarChanged: if (!animar) asentar.restart()
         onFelizChanged: {
             if (feliz) {
                 asentar.stop()
@@ -38,6 +44,7 @@ Item {
     // Zero at first (a real's default): the animation below is its only source.
     property real faseSalto
     NumberAnimation on faseSalto {
+        objectName: "saltoFigura"
         from: 0
         to: 1
         duration: modelo.cicloSalto
@@ -53,16 +60,6 @@ Item {
         duration: modelo.asentar
         easing.type: Easing.OutQuad
     }
-
-    property real faseHalo
-    NumberAnimation on faseHalo {
-        from: 0
-        to: 1
-        duration: modelo.periodoHalo
-        loops: Animation.Infinite
-        running: figura.animar
-    }
-    readonly property var halo: modelo.halo(faseHalo)
 
     HaloFigura {
         objectName: "sombraFigura"
@@ -92,7 +89,7 @@ Item {
                 color: "#D8B876"
                 diametro: figura.medidas.haloDiametro
                 desenfoque: modelData
-                opacity: index === 0 ? figura.halo.opacidadSuave : figura.halo.opacidadAmplia
+                opacity: index === 0 ? modelo.opacidadSuave : modelo.opacidadAmplia
             }
         }
 
@@ -152,6 +149,7 @@ Item {
             visible: figura.pulsando
             opacity: 0
             NumberAnimation {
+                objectName: "pulsoFigura"
                 target: pulso
                 property: "opacity"
                 running: figura.pulsando && figura.animar

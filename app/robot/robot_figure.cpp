@@ -1,5 +1,7 @@
 #include "robot/robot_figure.h"
 
+#include "platform/preferencia_movimiento.h"
+
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -151,6 +153,56 @@ double brilloDisco(double r, double radio, double sigma)
 }
 
 } // namespace robot_figure
+
+RobotFigureModel::RobotFigureModel(QObject *parent) : QObject(parent)
+{
+    _pasoHalo.setInterval(robot_figure::kPasoHaloMs);
+    connect(&_pasoHalo, &QTimer::timeout, this, &RobotFigureModel::pasoHalo);
+    connect(&PreferenciaMovimiento::instancia(), &PreferenciaMovimiento::reducidoChanged, this,
+            &RobotFigureModel::revisarAnimar);
+}
+
+void RobotFigureModel::setEnPantalla(bool en)
+{
+    if (en == _enPantalla)
+        return;
+    _enPantalla = en;
+    Q_EMIT enPantallaChanged();
+    revisarAnimar();
+}
+
+void RobotFigureModel::setVentanaActiva(bool activa)
+{
+    if (activa == _activa)
+        return;
+    _activa = activa;
+    Q_EMIT ventanaActivaChanged();
+    revisarAnimar();
+}
+
+void RobotFigureModel::revisarAnimar()
+{
+    const bool animar = _enPantalla && _activa && !PreferenciaMovimiento::instancia().reducido();
+    if (animar == _animar)
+        return;
+    _animar = animar;
+    if (animar) {
+        _faseInicial = _fase;
+        _desde.start();
+        _pasoHalo.start();
+    } else {
+        _pasoHalo.stop();
+    }
+    Q_EMIT animarChanged();
+}
+
+void RobotFigureModel::pasoHalo()
+{
+    const double vueltas = double(_desde.elapsed()) / robot_figure::kPeriodoHaloMs;
+    _fase = std::fmod(_faseInicial + vueltas, 1.0);
+    _halo = halo(_fase);
+    Q_EMIT haloChanged();
+}
 
 void RobotFigureModel::setSize(double size)
 {

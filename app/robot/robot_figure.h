@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -42,6 +44,10 @@ struct Halo
     double desenfoque = 0;
 };
 inline constexpr int kPeriodoHaloMs = 4200;
+// The breath's steepest opacity change is 0.14 × π / 4.2 s ≈ 0.1 per second: eight
+// steps a second keep each under 1.5 % (below what the eye tells apart on a glow this
+// faint), where the display's rate would redraw the whole window sixty times.
+inline constexpr int kPasoHaloMs = 125;
 inline constexpr double kDesenfoqueMenor = 30;
 inline constexpr double kDesenfoqueMayor = 44;
 [[nodiscard]] Halo halo(double fase);
@@ -77,9 +83,20 @@ class RobotFigureModel : public QObject
     Q_PROPERTY(int asentar READ asentar CONSTANT)
     Q_PROPERTY(double desenfoqueMenor READ desenfoqueMenor CONSTANT)
     Q_PROPERTY(double desenfoqueMayor READ desenfoqueMayor CONSTANT)
+    // Where the figure is: its window shown (not hidden nor minimised) with the figure
+    // visible in it, and that window the active one.
+    Q_PROPERTY(bool enPantalla READ enPantalla WRITE setEnPantalla NOTIFY enPantallaChanged)
+    Q_PROPERTY(bool ventanaActiva READ ventanaActiva WRITE setVentanaActiva NOTIFY ventanaActivaChanged)
+    // Whether the decorative loops (the halo's breath, the happy hop, the connecting
+    // pulse) run: only on screen, in the active window, and while the desktop does not ask
+    // for less motion. Otherwise the figure stands still and nothing redraws.
+    Q_PROPERTY(bool animar READ animar NOTIFY animarChanged)
+    // The halo's two glows now, stepped at the rate its slow breath needs.
+    Q_PROPERTY(double opacidadSuave READ opacidadSuave NOTIFY haloChanged)
+    Q_PROPERTY(double opacidadAmplia READ opacidadAmplia NOTIFY haloChanged)
 
 public:
-    using QObject::QObject;
+    explicit RobotFigureModel(QObject *parent = nullptr);
 
     [[nodiscard]] double size() const { return _size; }
     void setSize(double size);
@@ -105,12 +122,39 @@ public:
     [[nodiscard]] Q_INVOKABLE static QVariantMap halo(double fase);
     [[nodiscard]] Q_INVOKABLE static double salto(double fase) { return robot_figure::salto(fase); }
 
+    [[nodiscard]] bool enPantalla() const { return _enPantalla; }
+    void setEnPantalla(bool en);
+    [[nodiscard]] bool ventanaActiva() const { return _activa; }
+    void setVentanaActiva(bool activa);
+    [[nodiscard]] bool animar() const { return _animar; }
+    [[nodiscard]] double opacidadSuave() const { return _halo.value(QStringLiteral("opacidadSuave")).toDouble(); }
+    [[nodiscard]] double opacidadAmplia() const { return _halo.value(QStringLiteral("opacidadAmplia")).toDouble(); }
+    // Whether the halo's clock is ticking (stopped whenever `animar` is false).
+    [[nodiscard]] bool haloEnMarcha() const { return _pasoHalo.isActive(); }
+
 Q_SIGNALS:
     void sizeChanged();
     void moodChanged();
     void colorNameChanged();
+    void enPantallaChanged();
+    void ventanaActivaChanged();
+    void animarChanged();
+    void haloChanged();
 
 private:
+    void revisarAnimar();
+    void pasoHalo();
+
+    bool _enPantalla = false;
+    bool _activa = false;
+    bool _animar = false;
+    QTimer _pasoHalo;
+    QElapsedTimer _desde;
+    // The phase when the clock last started: a breath stopped midway goes on from there.
+    double _faseInicial = 0;
+    double _fase = 0;
+    QVariantMap _halo = halo(0);
+
     double _size = 140;
     QString _mood = QStringLiteral("neutral");
     QString _color = QStringLiteral("negro");

@@ -30,6 +30,7 @@ Rectangle {
 
     Text {
         id: etiqueta
+        textFormat: Text.PlainText
         objectName: "avisoTexto"
         anchors.left: parent.left
         anchors.right: parent.right

@@ -30,6 +30,7 @@ Button {
             color: MoxelTheme.primary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: boton.text
             font: boton.font

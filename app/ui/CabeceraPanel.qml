@@ -23,6 +23,7 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             objectName: "tituloPanel"
             Layout.fillWidth: true
             elide: Text.ElideRight
@@ -33,6 +34,7 @@ RowLayout {
             font.weight: Font.DemiBold
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "subtituloPanel"
             visible: text !== ""
             Layout.fillWidth: true

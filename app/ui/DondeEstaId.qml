@@ -6,7 +6,7 @@ import Moxel
 // Tells the user where the robot shows its short id.
 ColumnLayout {
     spacing: 4
-    Text { text: "¿Dónde encuentro el ID?"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
+    Text { textFormat: Text.PlainText; text: "¿Dónde encuentro el ID?"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; font.weight: Font.DemiBold }
     Repeater {
         model: [
             "1. Toca la pantalla de tu Moxel: abajo aparecen tres botones.",
@@ -15,6 +15,7 @@ ColumnLayout {
             "Escribe solo esos 4, sin «Moxel-»."
         ]
         delegate: Text {
+            textFormat: Text.PlainText
             required property string modelData
             Layout.fillWidth: true
             text: modelData

@@ -24,6 +24,7 @@ MonthGrid {
     }
 
     delegate: Text {
+        textFormat: Text.PlainText
         required property var model
         readonly property int indice: model.index
         readonly property real dia: model.year * 10000 + model.month * 100 + model.day

@@ -4,6 +4,7 @@ import Moxel
 
 // A Material icon by name, tinted like text.
 Text {
+    textFormat: Text.PlainText
     property string nombre: ""
     property int tamano: 20
     text: nombre

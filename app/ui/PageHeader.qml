@@ -18,6 +18,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         Text {
+            textFormat: Text.PlainText
             objectName: "atras"
             visible: cabecera.backVisible
             text: "‹"
@@ -36,9 +37,9 @@ ColumnLayout {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text { text: cabecera.title; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 26; font.weight: Font.DemiBold }
-            Text { visible: text !== ""; text: cabecera.subtitle; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
-            Text { visible: text !== ""; text: cabecera.hint; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+            Text { textFormat: Text.PlainText; text: cabecera.title; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 26; font.weight: Font.DemiBold }
+            Text { textFormat: Text.PlainText; visible: text !== ""; text: cabecera.subtitle; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
+            Text { textFormat: Text.PlainText; visible: text !== ""; text: cabecera.hint; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
         }
         Item { Layout.preferredWidth: cabecera.trailing ? cabecera.trailing.implicitWidth : 0; data: cabecera.trailing ? [cabecera.trailing] : [] }
     }

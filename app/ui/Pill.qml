@@ -2,7 +2,8 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Moxel
 
-// Small coloured tag.
+// Small coloured tag: an optional leading icon (a Material icon name, drawn with the
+// bundled font) and an optional close mark after the label.
 Rectangle {
     id: pill
     property string label: ""
@@ -13,6 +14,7 @@ Rectangle {
     property bool accionable: false
     property bool elegido: false
     signal clicked()
+    property bool cerrable: false
 
     radius: height / 2
     color: Qt.rgba(tint.r, tint.g, tint.b, 0.16)
@@ -37,7 +39,8 @@ Rectangle {
         id: fila
         anchors.centerIn: parent
         spacing: 4
-        Text { visible: pill.icono !== ""; text: pill.icono; color: pill.tint; font.pixelSize: 12 }
-        Text { text: pill.label; textFormat: Text.PlainText; color: pill.tint; font.family: MoxelTheme.body; font.pixelSize: 12; font.weight: Font.DemiBold }
+        Icono { objectName: "iconoPill"; visible: pill.icono !== ""; anchors.verticalCenter: parent.verticalCenter; nombre: pill.icono; color: pill.tint; tamano: 14 }
+        Text { anchors.verticalCenter: parent.verticalCenter; text: pill.label; textFormat: Text.PlainText; color: pill.tint; font.family: MoxelTheme.body; font.pixelSize: 12; font.weight: Font.DemiBold }
+        Icono { visible: pill.cerrable; anchors.verticalCenter: parent.verticalCenter; nombre: "close"; color: pill.tint; tamano: 14 }
     }
 }

@@ -15,7 +15,7 @@ ColumnLayout {
     Rectangle { visible: !seccion.primera; Layout.fillWidth: true; implicitHeight: 1; color: "#1FFFFFFF" }
     RowLayout {
         Layout.fillWidth: true
-        Text { Layout.fillWidth: true; text: seccion.title.toUpperCase(); color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; font.letterSpacing: 1.2; font.weight: Font.DemiBold }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: seccion.title.toUpperCase(); color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; font.letterSpacing: 1.2; font.weight: Font.DemiBold }
         TextLink { visible: seccion.accion !== ""; text: seccion.accion; onClicked: seccion.accionPulsada() }
     }
 }

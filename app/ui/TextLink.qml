@@ -14,6 +14,7 @@ Button {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     contentItem: Text {
+        textFormat: Text.PlainText
         text: enlace.text
         font: enlace.font
         color: enlace.enabled ? (enlace.hovered ? MoxelTheme.primary : MoxelTheme.textSecondary) : MoxelTheme.textFaint

@@ -59,8 +59,8 @@ Rectangle {
             }
         }
         Text { Layout.fillWidth: true; Layout.preferredWidth: 3; text: fila.tipo; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
-        Text { Layout.fillWidth: true; Layout.preferredWidth: 3; text: fila.cuando; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
-        Text { Layout.fillWidth: true; Layout.preferredWidth: 2; text: fila.tamano; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; Layout.preferredWidth: 3; text: fila.cuando; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; Layout.preferredWidth: 2; text: fila.tamano; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
         ToolButton {
             id: mas
             Layout.preferredWidth: 40
@@ -72,17 +72,16 @@ Rectangle {
                 menu.entradas = fila.modelo.menu(fila.index)
                 menu.open()
             }
-            Menu {
+            MoxelMenu {
                 id: menu
-                DevuelveFoco { popup: menu }
                 property var entradas: []
                 Instantiator {
                     model: menu.entradas
-                    delegate: MenuItem {
+                    delegate: MoxelMenuItem {
                         id: item
                         required property var modelData
                         text: modelData.texto
-                        contentItem: Text { text: item.text; color: item.modelData.rojo ? MoxelTheme.error : MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                        peligro: item.modelData.rojo === true
                         onTriggered: fila.modelo.accion(fila.index, item.modelData.accion)
                     }
                     onObjectAdded: (i, objeto) => menu.insertItem(i, objeto)

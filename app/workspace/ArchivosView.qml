@@ -73,6 +73,7 @@ Item {
             ColumnLayout {
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "archivosTitulo"
                     text: archivos.titulo
                     color: MoxelTheme.text
@@ -133,8 +134,8 @@ Item {
                 id: nuevo
                 objectName: "botonNuevo"
                 text: "Nuevo"
-                ToolTip.visible: hovered
-                ToolTip.text: "Crear un archivo nuevo (Ctrl+N)"
+                enabled: archivos.preparado
+                MoxelToolTip { visible: nuevo.hovered; text: "Crear un archivo nuevo (Ctrl+N)" }
                 onClicked: menuNuevo.open()
                 MenuNuevo {
                     id: menuNuevo
@@ -143,7 +144,7 @@ Item {
                     onElegida: (id) => archivos.crear(id)
                 }
             }
-            BotonContorno { text: "Traer archivos"; icono: "download"; onClicked: archivos.traer() }
+            BotonContorno { text: "Traer archivos"; icono: "download"; enabled: archivos.preparado; onClicked: archivos.traer() }
             MoxelField {
                 id: buscador
                 objectName: "archivosBuscar"
@@ -152,8 +153,7 @@ Item {
                 placeholderText: archivos.pista
                 text: archivos.texto
                 onTextEdited: archivos.texto = text
-                ToolTip.visible: hovered
-                ToolTip.text: "Buscar (Ctrl+F)"
+                MoxelToolTip { visible: buscador.hovered; text: "Buscar (Ctrl+F)" }
                 Icono {
                     anchors.right: parent.right
                     anchors.rightMargin: 12
@@ -175,8 +175,7 @@ Item {
             Row {
                 id: alcance
                 HoverHandler { id: sobreAlcance }
-                ToolTip.visible: sobreAlcance.hovered
-                ToolTip.text: archivos.ayudaAlcance
+                MoxelToolTip { visible: sobreAlcance.hovered; text: archivos.ayudaAlcance }
                 Repeater {
                     model: [{ valor: 0, texto: "Workspace" }, { valor: 1, texto: archivos.nombreEquipo }]
                     delegate: Rectangle {
@@ -201,6 +200,7 @@ Item {
                         AnilloFoco { radio: 10; visible: segmento.activeFocus }
                         Text {
                             id: etiqueta
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: segmento.modelData.texto
                             color: segmento.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.textSecondary
@@ -230,6 +230,7 @@ Item {
             Repeater {
                 model: [["Nombre", 6], ["Tipo", 3], ["Modificado", 3], ["Tamaño", 2]]
                 delegate: Text {
+                    textFormat: Text.PlainText
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: modelData[1]
@@ -283,15 +284,27 @@ Item {
                 anchors.centerIn: parent
                 visible: lista.count === 0
                 spacing: 6
-                Text { Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
+                Text { textFormat: Text.PlainText; Layout.alignment: Qt.AlignHCenter; text: archivos.vacioTitulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: lista.width - 48
+                    visible: text !== ""
                     horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
                     text: archivos.vacioTexto
                     textFormat: Text.PlainText
                     color: MoxelTheme.textFaint
                     font.family: MoxelTheme.body
                     font.pixelSize: 13
+                }
+                BotonContorno {
+                    objectName: "archivosReintentar"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 8
+                    visible: archivos.fallido
+                    text: "Reintentar"
+                    icono: "refresh"
+                    onClicked: archivos.reintentar()
                 }
             }
         }

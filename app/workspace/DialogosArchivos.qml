@@ -27,13 +27,8 @@ Item {
         }
     }
 
-    component Fondo: Rectangle { color: MoxelTheme.card; radius: 16; border.color: MoxelTheme.cardBorder }
-    component Titulo: Text { color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold; textFormat: Text.PlainText }
-
-    Dialog {
+    MoxelDialog {
         id: pedir
-        focus: true
-        DevuelveFoco { popup: pedir }
         objectName: "dialogoTexto"
         property int pedido: 0
         property string etiqueta: ""
@@ -51,16 +46,12 @@ Item {
             capa.dialogos.responder(pedido, aceptado, lineas > 1 ? area.text : campo.text)
             close()
         }
-        anchors.centerIn: parent
-        modal: true
-        padding: 24
-        background: Fondo {}
-        header: Titulo { text: pedir.title; padding: 24; bottomPadding: 0 }
+        icono: "edit"
         onOpened: pedir.lineas > 1 ? area.forceActiveFocus() : campo.forceActiveFocus()
         onClosed: responder(false)
         contentItem: ColumnLayout {
             spacing: 8
-            Text { text: pedir.etiqueta; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            Text { textFormat: Text.PlainText; text: pedir.etiqueta; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             MoxelField {
                 id: campo
                 etiqueta: pedir.etiqueta
@@ -89,10 +80,8 @@ Item {
         }
     }
 
-    Dialog {
+    MoxelDialog {
         id: confirmar
-        focus: true
-        DevuelveFoco { popup: confirmar }
         objectName: "dialogoConfirmar"
         property int pedido: 0
         property string texto: ""
@@ -109,11 +98,8 @@ Item {
             capa.dialogos.responder(pedido, si)
             close()
         }
-        anchors.centerIn: parent
-        modal: true
-        padding: 24
-        background: Fondo {}
-        header: Titulo { text: confirmar.title; padding: 24; bottomPadding: 0 }
+        icono: "delete"
+        peligro: true
         onClosed: responder(false)
         contentItem: ColumnLayout {
             spacing: 16
@@ -121,21 +107,18 @@ Item {
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 BotonContorno { text: "Cancelar"; onClicked: confirmar.responder(false) }
-                Button {
-                    id: botonConfirmar
+                BotonBorrar {
+                    objectName: "confirmarSi"
+                    relleno: true
                     text: confirmar.boton
                     onClicked: confirmar.responder(true)
-                    contentItem: Text { text: confirmar.boton; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 14 }
-                    background: Rectangle { color: MoxelTheme.error; radius: 10; implicitHeight: 44; AnilloFoco { radio: 10; visible: botonConfirmar.visualFocus } }
                 }
             }
         }
     }
 
-    Dialog {
+    MoxelDialog {
         id: editor
-        focus: true
-        DevuelveFoco { popup: editor }
         objectName: "editorArchivo"
         property int pedido: 0
         property bool respondido: false
@@ -153,18 +136,10 @@ Item {
         }
         width: Math.min(760, capa.width - 40)
         height: Math.min(560, capa.height - 40)
-        anchors.centerIn: parent
-        modal: true
         // Only the buttons close it: a stray click must not lose an edit.
         closePolicy: Popup.NoAutoClose
         padding: 20
-        background: Fondo {}
-        header: RowLayout {
-            spacing: 8
-            Item { width: 12 }
-            Icono { Layout.alignment: Qt.AlignTop; Layout.preferredWidth: 24; nombre: "edit_note"; color: MoxelTheme.primary; topPadding: 22 }
-            Titulo { Layout.alignment: Qt.AlignTop; Layout.fillWidth: true; text: editor.title; elide: Text.ElideMiddle; topPadding: 20 }
-        }
+        icono: "edit_note"
         onOpened: texto_.forceActiveFocus()
         // Escape closes it as "Cerrar sin guardar" would, but only while nothing was
         // changed: one key must not throw an edit away.

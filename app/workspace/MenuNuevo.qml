@@ -7,7 +7,6 @@ import Moxel
 // The "Nuevo" menu: one entry per template, dividers after the plain text and the CSV.
 Popup {
     id: menu
-    DevuelveFoco { popup: menu }
     objectName: "menuNuevo"
     property var plantillas: []
     signal elegida(string id)
@@ -90,8 +89,9 @@ Popup {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 1
-                                Text { Layout.fillWidth: true; text: entrada.modelData.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: entrada.modelData.nombre; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: entrada.modelData.descripcion
                                     color: entrada.modelData.requiereModelo ? MoxelTheme.warning : MoxelTheme.textFaint

@@ -36,7 +36,7 @@ ColumnLayout {
             anchors.fill: parent
             anchors.margins: 12
             Text { Layout.fillWidth: true; text: modelo.ruta; textFormat: Text.PlainText; elide: Text.ElideMiddle; color: MoxelTheme.text; font.family: "monospace"; font.pixelSize: 13 }
-            Text { text: modelo.cuantos; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+            Text { textFormat: Text.PlainText; text: modelo.cuantos; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
         }
     }
     RowLayout {

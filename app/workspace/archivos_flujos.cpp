@@ -2,7 +2,9 @@
 #include "workspace/archivos_model.h"
 
 #include "utils/tarea.h"
+#include "workspace/archivos_texto.h"
 #include "workspace/image_gen_service.h"
+#include "workspace/rutas.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -16,16 +18,23 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Whether the editor may load the file without losing anything when it saves it back.
-bool cabeEnElEditor(const QString &ruta)
+enum class Editor { Cabe, NoCabe, Ilegible };
+
+// Whether the editor may load the file without losing anything when it saves it back;
+// `error` says why a file that could not be read was not.
+Editor cabeEnElEditor(const QString &ruta, QString &error)
 {
     QFile archivo(ruta);
-    if (archivo.size() > ArchivosModel::kEditorMaximo || !archivo.open(QIODevice::ReadOnly))
-        return false;
+    if (!archivo.open(QIODevice::ReadOnly)) {
+        error = archivo.errorString();
+        return Editor::Ilegible;
+    }
+    if (archivo.size() > ArchivosModel::kEditorMaximo)
+        return Editor::NoCabe;
     QStringDecoder utf8(QStringDecoder::Utf8);
     // decode() is lazy: only the conversion to QString reads the bytes.
     const QString texto = utf8.decode(archivo.readAll());
-    return !utf8.hasError();
+    return utf8.hasError() ? Editor::NoCabe : Editor::Cabe;
 }
 
 WsFile archivoEn(const QString &ruta)
@@ -56,6 +65,10 @@ QCoro::Task<> ArchivosModel::_crear(QString id)
     const PlantillaDoc *t = plantillaPorId(id);
     if (!t || !m_ws)
         co_return;
+    if (!preparado()) {
+        m_dialogos.aviso(kNoPreparado, true);
+        co_return;
+    }
     QPointer<ArchivosModel> yo(this);
     QString descripcion;
     if (t->requiereModelo) {
@@ -119,6 +132,10 @@ QCoro::Task<> ArchivosModel::_traer(std::optional<QStringList> soltados)
 {
     if (!m_ws)
         co_return;
+    if (!preparado()) {
+        m_dialogos.aviso(kNoPreparado, true);
+        co_return;
+    }
     QPointer<ArchivosModel> yo(this);
     WsRes<QStringList> r;
     if (soltados)
@@ -141,8 +158,19 @@ QCoro::Task<> ArchivosModel::_traer(std::optional<QStringList> soltados)
 QCoro::Task<> ArchivosModel::_editar(WsFile archivo)
 {
     QPointer<ArchivosModel> yo(this);
+    // What the editor reads it writes back: the file behind every link must be inside.
+    if (!m_ws->escritura().destinoDentro(archivo.path)) {
+        m_dialogos.aviso(kEnlaceNoSeSigue, true);
+        co_return;
+    }
+    QString error;
+    const Editor cabe = cabeEnElEditor(archivo.path, error);
+    if (cabe == Editor::Ilegible) {
+        m_dialogos.aviso(u"No se pudo leer: "_s + error, true);
+        co_return;
+    }
     // Not valid UTF-8 or very large: loading and saving it would destroy it.
-    if (!cabeEnElEditor(archivo.path)) {
+    if (cabe == Editor::NoCabe) {
         co_await m_ws->abrirRuta(archivo.path);
         co_return;
     }
@@ -169,6 +197,10 @@ QCoro::Task<> ArchivosModel::_accion(WsFile f, QString accion)
     if (!m_ws)
         co_return;
     QPointer<ArchivosModel> yo(this);
+    if ((accion == u"abrir" || accion == u"correo") && enlaceFuera(f)) {
+        m_dialogos.aviso(kEnlaceNoSeSigue, true);
+        co_return;
+    }
     if (accion == u"abrir") {
         if (!f.isDir && f.editableEnLaApp() && dentro(f))
             co_await _editar(f);
@@ -177,7 +209,7 @@ QCoro::Task<> ArchivosModel::_accion(WsFile f, QString accion)
     } else if (accion == u"revelar") {
         co_await m_ws->revelar(f.path);
     } else if (accion == u"copiarRuta") {
-        QGuiApplication::clipboard()->setText(f.path);
+        QGuiApplication::clipboard()->setText(ws_rutas::nativa(f.path, windows()));
         m_dialogos.aviso(u"Ruta copiada."_s);
     } else if (accion == u"correo") {
         Q_EMIT correoPedido(f.path);
@@ -214,7 +246,11 @@ std::optional<QString> ArchivosModel::enElWorkspace(const QString &relativa) con
         return std::nullopt;
     const QString root = QDir::cleanPath(m_ws->root());
     const QString ruta = QDir::cleanPath(root + u'/' + relativa);
-    if (ruta != root && !ruta.startsWith(root + u'/'))
+    if (ruta == root)
+        return ruta;
+    // Links are followed to where they lead before judging: a command must not reach
+    // a file outside through a link planted inside.
+    if (!ruta.startsWith(root + u'/') || !m_ws->escritura().destinoDentro(ruta))
         return std::nullopt;
     return ruta;
 }

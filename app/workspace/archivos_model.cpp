@@ -2,6 +2,9 @@
 
 #include "utils/tarea.h"
 #include "workspace/archivos_texto.h"
+#include "workspace/rutas.h"
+
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,6 +26,8 @@ void ArchivosModel::setWorkspace(WorkspaceService *ws)
     if (m_ws) {
         connect(m_ws, &WorkspaceService::archivosChanged, this, &ArchivosModel::releer);
         connect(m_ws, &WorkspaceService::rootChanged, this, &ArchivosModel::releer);
+        connect(m_ws, &WorkspaceService::listoChanged, this, &ArchivosModel::releer);
+        connect(m_ws, &WorkspaceService::errorChanged, this, &ArchivosModel::releer);
     }
     Q_EMIT workspaceChanged();
     releer();
@@ -35,6 +40,33 @@ QString ArchivosModel::gestor() const { return windows() ? u"el Explorador"_s : 
 bool ArchivosModel::dentro(const WsFile &f) const
 {
     return f.inWorkspace && m_ws && m_ws->escritura().dentroDelRoot(f.path);
+}
+
+bool ArchivosModel::enlaceFuera(const WsFile &f) const
+{
+    // The listing's mark, or a link changed since: judged again when it is acted on.
+    return dentro(f) && (f.enlaceFuera || !m_ws->escritura().destinoDentro(f.path));
+}
+
+std::optional<QString> ArchivosModel::carpetaDelWorkspace(const QString &ruta) const
+{
+    if (!m_ws || !m_ws->disponible())
+        return std::nullopt;
+    if (ruta.isEmpty() || ruta == m_ws->root())
+        return QString();
+    if (!m_ws->escritura().destinoDentro(ruta))
+        return std::nullopt;
+    // A link to a folder inside shows the folder it leads to: the listing holds its
+    // entries under that path, never under the link's.
+    if (m_ws->plataforma() == plataformaActual() && QFileInfo(ruta).isSymLink()) {
+        const QString real = QFileInfo(ruta).canonicalFilePath();
+        const QString raiz = QFileInfo(m_ws->root()).canonicalFilePath();
+        const QStringList partes = ws_rutas::relativa(raiz, real, windows());
+        if (partes.isEmpty() || !QFileInfo(real).isDir())
+            return std::nullopt;
+        return m_ws->root() + u'/' + partes.join(u'/');
+    }
+    return ruta;
 }
 
 // --- search ---------------------------------------------------------------------------
@@ -113,8 +145,12 @@ QCoro::Task<> ArchivosModel::_buscar()
 
 void ArchivosModel::abrirCarpeta(const QString &ruta)
 {
+    // Navigation never leaves the workspace: the breadcrumb and "Nuevo" name this folder.
+    const std::optional<QString> carpeta = carpetaDelWorkspace(ruta);
+    if (!carpeta)
+        return;
     cancelarBusqueda();
-    m_carpeta = (m_ws && ruta == m_ws->root()) ? QString() : ruta;
+    m_carpeta = *carpeta;
     Q_EMIT carpetaChanged();
     m_resultados.reset();
     m_ocupado = false;
@@ -140,9 +176,8 @@ QVariantList ArchivosModel::migas() const
         QVariantMap{{u"nombre"_s, u"Moxel"_s}, {u"ruta"_s, QString()}, {u"ultima"_s, m_carpeta.isEmpty()}}};
     if (m_carpeta.isEmpty() || !m_ws)
         return lista;
-    const QString resto = m_carpeta.mid(m_ws->root().size() + 1);
     QString ruta = m_ws->root();
-    const QStringList partes = QString(resto).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
+    const QStringList partes = ws_rutas::relativa(ruta, m_carpeta, windows());
     for (qsizetype i = 0; i < partes.size(); ++i) {
         ruta += u'/' + partes.at(i);
         lista.append(
@@ -181,19 +216,28 @@ QString ArchivosModel::ayudaAlcance() const
 {
     if (m_alcance == WsScope::Maquina)
         return u"Buscando en tus carpetas. Lo que esté fuera del workspace, Moxel lo abre pero no lo toca."_s;
-    return u"Buscando solo en "_s + (m_ws ? m_ws->root() : QString());
+    return u"Buscando solo en "_s + (m_ws ? ws_rutas::nativa(m_ws->root(), windows()) : QString());
 }
 
 QString ArchivosModel::vacioTitulo() const
 {
+    if (!m_ws || !m_ws->listo())
+        return u"Preparando el workspace…"_s;
+    if (fallido())
+        return u"No se pudo preparar el workspace"_s;
     return buscando() ? u"Nada con ese nombre"_s : u"Todavía no hay nada acá"_s;
 }
 
 QString ArchivosModel::vacioTexto() const
 {
+    if (!m_ws || !m_ws->listo())
+        return {};
+    if (fallido())
+        return m_ws->error();
     if (buscando())
         return u"Prueba con otra palabra, o cambiá a \""_s + nombreEquipo() + u"\" para buscar fuera del workspace."_s;
-    return u"Crea algo con \"Nuevo\" o traé archivos de otras carpetas.\n"_s + (m_ws ? m_ws->root() : QString());
+    return u"Crea algo con \"Nuevo\" o traé archivos de otras carpetas.\n"_s
+        + (m_ws ? ws_rutas::nativa(m_ws->root(), windows()) : QString());
 }
 
 QString ArchivosModel::textoAbrirRaiz() const { return u"Abrir en "_s + gestor(); }
@@ -202,12 +246,14 @@ QString ArchivosModel::nombreEquipo() const { return u"Este equipo"_s; }
 
 QVariantList ArchivosModel::plantillas() const
 {
+    // Read once by the menu, perhaps before the workspace is set: then the machine's own platform.
+    const bool enWindows = m_ws ? windows() : plataformaActual() == Plataforma::Windows;
     QVariantList lista;
     for (const PlantillaDoc &p : kPlantillas()) {
         lista.append(QVariantMap{
             {u"id"_s, p.id},
             {u"nombre"_s, p.nombre},
-            {u"descripcion"_s, p.requiereModelo ? u"Requiere un modelo de imagen"_s : p.descripcion},
+            {u"descripcion"_s, p.requiereModelo ? u"Requiere un modelo de imagen"_s : descripcionEn(p, enWindows)},
             {u"icono"_s, p.icono},
             {u"color"_s, p.color},
             {u"requiereModelo"_s, p.requiereModelo},
@@ -227,6 +273,11 @@ void ArchivosModel::releer()
         const QList<WsFile> fuente = m_resultados ? *m_resultados : m_ws->contenidoDe(m_carpeta);
         for (const WsFile &f : fuente) {
             const bool adentro = dentro(f);
+            if (adentro && f.enlaceFuera) {
+                filas.append({f, kTipoEnlaceFuera, cuandoLegible(f.modified, ahora), u"—"_s, u"link"_s, QString(),
+                              colorDe(WsKind::Otro), adentro});
+                continue;
+            }
             filas.append({f, tipoDe(f), cuandoLegible(f.modified, ahora), f.isDir ? u"—"_s : tamanoLegible(f.size),
                           iconoDe(f.kind()), adentro ? QString() : carpetaCorta(f.path), colorDe(f.kind()), adentro});
         }
@@ -247,10 +298,16 @@ void ArchivosModel::tocar(int fila)
     const auto f = archivoDe(fila);
     if (!f)
         return;
-    if (f->isDir)
+    if (f->isDir && !enlaceFuera(*f) && carpetaDelWorkspace(f->path))
         abrirCarpeta(f->path);
     else
         tarea::lanzar(_accion(*f, u"abrir"_s));
+}
+
+void ArchivosModel::reintentar()
+{
+    if (fallido())
+        tarea::lanzar(m_ws->reintentar());
 }
 
 QVariantList ArchivosModel::menu(int fila) const
@@ -261,9 +318,14 @@ QVariantList ArchivosModel::menu(int fila) const
     const auto entrada = [](const QString &accion, const QString &texto, bool rojo = false, bool divisor = false) {
         return QVariantMap{{u"accion"_s, accion}, {u"texto"_s, texto}, {u"rojo"_s, rojo}, {u"divisor"_s, divisor}};
     };
-    QVariantList lista{entrada(u"abrir"_s, f->isDir ? u"Abrir en "_s + gestor() : u"Abrir"_s),
-                       entrada(u"revelar"_s, u"Mostrar en "_s + gestor()), entrada(u"copiarRuta"_s, u"Copiar ruta"_s)};
-    if (!f->isDir)
+    const bool enlace = enlaceFuera(*f);
+    QVariantList lista;
+    // A link leading out is never followed: only the link itself is shown, copied, renamed or trashed.
+    if (!enlace)
+        lista.append(entrada(u"abrir"_s, f->isDir ? u"Abrir en "_s + gestor() : u"Abrir"_s));
+    lista.append(entrada(u"revelar"_s, u"Mostrar en "_s + gestor()));
+    lista.append(entrada(u"copiarRuta"_s, u"Copiar ruta"_s));
+    if (!f->isDir && !enlace)
         lista.append(entrada(u"correo"_s, u"Enviar por correo"_s));
     if (dentro(*f)) {
         lista.append(entrada(u"renombrar"_s, u"Renombrar"_s, false, true));

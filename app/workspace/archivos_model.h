@@ -41,6 +41,10 @@ class ArchivosModel : public QObject
     Q_PROPERTY(QString vacioTitulo READ vacioTitulo NOTIFY vacioTituloChanged)
     Q_PROPERTY(QString vacioTexto READ vacioTexto NOTIFY vacioTextoChanged)
     Q_PROPERTY(QString textoAbrirRaiz READ textoAbrirRaiz NOTIFY textoAbrirRaizChanged)
+    // The workspace is listed and usable: "Nuevo" and "Traer" need it.
+    Q_PROPERTY(bool preparado READ preparado NOTIFY preparadoChanged)
+    // Preparing the workspace failed: the empty state offers "Reintentar".
+    Q_PROPERTY(bool fallido READ fallido NOTIFY fallidoChanged)
     Q_PROPERTY(QString nombreEquipo READ nombreEquipo CONSTANT)
     Q_PROPERTY(QVariantList plantillas READ plantillas CONSTANT)
     Q_PROPERTY(FilasArchivos *filas READ filas CONSTANT)
@@ -81,16 +85,22 @@ public:
     [[nodiscard]] QString vacioTitulo() const;
     [[nodiscard]] QString vacioTexto() const;
     [[nodiscard]] QString textoAbrirRaiz() const;
+    [[nodiscard]] bool preparado() const { return m_ws && m_ws->disponible(); }
+    [[nodiscard]] bool fallido() const { return m_ws && m_ws->listo() && !m_ws->error().isEmpty(); }
     [[nodiscard]] QString nombreEquipo() const;
     [[nodiscard]] QVariantList plantillas() const;
     [[nodiscard]] FilasArchivos *filas() { return &m_filas; }
     [[nodiscard]] DialogosVista *dialogos() { return &m_dialogos; }
 
-    // Opens a folder in the view ("" is the root); the search is cleared.
+    // Opens a folder in the view ("" is the root); the search is cleared. Only folders
+    // inside the workspace (links resolved) are shown here: anything else is ignored.
     Q_INVOKABLE void abrirCarpeta(const QString &ruta);
     Q_INVOKABLE void subir();
-    // A row tapped: folders open in the view, files with `abrir`.
+    // A row tapped: workspace folders open in the view, folders outside it in the
+    // file manager, files with `abrir`.
     Q_INVOKABLE void tocar(int fila);
+    // Prepares the workspace again after it failed.
+    Q_INVOKABLE void reintentar();
     // [{accion, texto, rojo, divisor}] for the row's "more" menu.
     [[nodiscard]] Q_INVOKABLE QVariantList menu(int fila) const;
     Q_INVOKABLE void accion(int fila, const QString &accion);
@@ -133,12 +143,18 @@ Q_SIGNALS:
     void vacioTituloChanged();
     void vacioTextoChanged();
     void textoAbrirRaizChanged();
+    void preparadoChanged();
+    void fallidoChanged();
     // The send-by-mail dialog for this file.
     void correoPedido(const QString &ruta);
 
 private:
     [[nodiscard]] bool windows() const;
     [[nodiscard]] bool dentro(const WsFile &f) const;
+    // A workspace entry that is a link leading out of it: shown, never followed.
+    [[nodiscard]] bool enlaceFuera(const WsFile &f) const;
+    // The folder `ruta` names as the view shows it, or none when it is not a workspace folder.
+    [[nodiscard]] std::optional<QString> carpetaDelWorkspace(const QString &ruta) const;
     [[nodiscard]] QString gestor() const;
     void cancelarBusqueda();
     void programarBusqueda();

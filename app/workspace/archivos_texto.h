@@ -8,6 +8,14 @@
 
 // How the files view and the dashboard card word and paint an entry.
 
+// The kind line of a workspace link that leads out of it.
+inline const QString kTipoEnlaceFuera = QStringLiteral("Enlace fuera del workspace");
+// "Nuevo" or "Traer" before the workspace is ready, or after preparing it failed.
+inline const QString kNoPreparado = QStringLiteral("El workspace todavía no está listo.");
+// What tapping such a link says instead of following it.
+inline const QString kEnlaceNoSeSigue =
+    QStringLiteral("Es un enlace que lleva fuera del workspace: Moxel no lo sigue.");
+
 // "—", "512 B", "2 KB", "1.5 MB", "3.2 GB".
 [[nodiscard]] QString tamanoLegible(qint64 bytes);
 // "Hoy, 09:05", "Ayer, 18:30", "Hace 3 días", "7 mar" or "7 mar 2024". A time after

@@ -1,5 +1,7 @@
 #include "workspace/doc_templates.h"
 
+#include "platform/comando.h"
+
 #include <QCoroFuture>
 
 using namespace Qt::Literals::StringLiterals;
@@ -135,10 +137,11 @@ QList<PlantillaDoc> armar()
                   [](QString t, QDateTime) { return deTexto(u"# "_s + t + u"\n\n"_s); }));
     p.append(nota("txt", u"Texto plano"_s, u"Un .txt, nada más"_s, "text_snippet", "#F5A623", "txt", u"Notas"_s,
                   [](QString t, QDateTime) { return deTexto(t + u"\n\n"_s); }));
-    p.append(oficina("docx", u"Documento de Word"_s, u"Se abre en Word o Pages"_s, "description", "#4FC3F7", word));
-    p.append(oficina("xlsx", u"Hoja de cálculo"_s, u"Se abre en Excel o Numbers"_s, "table_chart", "#3DB87A", hoja));
-    p.append(
-        oficina("pptx", u"Presentación"_s, u"Se abre en PowerPoint o Keynote"_s, "slideshow", "#F5A623", presentacion));
+    p.append(oficina("docx", u"Documento de Word"_s, QString(), "description", "#4FC3F7", word));
+    p.append(oficina("xlsx", u"Hoja de cálculo"_s, QString(), "table_chart", "#3DB87A", hoja));
+    p.append(oficina("pptx", u"Presentación"_s, QString(), "slideshow", "#F5A623", presentacion));
+    for (PlantillaDoc &t : p)
+        t.descripcion = descripcionEn(t, plataformaActual() == Plataforma::Windows);
     p.append(oficina("pdf", u"PDF"_s, u"Documento listo para compartir"_s, "picture_as_pdf", "#EF5350", pdf));
     PlantillaDoc csv = oficina("csv", u"CSV"_s, u"Tabla en texto plano"_s, "dataset", "#3DB87A", tabla);
     csv.edicion = EdicionDoc::enLaApp;
@@ -149,6 +152,21 @@ QList<PlantillaDoc> armar()
 }
 
 } // namespace
+
+QString descripcionEn(const PlantillaDoc &p, bool windows)
+{
+    // LibreOffice is there on both; Microsoft Office only on Windows.
+    const auto programas = [windows](const QString &office, const QString &libre) {
+        return u"Se abre en "_s + (windows ? office + u" o "_s : QString()) + u"LibreOffice "_s + libre;
+    };
+    if (p.id == u"docx")
+        return programas(u"Word"_s, u"Writer"_s);
+    if (p.id == u"xlsx")
+        return programas(u"Excel"_s, u"Calc"_s);
+    if (p.id == u"pptx")
+        return programas(u"PowerPoint"_s, u"Impress"_s);
+    return p.descripcion;
+}
 
 const QList<PlantillaDoc> &kPlantillas()
 {

@@ -57,7 +57,11 @@ inline const QString kSinGenerador = QStringLiteral("La imagen la genera el mode
 
 } // namespace doc_templates
 
-// The templates in menu order.
+// The templates in menu order. The office templates' descriptions name the programs of
+// the platform the app was built for (`descripcionEn`).
 [[nodiscard]] const QList<PlantillaDoc> &kPlantillas();
+// A template's description on Windows (`windows`) or Linux: the office documents name
+// the programs that open them there ("Se abre en Word o LibreOffice Writer", …).
+[[nodiscard]] QString descripcionEn(const PlantillaDoc &p, bool windows);
 // The template with `id`, or null.
 [[nodiscard]] const PlantillaDoc *plantillaPorId(const QString &id);

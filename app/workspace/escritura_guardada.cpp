@@ -18,7 +18,7 @@ namespace {
 
 bool esVerdadero(const std::optional<QVariant> &v) { return v && v->typeId() == QMetaType::Bool && v->toBool(); }
 
-QVariantMap argsTrash(const QString &ruta) { return {{u"path"_s, ruta}}; }
+QVariantMap argsTrash(const QString &ruta, bool windows) { return {{u"path"_s, ws_rutas::nativa(ruta, windows)}}; }
 QVariantMap argsElegir() { return {{u"multiple"_s, true}}; }
 
 std::filesystem::path nativa(const QString &ruta) { return std::filesystem::path(ruta.toStdU16String()); }
@@ -52,11 +52,30 @@ bool EscrituraGuardada::dentroDelRoot(const QString &ruta) const
     return ws_rutas::dentroDe(raiz, ws_rutas::conCarpetasReales(absoluta), windows());
 }
 
+bool EscrituraGuardada::destinoDentro(const QString &ruta) const
+{
+    if (!dentroDelRoot(ruta))
+        return false;
+    if (_carpeta.plataforma() != plataformaActual())
+        return true;
+    const QFileInfo info(ruta);
+    if (!info.isSymLink())
+        return true;
+    const QString real = info.canonicalFilePath();
+    return !real.isEmpty() && dentroDelRoot(real);
+}
+
+QString EscrituraGuardada::soloDentro(const QString &verbo) const
+{
+    return u"Moxel solo puede "_s + verbo + u" dentro de su workspace ("_s + ws_rutas::nativa(root(), windows())
+        + u")."_s;
+}
+
 std::optional<QString> EscrituraGuardada::rechazo(const QString &verbo, const QString &ruta) const
 {
     if (dentroDelRoot(ruta))
         return std::nullopt;
-    return u"Moxel solo puede "_s + verbo + u" dentro de su workspace ("_s + root() + u")."_s;
+    return soloDentro(verbo);
 }
 
 QString EscrituraGuardada::rutaPara(const QString &nombre, const QString &subcarpeta) const
@@ -77,13 +96,10 @@ QCoro::Task<WsRes<QString>> EscrituraGuardada::escribirBytes(QString ruta, QByte
 
 QCoro::Task<WsRes<QString>> EscrituraGuardada::escribir(QString ruta, QByteArray contenido)
 {
-    auto no = rechazo(u"escribir"_s, ruta);
-    const QFileInfo info(ruta);
     // Writing through a link lands on its target, so the target must be inside too.
-    if (!no && info.isSymLink() && !dentroDelRoot(info.symLinkTarget()))
-        no = rechazo(u"escribir"_s, info.symLinkTarget());
-    if (no)
-        co_return WsRes<QString>::fallo(*no);
+    if (!destinoDentro(ruta))
+        co_return WsRes<QString>::fallo(soloDentro(u"escribir"_s));
+    const QFileInfo info(ruta);
     if (!QDir().mkpath(info.absolutePath()))
         co_return WsRes<QString>::fallo(u"No se pudo crear la carpeta "_s + info.absolutePath());
     QSaveFile archivo(ruta);
@@ -128,7 +144,7 @@ QCoro::Task<WsRes<QString>> EscrituraGuardada::borrar(QString ruta)
         co_return WsRes<QString>::fallo(*no);
     // Never removed directly: the user can always get it back from the bin.
     QPointer<EscrituraGuardada> yo(this);
-    const auto enPapelera = co_await _carpeta.canal().invocar(u"trash"_s, argsTrash(ruta));
+    const auto enPapelera = co_await _carpeta.canal().invocar(u"trash"_s, argsTrash(ruta, windows()));
     if (!esVerdadero(enPapelera))
         co_return WsRes<QString>::fallo(u"No se pudo mover a la Papelera: "_s + ruta);
     if (yo)

@@ -36,8 +36,14 @@ class EscrituraGuardada : public QObject
 public:
     EscrituraGuardada(WorkspaceService &carpeta, Reloj &reloj);
 
-    // The path guard: strictly below the root, in canonical form.
+    // The path guard: strictly below the root, in canonical form. The entry itself is
+    // judged (its folders' links resolved, not its own): renaming or trashing a link
+    // acts on the link.
     [[nodiscard]] bool dentroDelRoot(const QString &ruta) const;
+    // The guard for what reaches a file's content (reading into the editor, writing,
+    // attaching): the entry is inside and so is its target, every link of a chain
+    // followed. A broken link is not inside: a write through it would create its target.
+    [[nodiscard]] bool destinoDentro(const QString &ruta) const;
     // A free path for `nombre` in the root or one of its sub-folders (duplicate naming).
     [[nodiscard]] QString rutaPara(const QString &nombre, const QString &subcarpeta) const;
     QCoro::Task<WsRes<QString>> escribirTexto(QString ruta, QString texto);
@@ -55,6 +61,8 @@ public:
 private:
     [[nodiscard]] QString root() const;
     [[nodiscard]] bool windows() const;
+    // "Moxel solo puede <verbo> dentro de su workspace (<root>)."
+    [[nodiscard]] QString soloDentro(const QString &verbo) const;
     [[nodiscard]] std::optional<QString> rechazo(const QString &verbo, const QString &ruta) const;
     QCoro::Task<WsRes<QString>> escribir(QString ruta, QByteArray contenido);
 

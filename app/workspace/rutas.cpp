@@ -128,6 +128,14 @@ QString conCarpetasReales(const QString &ruta)
     return limpia;
 }
 
+QString nativa(const QString &ruta, bool windows)
+{
+    if (!windows)
+        return ruta;
+    QString r = ruta;
+    return r.replace(u'/', u'\\');
+}
+
 NombrePartido partirNombre(const QString &ruta)
 {
     const qsizetype corte = std::max(ruta.lastIndexOf(u'/'), ruta.lastIndexOf(u'\\'));

@@ -39,6 +39,12 @@ struct RutaPartida
 // operations act on the entry itself. Only for paths of the machine the app runs on.
 [[nodiscard]] QString conCarpetasReales(const QString &ruta);
 
+// `ruta` as the user's system writes it, for the native channel and for anything shown
+// or copied: on Windows every "/" becomes a backslash (drive letters, server shares and names
+// with spaces keep the rest as it is); on Linux it is unchanged, since a backslash is
+// an ordinary character in a name there.
+[[nodiscard]] QString nativa(const QString &ruta, bool windows);
+
 // Folder, base name and extension (with its dot) of a file path; a name that only
 // starts with a dot has no extension.
 struct NombrePartido

@@ -5,6 +5,7 @@
 #include "utils/en_hilo.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
+#include "workspace/rutas.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,11 @@ namespace {
 
 bool esVerdadero(const std::optional<QVariant> &v) { return v && v->typeId() == QMetaType::Bool && v->toBool(); }
 
-QVariantMap conRuta(const QString &ruta) { return {{u"path"_s, ruta}}; }
+// The host's shell calls want the system's own separators; the app keeps "/" inside.
+QVariantMap conRuta(const QString &ruta, Plataforma p)
+{
+    return {{u"path"_s, ws_rutas::nativa(ruta, p == Plataforma::Windows)}};
+}
 
 } // namespace
 
@@ -100,7 +105,7 @@ QCoro::Task<> WorkspaceService::aplicarIcono()
     if (_prefs && _prefs->value(u"workspaceIcono"_s).toBool())
         co_return;
     QPointer<WorkspaceService> yo(this);
-    const auto r = co_await _canal.invocar(u"setFolderIcon"_s, conRuta(_root));
+    const auto r = co_await _canal.invocar(u"setFolderIcon"_s, conRuta(_root, _plataforma));
     // Anything but a plain true leaves the preference unset, so the next start retries.
     if (yo && esVerdadero(r) && _prefs)
         _prefs->setValue(u"workspaceIcono"_s, true);
@@ -125,6 +130,16 @@ QCoro::Task<> WorkspaceService::init()
     avisar();
 }
 
+QCoro::Task<> WorkspaceService::reintentar()
+{
+    if (!_listo || !_error)
+        co_return;
+    _error.reset();
+    _listo = false;
+    avisar();
+    co_await init();
+}
+
 void WorkspaceService::dispose()
 {
     _reloj.cancelar(_refresco);
@@ -135,7 +150,7 @@ void WorkspaceService::dispose()
 
 QCoro::Task<bool> WorkspaceService::abrirRuta(QString ruta) const
 {
-    const auto r = co_await _canal.invocar(u"openPath"_s, conRuta(ruta));
+    const auto r = co_await _canal.invocar(u"openPath"_s, conRuta(ruta, _plataforma));
     co_return esVerdadero(r);
 }
 
@@ -146,7 +161,7 @@ void WorkspaceService::abrir(const QString &ruta) const
 
 QCoro::Task<std::optional<bool>> WorkspaceService::revelar(QString ruta) const
 {
-    const auto r = co_await _canal.invocar(u"reveal"_s, conRuta(ruta));
+    const auto r = co_await _canal.invocar(u"reveal"_s, conRuta(ruta, _plataforma));
     if (!r)
         co_return std::nullopt;
     co_return esVerdadero(r);
@@ -154,7 +169,7 @@ QCoro::Task<std::optional<bool>> WorkspaceService::revelar(QString ruta) const
 
 QCoro::Task<QString> WorkspaceService::anclar() const
 {
-    const auto r = co_await _canal.invocar(u"addToSidebar"_s, conRuta(_root));
+    const auto r = co_await _canal.invocar(u"addToSidebar"_s, conRuta(_root, _plataforma));
     co_return r && r->typeId() == QMetaType::QString ? r->toString() : u"error"_s;
 }
 
@@ -211,7 +226,8 @@ QList<WsFile> WorkspaceService::recientes() const
     for (const WsFile &f : _archivos) {
         if (r.size() == 3)
             break;
-        if (!f.isDir)
+        // A link leading out is not the user's work here, and opening it would follow it.
+        if (!f.isDir && !f.enlaceFuera)
             r << f;
     }
     return r;

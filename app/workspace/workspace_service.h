@@ -61,6 +61,8 @@ public:
     // Chooses the root, creates the structure, applies the icon once, lists, watches.
     QCoro::Task<> init();
     QCoro::Task<> refrescar();
+    // After a failed `init`, tries again from the start (the folder may be there now).
+    QCoro::Task<> reintentar();
     void dispose();
 
     // Writes, renames, deletes and imports, strictly inside the folder.

@@ -45,6 +45,7 @@ struct WsFile
     Q_PROPERTY(qint64 size MEMBER size)
     Q_PROPERTY(QDateTime modified MEMBER modified)
     Q_PROPERTY(bool inWorkspace MEMBER inWorkspace)
+    Q_PROPERTY(bool enlaceFuera MEMBER enlaceFuera)
     Q_PROPERTY(QString name READ name)
     Q_PROPERTY(QString ext READ ext)
     Q_PROPERTY(ws::WsKind kind READ kind)
@@ -56,6 +57,9 @@ public:
     qint64 size = 0; // 0 for folders
     QDateTime modified;
     bool inWorkspace = false;
+    // A link inside the workspace whose target lies outside it (or is gone): listed as a
+    // link and never followed, so its target's kind and size are not shown.
+    bool enlaceFuera = false;
 
     // The last component of `path`, whichever slash separates it.
     [[nodiscard]] QString name() const;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace win {
 
@@ -58,13 +59,24 @@ const std::array<Metodo, 14> kMetodos{{
 
 } // namespace
 
+std::string barrasNativas(std::string ruta)
+{
+    for (char &c : ruta) {
+        if (c == '/')
+            c = '\\';
+    }
+    return ruta;
+}
+
 std::optional<Valor> invocar(const std::string &metodo, const canal::Args &args)
 {
     for (const auto &m : kMetodos) {
         if (m.nombre != metodo)
             continue;
         try {
-            return m.correr(canal::leerArgumentos(args));
+            Argumentos a = canal::leerArgumentos(args);
+            a.path = barrasNativas(std::move(a.path));
+            return m.correr(a);
         } catch (...) {
             return m.negativo();
         }

@@ -13,6 +13,12 @@ namespace win {
 // toolkit's "not implemented"); a Windows failure is the method's own negative answer
 // (false, "error", an empty list), never an exception. Runs synchronously on the
 // calling thread, which for the host is the window's thread.
+// A "path" argument may come with "/" (the form Qt and the app use): Windows shell calls
+// want backslashes, so every path is made native here before any method sees it.
 [[nodiscard]] std::optional<canal::Valor> invocar(const std::string &metodo, const canal::Args &args);
+
+// `ruta` with every "/" turned into a backslash: C:/a b/c becomes C:\a b\c, and
+// //srv/x becomes \\srv\x.
+[[nodiscard]] std::string barrasNativas(std::string ruta);
 
 } // namespace win

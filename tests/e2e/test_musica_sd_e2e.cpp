@@ -3,9 +3,9 @@
 #include "music/musica_sd_service.h"
 
 #include "entorno_prueba.h"
+#include "musica/tarjeta_musica.h"
 #include "reloj_falso.h"
 #include "servicio_prueba.h"
-#include "tarjeta_musica.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "almacen.h"
-#include "servidor.h"
+#include "almacen/almacen.h"
+#include "http/servidor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

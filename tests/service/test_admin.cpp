@@ -1,4 +1,4 @@
-#include "admin.h"
+#include "ordenes/admin.h"
 #include "servicio_prueba.h"
 
 #include <QFile>

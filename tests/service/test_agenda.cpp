@@ -1,5 +1,5 @@
-#include "agenda.h"
-#include "recomendaciones.h"
+#include "agenda/agenda.h"
+#include "agenda/recomendaciones.h"
 #include "servicio_prueba.h"
 
 #include "planner/fechas.h"
@@ -130,6 +130,25 @@ private slots:
                  QJsonValue("id"));
     }
 
+    void idPropioCreaUnaSolaVez()
+    {
+        QJsonObject cuerpo = valido();
+        cuerpo.insert("id", "pc-0123abcd");
+        const Recibido primero = post(QStringLiteral("reminders"), cuerpo, m_s->tokenAna);
+        QCOMPARE(primero.estado, 200);
+        QCOMPARE(primero.cuerpo.value("id").toString(), QStringLiteral("pc-0123abcd"));
+        // The same request again, as after an answer lost to a time-out: nothing new.
+        const Recibido segundo = post(QStringLiteral("reminders"), cuerpo, m_s->tokenAna);
+        QCOMPARE(segundo.estado, 200);
+        QCOMPARE(segundo.cuerpo.value("id").toString(), QStringLiteral("pc-0123abcd"));
+        QCOMPARE(recordatorios().size(), 11);
+        // The id is the robot's own: another robot may use the same one.
+        QJsonObject deBea = cuerpo;
+        deBea.insert("device", kBea);
+        QCOMPARE(post(QStringLiteral("reminders"), deBea, m_s->tokenBea).estado, 200);
+        QCOMPARE(recordatorios().size(), 11);
+    }
+
     void borrarElegidoQuitaElRecordatorio()
     {
         const Recibido r =
@@ -161,6 +180,10 @@ private slots:
         QTest::newRow("at_s texto") << "at_s" << QJsonValue("0") << "at_s";
         QTest::newRow("at_s enorme") << "at_s" << QJsonValue(1e300) << "at_s";
         QTest::newRow("at_s negativo") << "at_s" << QJsonValue(-1) << "at_s";
+        QTest::newRow("id vacío") << "id" << QJsonValue("") << "id";
+        QTest::newRow("id con espacio") << "id" << QJsonValue("pc x") << "id";
+        QTest::newRow("id largo") << "id" << QJsonValue(QString(65, 'x')) << "id";
+        QTest::newRow("id número") << "id" << QJsonValue(7) << "id";
     }
     void validacion()
     {

@@ -1,4 +1,4 @@
-#include "correo_reglas.h"
+#include "correo/correo_reglas.h"
 
 #include <QTest>
 

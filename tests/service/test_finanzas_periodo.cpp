@@ -1,4 +1,4 @@
-#include "finanzas_calculo.h"
+#include "finanzas/finanzas_calculo.h"
 
 #include <QTest>
 

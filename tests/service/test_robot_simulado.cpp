@@ -1,5 +1,5 @@
 #include "robot/device_status.h"
-#include "robot_simulado.h"
+#include "robots/robot_simulado.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "almacen.h"
-#include "servidor.h"
+#include "almacen/almacen.h"
+#include "http/servidor.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
-#include "almacen.h"
-#include "reglas.h"
-#include "vinculacion.h"
+#include "almacen/almacen.h"
+#include "vinculo/reglas.h"
+#include "vinculo/vinculacion.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -111,14 +111,85 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(editor, "responder", Q_ARG(bool, false));
         QTRY_VERIFY(!editor->property("visible").toBool());
 
-        // "Enviar por correo" opens the dialog for that file; on Linux it says why it
-        // cannot send.
+        // "Enviar por correo" opens the dialog for that file; on Linux it only prepares a
+        // draft in the desktop's mail program, and says so when there is none.
         Q_EMIT modelo->correoPedido(ws.root() + u"/Documentos/Informe.pdf"_s);
         QTRY_VERIFY(hijo("enviarCorreo") && hijo("enviarCorreo")->property("visible").toBool());
         auto *correo = hijo("enviarCorreo")->property("modelo").value<QObject *>();
         QCOMPARE(correo->property("archivo").toString(), u"Informe.pdf · 2 KB"_s);
-        QTRY_VERIFY(correo->property("error").toString().contains(u"solo funciona en Windows"_s));
+        // Each field has its name above it, and the file line the icon of its kind.
+        QCOMPARE(correo->property("icono").toString(), u"picture_as_pdf"_s);
+        auto *dialogoCorreo =
+            qobject_cast<QQuickItem *>(hijo("enviarCorreo")->property("contentItem").value<QObject *>());
+        const QStringList rotulos = textos(dialogoCorreo);
+        for (const QString &r : {u"Para"_s, u"Asunto"_s, u"Mensaje"_s})
+            QVERIFY2(rotulos.contains(r), qPrintable(r + u" en "_s + rotulos.join(u" | "_s)));
+        QCOMPARE(hijo("enviarCorreo")->property("title").toString(), u"Enviar por correo"_s);
+        QTRY_COMPARE(correo->property("error").toString(), MailNoDisponible::sinProgramaDeCorreo().mensaje);
         QVERIFY(!correo->property("puedeEnviar").toBool());
+        auto *contenido = hijo("enviarCorreo")->property("contentItem").value<QQuickItem *>();
+        QVERIFY(contenido);
+        QVERIFY(textos(contenido).contains(u"Preparar borrador"_s));
+        QVERIFY(!textos(contenido).contains(u"Enviar ahora"_s));
+    }
+
+    // While the workspace is prepared and after it failed, the view says so and offers
+    // to try again; "Nuevo" waits. With MOXEL_CAPTURA_DIR set, each state is saved there.
+    void estadosDelWorkspace()
+    {
+        EntornoPrueba entorno;
+        QSettings prefs(entorno.ruta(u"p.ini"_s), QSettings::IniFormat);
+        const QString bloqueo = entorno.ruta(u"bloqueo"_s);
+        archivos_prueba::escribirArchivo(bloqueo, "no es una carpeta");
+        prefs.setValue(u"workspaceRoot"_s, bloqueo + u"/Moxel"_s);
+        CanalFalso canal;
+        RunnerFalso runner;
+        RelojFalso reloj;
+        WorkspaceService ws(&prefs, canal, runner, reloj);
+        ws.setPlataforma(Plataforma::Linux);
+        MailService mail(runner, Plataforma::Linux);
+        MoxelServicios servicios{};
+        servicios.workspace = &ws;
+        servicios.mail = &mail;
+        Servicios registro(servicios, &prefs);
+        Servicios::publicar(&registro);
+        MoxelController controller(nullptr, &prefs, reloj);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        QQmlComponent componente(&engine, QUrl(u"qrc:/qt/qml/Moxel/workspace/ArchivosView.qml"_s));
+        QQuickWindow ventana;
+        ventana.resize(1100, 720);
+        std::unique_ptr<QObject> vista(
+            componente.createWithInitialProperties({{u"controller"_s, QVariant::fromValue(&controller)}}));
+        QVERIFY2(vista, qPrintable(componente.errorString()));
+        auto *item = qobject_cast<QQuickItem *>(vista.get());
+        item->setParentItem(ventana.contentItem());
+        item->setSize(ventana.size());
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const QString capturas = qEnvironmentVariable("MOXEL_CAPTURA_DIR");
+        const auto capturar = [&](const QString &nombre) {
+            if (!capturas.isEmpty())
+                QVERIFY(ventana.grabWindow().save(capturas + u"/archivos-"_s + nombre + u".png"_s));
+        };
+        const auto reintentar = [&] { return vista->findChild<QQuickItem *>(u"archivosReintentar"_s); };
+
+        QTRY_VERIFY(textos(item).contains(u"Preparando el workspace…"_s));
+        QVERIFY(!textos(item).contains(u"Todavía no hay nada acá"_s));
+        QVERIFY(!reintentar()->isVisible());
+        capturar(u"preparando"_s);
+
+        QCoro::waitFor(ws.init());
+        QTRY_VERIFY(textos(item).contains(u"No se pudo preparar el workspace"_s));
+        QVERIFY(textos(item).contains(u"No se pudo crear la carpeta "_s + bloqueo + u"/Moxel"_s));
+        QVERIFY(reintentar()->isVisible());
+        capturar(u"fallo"_s);
+
+        QVERIFY(QFile::remove(bloqueo));
+        QMetaObject::invokeMethod(reintentar(), "clicked");
+        QTRY_VERIFY(ws.disponible());
+        QTRY_VERIFY(textos(item).contains(u"Léeme.md"_s));
+        QVERIFY(!reintentar()->isVisible());
     }
 };
 

@@ -150,6 +150,15 @@ private Q_SLOTS:
         QVERIFY(t.contains(u"Terminados esta semana"_s));
         QVERIFY(t.contains(u"Fotos del paseo"_s));
         QVERIFY(t.filter(u" de 3"_s).size() == 1);
+        // Side by side from 1100 px of window, as a 1280 px laptop has: the section
+        // itself is narrower by the sidebar.
+        QObject *tarjetas = ventana->findChild<QObject *>(u"tarjetasCorreo"_s);
+        QVERIFY(tarjetas);
+        QCOMPARE(ventana->width(), 1280);
+        QCOMPARE(tarjetas->property("columns").toInt(), 2);
+        ventana->setWidth(1000);
+        QTRY_COMPARE(tarjetas->property("columns").toInt(), 1);
+        ventana->setWidth(1280);
 
         QMetaObject::invokeMethod(dialogo, "editar", Q_ARG(int, idAviso("factura de la luz")),
                                   Q_ARG(QString, u"asunto"_s), Q_ARG(QString, u"factura de la luz"_s));

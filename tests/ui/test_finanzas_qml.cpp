@@ -7,6 +7,7 @@
 #include "robot/moxel_controller.h"
 
 #include "ana_vinculada.h"
+#include "servidor_falso.h"
 
 #include <QProcess>
 #include <QQmlComponent>
@@ -251,6 +252,77 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialogo->property("visible").toBool());
         QTRY_VERIFY(textosDe("resumenCard").contains(u"$1.234.000"_s));
         QCOMPARE(periodo("mes").presupuesto, 1234000);
+    }
+
+    // The amount takes the focus at every opening, new or edited; "Borrar" and its
+    // confirmation are red with the trash icon; the chosen category's chip shows its icon.
+    void hojaEnfocaYBorrarEsRojo()
+    {
+        mostrar();
+        QTRY_VERIFY_WITH_TIMEOUT(modelo()->hayDatos(), 10000);
+        const FinPeriodo hoy = periodo("dia");
+        QVERIFY(!hoy.movs.isEmpty());
+        QObject *hoja = hallar("movSheet");
+        auto *monto = _ventana->findChild<QQuickItem *>(u"montoSheet"_s);
+        auto *lista = _ventana->findChild<QQuickItem *>(u"listaFinanzas"_s);
+        for (int vez = 0; vez < 3; ++vez) {
+            lista->forceActiveFocus();
+            QVERIFY(!monto->hasActiveFocus());
+            if (vez < 2)
+                pulsar(hallar("anotar"));
+            else
+                modelo()->abrirSheet(hoy.movs.first().id);
+            QTRY_VERIFY(hoja->property("opened").toBool());
+            QTRY_VERIFY2(monto->hasActiveFocus(), qPrintable(QString::number(vez)));
+            if (vez < 2) {
+                modelo()->sheet()->cerrar();
+                QTRY_VERIFY(!hoja->property("visible").toBool());
+            }
+        }
+        auto *borrar = _ventana->findChild<QQuickItem *>(u"borrarSheet"_s);
+        QVERIFY(borrar && borrar->isVisible());
+        QVERIFY(borrar->inherits("QQuickButton"));
+        QCOMPARE(borrar->property("icono").toString(), u"delete"_s);
+        pulsar(borrar);
+        QObject *confirmar = hallar("confirmarBorrarMov");
+        QTRY_VERIFY(confirmar->property("opened").toBool());
+        QCOMPARE(confirmar->property("peligro").toBool(), true);
+        QCOMPARE(confirmar->property("title").toString(),
+                 hoy.movs.first().tipo == u"ingreso"_s ? u"Borrar ingreso"_s : u"Borrar gasto"_s);
+        auto *fondo = confirmar->property("background").value<QQuickItem *>();
+        QCOMPARE(fondo->property("color").value<QColor>(), QColor(u"#14110C"_s));
+        auto *si = _ventana->findChild<QQuickItem *>(u"confirmarBorrarSheet"_s);
+        QVERIFY(si && si->property("relleno").toBool());
+        QMetaObject::invokeMethod(confirmar, "close");
+        modelo()->sheet()->cerrar();
+        QTRY_VERIFY(!hoja->property("visible").toBool());
+
+        modelo()->elegirCategoria(u"comida"_s);
+        auto *chip = _ventana->findChild<QQuickItem *>(u"chipCategoria"_s);
+        QTRY_VERIFY(chip && chip->isVisible());
+        QQuickItem *icono = nullptr;
+        for (QQuickItem *i : chip->findChildren<QQuickItem *>(u"iconoPill"_s))
+            icono = i;
+        QVERIFY(icono && icono->isVisible());
+        QCOMPARE(icono->property("nombre").toString(), modelo()->cats().value(u"catSelIcono"_s).toString());
+        QVERIFY(!icono->property("nombre").toString().isEmpty());
+        QCOMPARE(hallar("anotar")->property("icono").toString(), u"add"_s);
+        QCOMPARE(hallar("anotar")->property("text").toString(), u"Anotar"_s);
+    }
+
+    // A description is shown as written: a tag in it is not markup, and an image it
+    // names is never fetched.
+    void descripcionConEtiquetas()
+    {
+        ServidorFalso espia;
+        const QString descripcion = u"<img src=\"%1/espia.png\">Almuerzo"_s.arg(espia.base());
+        anotarDesdeOtroLado(descripcion);
+        mostrar();
+        QTRY_VERIFY_WITH_TIMEOUT(modelo()->hayDatos(), 10000);
+        QTRY_VERIFY2(textosDe("movimientos").contains(descripcion), qPrintable(textosDe("movimientos").join(u" | "_s)));
+        ventana()->grabWindow();
+        QTest::qWait(300);
+        QVERIFY2(espia.pedidos.isEmpty(), espia.pedidos.isEmpty() ? "" : espia.pedidos.first().ruta.constData());
     }
 
     // Today can be picked in any zone (the test also runs east of Greenwich), and the day

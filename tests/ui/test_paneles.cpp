@@ -138,6 +138,21 @@ private Q_SLOTS:
         QVERIFY(!buscar("botonBorrar")->isEnabled());
     }
 
+    // A title and options from the service are shown as written: their tags are not
+    // markup, and an image they name is never fetched.
+    void borrarConEtiquetas()
+    {
+        ServidorFalso espia;
+        const QString titulo = u"<img src=\"%1/titulo.png\">¿Cuál borro?"_s.arg(espia.base());
+        const QString opcion = u"<img src=\"%1/opcion.png\"><b>Café</b>"_s.arg(espia.base());
+        _panel->mostrarBorrar(titulo, {{u"fin-1"_s, u"fin"_s, opcion, u"Ayer"_s}});
+        QTRY_VERIFY(buscar("panelBorrar"));
+        verTextos("panelBorrar", {titulo, opcion});
+        _ventana->grabWindow();
+        QTest::qWait(300);
+        QVERIFY2(espia.pedidos.isEmpty(), espia.pedidos.isEmpty() ? "" : espia.pedidos.first().ruta.constData());
+    }
+
     void confirmarYOrdenar()
     {
         crear(_entorno->ruta(u"Documents/Proyectos/plano.pdf"_s));

@@ -91,6 +91,31 @@ private Q_SLOTS:
         QVERIFY(textos(buscar(engine, "pantallaConectando")).contains(QStringLiteral("Conectando…")));
         QCOMPARE(Vinculo::i().cabecera(), QStringLiteral("tok-ui"));
     }
+
+    // Started minimised with a tray: the window is made hidden and never shown, so
+    // nothing flashes at login.
+    void arranqueOculto()
+    {
+        EntornoPrueba entorno;
+        arranque::Armado armado;
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        bool mostrada = false;
+        QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &engine, [&](QObject *o) {
+            if (auto *w = qobject_cast<QWindow *>(o)) {
+                mostrada = mostrada || w->isVisible();
+                QObject::connect(w, &QWindow::visibleChanged, w, [&](bool v) { mostrada = mostrada || v; });
+            }
+        });
+        QVERIFY(arranque::iniciar(armado, engine, {QStringLiteral("moxel_app"), QStringLiteral("--minimizado")},
+                                  nullptr, true));
+        auto *ventana = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        QVERIFY(ventana);
+        QCoreApplication::processEvents();
+        QVERIFY(!ventana->isVisible());
+        QVERIFY(!mostrada);
+        QVERIFY(!ventana->isExposed());
+    }
 };
 
 QTEST_MAIN(TestPantallas)

@@ -174,13 +174,13 @@ private Q_SLOTS:
                 .arg(ms(1, 13))
                 .toUtf8();
         QJsonArray recos;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 12; ++i)
             recos.append(QJsonObject{{u"id"_s, i},
                                      {u"tipo"_s, u"libre"_s},
                                      {u"etiqueta"_s, u"Tiempo libre"_s},
                                      {u"texto"_s, u"Tienes libre hasta las 10:00, cuando toca «Reunión»."_s},
                                      {u"vence_s"_s, ms(10, 0) / 1000}});
-        const QByteArray cuerpoRecos = QJsonDocument(QJsonObject{{u"recos"_s, recos}}).toJson();
+        QByteArray cuerpoRecos = QJsonDocument(QJsonObject{{u"recos"_s, recos}}).toJson();
         servidor.responder = [&](const ServidorFalso::Pedido &p) {
             const QByteArray ruta = p.ruta.split('?').first();
             if (ruta == "/reminders")
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QQmlApplicationEngine engine;
         auto ventana = abrir(engine, controller);
         QVERIFY(ventana);
-        QTRY_COMPARE(controller.recos().size(), 6);
+        QTRY_COMPARE(controller.recos().size(), 12);
         QTRY_COMPARE(controller.eventos().size(), 2);
         QTRY_COMPARE(controller.reminders().size(), 2);
 
@@ -227,30 +227,50 @@ private Q_SLOTS:
         QQuickItem *tarjetas = llamado(ventana.get(), u"recomendaciones"_s);
         QQuickItem *mas = llamado(ventana.get(), u"masAbajo"_s);
         QVERIFY(tarjetas && mas);
+        // Counted from the model: every card after the last one whose top edge is above
+        // the list's bottom edge less 30 px, whether the list has made it yet or not.
         const auto debajo = [&] {
-            int n = 0;
-            for (int i = 0; i < 6; ++i) {
+            const int n = tarjetas->property("count").toInt();
+            const qreal linea = tarjetas->property("contentY").toReal() + tarjetas->height() - 30;
+            int ultimaArriba = -1;
+            for (int i = 0; i < n; ++i) {
                 QQuickItem *tarjeta = nullptr;
                 QMetaObject::invokeMethod(tarjetas, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, tarjeta), Q_ARG(int, i));
-                n += tarjeta && tarjeta->y() - tarjetas->property("contentY").toReal() > tarjetas->height() - 30;
+                if (tarjeta && tarjeta->y() <= linea)
+                    ultimaArriba = i;
             }
-            return n;
+            return n - 1 - ultimaArriba;
         };
-        QTRY_VERIFY(debajo() >= 2);
-        QVERIFY(mas->isVisible());
-        QCOMPARE(mas->property("text").toString(), u"y %1 más ↓"_s.arg(debajo()));
+        // As they arrive, before any scroll: most of the twelve lie below.
+        QTRY_COMPARE(tarjetas->property("count").toInt(), 12);
+        QTRY_VERIFY(mas->isVisible());
+        QVERIFY(debajo() >= 6);
+        QTRY_COMPARE(mas->property("text").toString(), u"y %1 más ↓"_s.arg(debajo()));
         const int antes = debajo();
         clic(mas);
         QTRY_VERIFY(debajo() < antes);
-        QCOMPARE(mas->property("text").toString(), u"y %1 más ↓"_s.arg(debajo()));
+        QTRY_COMPARE(mas->property("text").toString(), u"y %1 más ↓"_s.arg(debajo()));
         // Only the last card's top below the line: the singular.
         QMetaObject::invokeMethod(tarjetas, "positionViewAtEnd");
         QQuickItem *ultima = nullptr;
-        QMetaObject::invokeMethod(tarjetas, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, ultima), Q_ARG(int, 5));
+        QMetaObject::invokeMethod(tarjetas, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, ultima), Q_ARG(int, 11));
         QVERIFY(ultima);
         tarjetas->setProperty("contentY", ultima->y() - tarjetas->height() + 29);
         QCOMPARE(debajo(), 1);
         QTRY_COMPARE(mas->property("text").toString(), u"y 1 más ↓"_s);
+        // The list grows without a scroll: the count follows it.
+        tarjetas->setProperty("contentY", 0);
+        QTRY_COMPARE(mas->property("text").toString(), u"y %1 más ↓"_s.arg(debajo()));
+        for (int i = 12; i < 20; ++i) {
+            QJsonObject r = recos.first().toObject();
+            r.insert(u"id"_s, i);
+            recos.append(r);
+        }
+        cuerpoRecos = QJsonDocument(QJsonObject{{u"recos"_s, recos}}).toJson();
+        QCoro::waitFor(controller.fetchRecos());
+        QTRY_COMPARE(tarjetas->property("count").toInt(), 20);
+        QVERIFY(debajo() > antes);
+        QTRY_COMPARE(mas->property("text").toString(), u"y %1 más ↓"_s.arg(debajo()));
         QMetaObject::invokeMethod(tarjetas, "positionViewAtEnd");
         QTRY_VERIFY(!mas->isVisible());
     }

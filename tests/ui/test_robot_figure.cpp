@@ -1,3 +1,6 @@
+#include "platform/preferencia_movimiento.h"
+#include "robot/robot_figure.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -23,6 +26,12 @@ class TestRobotFigureQml : public QObject
     static constexpr int kLista = 1; // Image.Ready
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The machine's own desktop setting must not decide these tests.
+        PreferenciaMovimiento::instancia().usarFuente([] { return std::optional(false); });
+    }
+
     void init()
     {
         _engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -38,6 +47,7 @@ private Q_SLOTS:
     {
         _figura.reset();
         _ventana.reset();
+        PreferenciaMovimiento::instancia().usarFuente([] { return std::optional(false); });
     }
 
     void colorConSuCuerpo()
@@ -94,6 +104,78 @@ private Q_SLOTS:
         _figura->setProperty("salto", 6.0); // as if caught mid-hop
         _figura->setProperty("mood", QStringLiteral("neutral"));
         QTRY_COMPARE(_figura->property("salto").toDouble(), 0.0);
+    }
+
+    // The decorative loops (the halo's breath, the happy hop, the connecting pulse) run
+    // only on screen in the active window and while the desktop allows motion.
+    void bucles_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<bool>("reducido");
+        QTest::addColumn<bool>("animan");
+        QTest::newRow("shown and active") << "activa" << false << true;
+        QTest::newRow("shown, another window active") << "inactiva" << false << false;
+        QTest::newRow("minimised") << "minimizada" << false << false;
+        QTest::newRow("hidden") << "oculta" << false << false;
+        QTest::newRow("reduced motion, shown and active") << "activa" << true << false;
+    }
+    void bucles()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(bool, reducido);
+        QFETCH(bool, animan);
+        PreferenciaMovimiento::instancia().usarFuente([reducido] { return std::optional(reducido); });
+        _figura->setProperty("mood", QStringLiteral("happy"));
+        _figura->setProperty("pulsando", true);
+
+        // Another window takes the focus in the "inactiva" case.
+        QQuickWindow otra;
+        otra.resize(50, 50);
+        _ventana->show();
+        _ventana->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(_ventana.get()));
+        if (ventana == u"inactiva") {
+            otra.show();
+            otra.requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(&otra));
+            QTRY_VERIFY(!_ventana->isActive());
+        } else if (ventana == u"minimizada") {
+            _ventana->showMinimized();
+        } else if (ventana == u"oculta") {
+            _ventana->hide();
+        }
+
+        auto *modelo = _figura->findChild<RobotFigureModel *>();
+        QVERIFY(modelo);
+        QTRY_COMPARE(_figura->property("animar").toBool(), animan);
+        QCOMPARE(modelo->haloEnMarcha(), animan);
+        for (const char *bucle : {"saltoFigura", "pulsoFigura"}) {
+            QObject *animacion = _figura->findChild<QObject *>(QLatin1String(bucle));
+            QVERIFY2(animacion, bucle);
+            QVERIFY2(animacion->property("running").toBool() == animan, bucle);
+        }
+    }
+
+    // Coming back to the front starts them again; the desktop asking for less motion
+    // while they run stops them at once.
+    void vuelvenYParan()
+    {
+        _ventana->show();
+        _ventana->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(_ventana.get()));
+        _ventana->hide();
+        QTRY_VERIFY(!_figura->property("animar").toBool());
+        _ventana->show();
+        _ventana->requestActivate();
+        QTRY_VERIFY(_figura->property("animar").toBool());
+
+        bool reducido = true;
+        PreferenciaMovimiento::instancia().usarFuente([&reducido] { return std::optional(reducido); });
+        QVERIFY(!_figura->property("animar").toBool());
+        QVERIFY(!_figura->findChild<RobotFigureModel *>()->haloEnMarcha());
+        reducido = false;
+        PreferenciaMovimiento::instancia().releer();
+        QVERIFY(_figura->property("animar").toBool());
     }
 };
 

@@ -6,17 +6,34 @@
 
 #include "ana_vinculada.h"
 #include "canal_falso.h"
+#include "servidor_falso.h"
 
 #include <QAbstractItemModel>
+#include <QDesktopServices>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(MoxelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
+
+// Takes the addresses the app would hand to the browser.
+class Navegador : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> abiertas;
+
+public Q_SLOTS:
+    void abrir(const QUrl &url) { abiertas << url; }
+};
 
 // The store, its sheet with every panel, the phone-app screen and the settings view,
 // loaded offscreen over Ana's demo data.
@@ -230,6 +247,83 @@ private Q_SLOTS:
               u"Moxel Workspace — panel de escritorio."_s, u"Estado y control por internet."_s})
             QVERIFY2(visibles.contains(t), qPrintable(t));
         QVERIFY(!buscar(pantalla, u"botonGuardarId"_s)->property("enabled").toBool());
+    }
+
+    // "Instalar" sits on the card, which opens the same sheet when tapped: one press must
+    // open it once, so the calendar panel reads its accounts once.
+    void unaPulsacionUnPedido()
+    {
+        ServidorFalso servidor;
+        servidor.responder = [](const ServidorFalso::Pedido &p) {
+            if (p.ruta.startsWith("/gcal/accounts"))
+                return ServidorFalso::Guion{200, R"({"accounts":["ana@example.com"]})"};
+            return ServidorFalso::Guion{404, "{}"};
+        };
+        moxel_http::configurar({servidor.base(), {}});
+        auto engine = cargar("TiendaScreen");
+        QObject *raiz = engine->rootObjects().first();
+        QTRY_VERIFY(buscar(raiz, u"paginaTienda"_s));
+        auto *pagina = qobject_cast<QQuickItem *>(buscar(raiz, u"paginaTienda"_s));
+        // The card's delegates have no QObject parent: walked through the visual tree.
+        QQuickItem *boton = nullptr;
+        const std::function<void(QQuickItem *, bool)> hallar = [&](QQuickItem *item, bool enGoogle) {
+            enGoogle = enGoogle || item->property("clave").toString() == u"google_calendar"_s;
+            if (enGoogle && item->objectName() == u"botonInstalar"_s)
+                boton = item;
+            const auto hijos = item->childItems();
+            for (QQuickItem *h : hijos)
+                hallar(h, enGoogle);
+        };
+        hallar(pagina, false);
+        QVERIFY(boton);
+        auto *desplazable = pagina->findChild<QQuickItem *>(u"desplazableTienda"_s);
+        QVERIFY(desplazable);
+        desplazable->setProperty(
+            "contentY",
+            boton->mapToItem(desplazable->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 200);
+        QTRY_VERIFY(boton->mapToScene(QPointF()).y() > 0);
+        QTest::mouseClick(qobject_cast<QQuickWindow *>(raiz), Qt::LeftButton, {},
+                          boton->mapToScene(QPointF(boton->width() / 2, boton->height() / 2)).toPoint());
+        QObject *hoja = pagina->findChild<QObject *>(u"hojaIntegracion"_s);
+        QTRY_VERIFY(hoja->property("opened").toBool());
+        auto *contenido = hoja->findChild<QQuickItem *>(u"contenidoHoja"_s);
+        QTRY_VERIFY(contenido && textos(contenido).contains(u"ana@example.com"_s));
+        const auto cuentas = [&] {
+            return std::count_if(servidor.pedidos.begin(), servidor.pedidos.end(),
+                                 [](const ServidorFalso::Pedido &p) { return p.ruta.startsWith("/gcal/accounts"); });
+        };
+        QCOMPARE(cuentas(), 1);
+        QMetaObject::invokeMethod(hoja, "close");
+        QTRY_VERIFY(!hoja->property("visible").toBool());
+        QCOMPARE(cuentas(), 1);
+        moxel_http::configurar({_ana->servicio.base(), {}});
+    }
+
+    // Waiting for the browser, the connect button reads "Esperando autorización…" with
+    // its spinner inside it.
+    void esperandoEnElBoton()
+    {
+        Navegador navegador;
+        QDesktopServices::setUrlHandler(u"http"_s, &navegador, "abrir");
+        auto quitar = qScopeGuard([] { QDesktopServices::unsetUrlHandler(u"http"_s); });
+        auto engine = cargar("TiendaScreen");
+        QObject *raiz = engine->rootObjects().first();
+        QTRY_VERIFY(buscar(raiz, u"paginaTienda"_s));
+        QObject *hoja = buscar(raiz, u"paginaTienda"_s)->findChild<QObject *>(u"hojaIntegracion"_s);
+        QMetaObject::invokeMethod(hoja, "abrirCon", Q_ARG(QString, u"google_calendar"_s));
+        QTRY_VERIFY(hoja->property("opened").toBool());
+        QQuickItem *boton = nullptr;
+        QTRY_VERIFY((boton = qobject_cast<QQuickItem *>(buscar(hoja, u"botonConectar"_s))) && boton->isEnabled());
+        QMetaObject::invokeMethod(boton, "clicked");
+        QCOMPARE(navegador.abiertas.size(), 1);
+        QTRY_COMPARE(boton->property("text").toString(), u"Esperando autorización…"_s);
+        QVERIFY(boton->property("esperando").toBool());
+        auto *giro = boton->findChild<QQuickItem *>(u"esperandoBoton"_s);
+        QVERIFY(giro && giro->isVisible());
+        const QRectF dentro = giro->mapRectToItem(boton, QRectF(0, 0, giro->width(), giro->height()));
+        QVERIFY2(QRectF(0, 0, boton->width(), boton->height()).contains(dentro), "el indicador sale del botón");
+        QMetaObject::invokeMethod(hoja, "close");
+        QTRY_VERIFY(!hoja->property("visible").toBool());
     }
 };
 

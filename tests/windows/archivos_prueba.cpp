@@ -77,3 +77,35 @@ PRUEBA(rutasQueNoExistenFallanSinDialogos)
     VERIFICA(llamar("addToSidebar", "C:\\no existe\\D'Moxel") == Valor("error"));
     apoyo::borrarCarpeta(carpeta);
 }
+
+// The app hands over paths in Qt's form, with "/": the core makes them native first.
+PRUEBA(barrasNativasEnCadaForma)
+{
+    IGUALES(win::barrasNativas("C:/Users/Ana María/Moxel/nota año.txt"),
+            std::string("C:\\Users\\Ana María\\Moxel\\nota año.txt"));
+    IGUALES(win::barrasNativas("//servidor/compartida/a b.txt"), std::string("\\\\servidor\\compartida\\a b.txt"));
+    IGUALES(win::barrasNativas("C:\\ya\\nativa"), std::string("C:\\ya\\nativa"));
+    IGUALES(win::barrasNativas("C:/"), std::string("C:\\"));
+    IGUALES(win::barrasNativas(""), std::string());
+}
+
+PRUEBA(rutasConBarrasDeQt)
+{
+    const std::string carpeta = apoyo::carpetaTemporal("moxel-barras");
+    std::string qt = carpeta;
+    for (char &c : qt) {
+        if (c == '\\')
+            c = '/';
+    }
+    const std::string archivo = carpeta + "\\con espacio.txt";
+    apoyo::escribirArchivo(archivo, "hola");
+    const long long antes = apoyo::enPapelera();
+    VERIFICA(llamar("trash", qt + "/con espacio.txt") == Valor(true));
+    VERIFICA(!apoyo::existe(archivo));
+    IGUALES(apoyo::enPapelera(), antes + 1);
+    VERIFICA(llamar("setFolderIcon", qt) == Valor(true));
+    VERIFICA(apoyo::existe(carpeta + "\\desktop.ini"));
+    VERIFICA(llamar("openPath", qt + "/no-existe.txt") == Valor(false));
+    VERIFICA(llamar("reveal", qt + "/no-existe.txt") == Valor(false));
+    apoyo::borrarCarpeta(carpeta);
+}

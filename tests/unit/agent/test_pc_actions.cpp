@@ -1,6 +1,12 @@
 #include "agent/opcion_borrar.h"
 #include "agent/pc_actions.h"
 
+#include "agent/pc_organizer.h"
+#include "mail/correo_web.h"
+#include "mail/mail_service.h"
+#include "workspace/workspace_service.h"
+
+#include "canal_falso.h"
 #include "runner_falso.h"
 
 #include <QDir>
@@ -11,6 +17,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -496,6 +504,53 @@ private Q_SLOTS:
         QCOMPARE(_correos, (QStringList{"Hola|ana.perez@example.com", "Sin|", "Dir|b@x.co"}));
         _contacto.reset();
         QVERIFY(QCoro::waitFor(lanza(a, QStringLiteral("correo"), {{"para", "ana"}})));
+    }
+    // On Linux, with the system's mail program chosen, "correo" takes the desktop's mail
+    // program through xdg-email, as a file sent by mail does; a web service stays a web page.
+    void correoEnLinuxPorXdgEmail_data()
+    {
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<bool>("abierto");
+        QTest::newRow("programa del sistema") << false << 0 << true;
+        QTest::newRow("sin programa de correo") << false << 3 << false;
+        QTest::newRow("gmail") << true << 0 << true;
+    }
+    void correoEnLinuxPorXdgEmail()
+    {
+        QFETCH(bool, web);
+        QFETCH(int, codigo);
+        QFETCH(bool, abierto);
+        QTemporaryDir dir;
+        QFile xdg(dir.filePath(u"xdg-email"_s));
+        QVERIFY(xdg.open(QIODevice::WriteOnly));
+        xdg.close();
+        xdg.setPermissions(xdg.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        QSettings prefs(dir.filePath(u"p.ini"_s), QSettings::IniFormat);
+        CanalFalso canal;
+        RunnerFalso runner;
+        runner.responder = [codigo](const RunnerFalso::Llamada &) {
+            return ResultadoProceso{true, false, codigo, {}, {}};
+        };
+        WorkspaceService ws(&prefs, canal, runner);
+        QList<QUrl> abiertas;
+        CorreoWeb correo(nullptr, [&abiertas](const QUrl &u) {
+            abiertas << u;
+            return true;
+        });
+        if (web)
+            correo.elegir(ProveedorCorreo::Gmail);
+        MailService mail(runner, Plataforma::Linux, {{}, {dir.path()}});
+        PcOrganizer organizador;
+        const PuertosPc p = PcActions::puertosDe(ws, correo, mail, organizador, nullptr);
+        const bool r = QCoro::waitFor(p.abrirCorreo(u"Hola"_s, u"Nos vemos \"mañana\"."_s, {u"ana@x.cl"_s}));
+        QCOMPARE(r, abierto);
+        QCOMPARE(abiertas.size(), web ? 1 : 0);
+        QCOMPARE(runner.llamadas.size(), web ? 0 : 1);
+        if (!web)
+            QCOMPARE(runner.llamadas.at(0).args,
+                     (QStringList{u"--utf8"_s, u"--subject"_s, u"Hola"_s, u"--body"_s, u"Nos vemos \"mañana\"."_s,
+                                  u"ana@x.cl"_s}));
     }
 };
 

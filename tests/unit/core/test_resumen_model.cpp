@@ -70,6 +70,24 @@ private Q_SLOTS:
         QCOMPARE(frescura.size(), 2);
         QVERIFY(_resumen->fichas()->cuantos() > 0);
     }
+
+    // Hidden in the tray, nothing wakes the app to refresh the age; shown again, the text
+    // is right at once rather than up to half a minute later.
+    void edadSoloEnPantalla()
+    {
+        publicar(0.5, 0);
+        QCOMPARE(_resumen->ultimoReporte(), QStringLiteral("Moxel reportó recién"));
+        QVERIFY(_resumen->enPantalla());
+
+        _resumen->setEnPantalla(false);
+        QVERIFY(!_resumen->enPantalla());
+        _reloj.avanzar(std::chrono::minutes(5));
+        QSignalSpy texto(_resumen.get(), &ResumenModel::ultimoReporteChanged);
+        _resumen->setEnPantalla(true);
+        QVERIFY(_resumen->enPantalla());
+        QCOMPARE(texto.size(), 1);
+        QCOMPARE(_resumen->ultimoReporte(), QStringLiteral("Moxel reportó hace 5 min"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestResumenModel)

@@ -8,17 +8,21 @@
 #include <QTest>
 #include <QWindow>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 class BandejaFalsa final : public Bandeja
 {
 public:
-    explicit BandejaFalsa(QString error) : _error(std::move(error)) {}
+    explicit BandejaFalsa(QString error, bool disponible = true) : _error(std::move(error)), _disponible(disponible) {}
+    bool disponible() const override { return _disponible; }
     QString mostrar() override { return _error; }
     void quitar() override { quitada = true; }
     bool quitada = false;
 
 private:
     QString _error;
+    bool _disponible;
 };
 } // namespace
 
@@ -48,18 +52,53 @@ private Q_SLOTS:
         QVERIFY(ventana.isVisible());
     }
 
+    // Started with the session: hidden only where a tray icon can bring the window back.
+    void empezarOculta_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("hayBandeja");
+        QTest::addColumn<bool>("oculta");
+        const QStringList normal{u"moxel_app"_s};
+        const QStringList minimizado{u"moxel_app"_s, u"--minimizado"_s};
+        QTest::newRow("normal, con bandeja") << normal << true << false;
+        QTest::newRow("normal, sin bandeja") << normal << false << false;
+        QTest::newRow("minimizado, con bandeja") << minimizado << true << true;
+        QTest::newRow("minimizado, sin bandeja") << minimizado << false << false;
+        QTest::newRow("otra forma") << QStringList{u"moxel_app"_s, u"--minimizada"_s} << true << false;
+    }
+    void empezarOculta()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, hayBandeja);
+        QTEST(WindowsEscritorio::empezarOculta(args, hayBandeja), "oculta");
+        RunnerFalso runner;
+        WindowsEscritorio e(std::make_unique<BandejaFalsa>(QString(), hayBandeja), runner, Plataforma::Linux);
+        QTEST(e.empezarOculta(args), "oculta");
+    }
+
+    void minimizadoConBandeja()
+    {
+        EntornoPrueba entorno;
+        RunnerFalso runner;
+        WindowsEscritorio e(std::make_unique<BandejaFalsa>(QString()), runner, Plataforma::Linux);
+        QWindow ventana;
+        e.iniciar({u"moxel_app"_s, u"--minimizado"_s}, &ventana);
+        QVERIFY(!ventana.isVisible());
+        QVERIFY(!e.sinBandeja());
+    }
+
     void minimizadoYSinBandeja()
     {
         EntornoPrueba entorno;
         RunnerFalso runner;
         WindowsEscritorio e(std::make_unique<BandejaFalsa>(QStringLiteral("sin bandeja")), runner, Plataforma::Linux);
+        // Made hidden because the desktop said it had a tray, which then failed: with no
+        // icon to bring it back, the window shows.
         QWindow ventana;
-        ventana.show();
         QTest::ignoreMessage(QtWarningMsg, "bandeja: sin bandeja");
         e.iniciar({QStringLiteral("moxel_app"), QStringLiteral("--minimizado")}, &ventana);
-        QVERIFY(!ventana.isVisible());
+        QVERIFY(ventana.isVisible());
         QVERIFY(e.sinBandeja());
-        ventana.show();
         ventana.close();
         // Nothing could bring a hidden window back: it goes to the taskbar instead.
         QVERIFY(ventana.windowStates() & Qt::WindowMinimized);

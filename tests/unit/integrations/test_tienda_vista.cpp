@@ -1,5 +1,6 @@
 #include "integrations/tienda_vista.h"
 #include "link/moxel_http.h"
+#include "platform/comando.h"
 
 #include "entorno_prueba.h"
 #include "servidor_falso.h"
@@ -57,6 +58,33 @@ private Q_SLOTS:
         QCOMPARE(c.last().id, u"musica_streaming"_s);
         QCOMPARE(tienda::categorias(),
                  (QStringList{u"Todas"_s, u"Productividad"_s, u"Comunicación"_s, u"Sistema & Móvil"_s, u"Finanzas"_s}));
+    }
+
+    // The mail entry keeps its id and names the platform's own program.
+    void correoDelEquipo_data()
+    {
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("nombra");
+        QTest::newRow("windows") << true << u"Correo de Outlook"_s << u"Outlook"_s;
+        QTest::newRow("linux") << false << u"Programa de correo"_s << u"Thunderbird"_s;
+    }
+    void correoDelEquipo()
+    {
+        QFETCH(bool, windows);
+        QFETCH(QString, nombre);
+        QFETCH(QString, nombra);
+        const tienda::TextosCorreoDelEquipo t = tienda::correoDelEquipo(windows);
+        QCOMPARE(t.nombre, nombre);
+        QVERIFY(t.descripcion.contains(nombra));
+        for (const QString &texto : QStringList{t.nombre, t.descripcion} + t.palabras) {
+            QVERIFY2(!texto.contains(u"Mac"_s, Qt::CaseInsensitive) && !texto.contains(u"Apple"_s, Qt::CaseInsensitive),
+                     qPrintable(texto));
+        }
+        const auto &c = tienda::catalogo();
+        const auto entrada = std::find_if(c.cbegin(), c.cend(), [](const auto &d) { return d.id == u"apple_mail"; });
+        QVERIFY(entrada != c.cend());
+        QCOMPARE(entrada->nombre, tienda::correoDelEquipo(plataformaActual() == Plataforma::Windows).nombre);
     }
 
     void preparada_data()

@@ -55,6 +55,35 @@ private Q_SLOTS:
             QCOMPARE(cabeceras->value("Authorization"), esperado.toUtf8());
     }
 
+    // While start-up reads the tokens, requests to the service wait for them (and go out
+    // with them); requests to other hosts, which never carry them, do not wait.
+    void esperaLosTokens()
+    {
+        EntornoPrueba entorno;
+        ServidorFalso servicio;
+        moxel_http::configurar({servicio.base(), {}});
+        QSettings prefs(entorno.ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
+        prefs.setValue("vinculo_tokens", QStringLiteral(R"({"moxel-00aaaa":"t1"})"));
+        Vinculo v;
+        Vinculo::usar(&v);
+        v.esperarCarga();
+        v.usarAlmacen(&prefs, nullptr);
+        auto get = moxel_http::get(QUrl(servicio.base() + QStringLiteral("/x")));
+        auto post = moxel_http::post(QUrl(servicio.base() + QStringLiteral("/y")), {}, "{}");
+        // Another loopback address is another host: refused at once, without waiting.
+        const auto fuera = QCoro::waitFor(moxel_http::get(QUrl(QStringLiteral("http://127.0.0.2:9/z"))));
+        QCOMPARE(fuera.status, 0);
+        QVERIFY(fuera.fallo());
+        QCoreApplication::processEvents();
+        QVERIFY(servicio.pedidos.isEmpty());
+        v.cargar();
+        QCOMPARE(QCoro::waitFor(std::move(get)).status, 200);
+        QCOMPARE(QCoro::waitFor(std::move(post)).status, 200);
+        QCOMPARE(servicio.pedidos.size(), 2);
+        for (const auto &p : std::as_const(servicio.pedidos))
+            QCOMPARE(p.cabeceras.value("authorization"), QByteArray("Bearer t1"));
+    }
+
     void conLlaveConservaYReemplaza()
     {
         VinculoConTokens v(QStringLiteral(R"({"moxel-00aaaa":"t1"})"));

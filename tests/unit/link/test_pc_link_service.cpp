@@ -235,6 +235,28 @@ private Q_SLOTS:
         Vinculo::usar(nullptr);
     }
 
+    // Started while start-up still reads the tokens, the link opens once they are read,
+    // and only then: a first link without them would be refused.
+    void esperaLosTokensParaAbrir()
+    {
+        QSettings prefs(_entorno->ruta(QStringLiteral("p.ini")), QSettings::IniFormat);
+        prefs.setValue("vinculo_tokens", R"({"moxel-00c0de":"tk"})");
+        Vinculo v;
+        Vinculo::usar(&v);
+        v.esperarCarga();
+        _link->iniciar(QStringLiteral("moxel-00c0de"));
+        _link->iniciar(QStringLiteral("moxel-00c0de"));
+        _reloj.avanzar(PcLinkService::kEsperaMaxima);
+        QCoreApplication::processEvents();
+        QVERIFY(_servicio->pcs.isEmpty());
+        v.usarAlmacen(&prefs, nullptr);
+        v.cargar();
+        QTRY_VERIFY(_link->conectado());
+        QTRY_COMPARE(_servicio->cabeceras.size(), 1);
+        QCOMPARE(_servicio->cabeceras.first(), QByteArray("Bearer tk"));
+        Vinculo::usar(nullptr);
+    }
+
     void estadoSeRepiteANuevosOyentes()
     {
         conectar();

@@ -3,6 +3,7 @@
 #include "runner_falso.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <qcorotask.h>
@@ -92,13 +93,61 @@ private Q_SLOTS:
         QCOMPARE(m_runner.llamadas.size(), 1);
     }
 
-    void soloWindows()
+    // Linux: a draft in the desktop's mail program, never "Enviar ahora"; no mail
+    // program set and the dialog says so, with nothing to press.
+    void borradorEnLinux_data()
     {
-        MailService enLinux(m_runner, Plataforma::Linux);
-        EnviarCorreoModel modelo(enLinux, u"/w/a.txt"_s, u"a.txt"_s, u"a.txt · 1 B"_s);
+        QTest::addColumn<bool>("hayPrograma");
+        QTest::newRow("con programa") << true;
+        QTest::newRow("sin programa") << false;
+    }
+    void borradorEnLinux()
+    {
+        QFETCH(bool, hayPrograma);
+        QTemporaryDir dir;
+        for (const QString &nombre : {u"xdg-email"_s, u"xdg-mime"_s}) {
+            QFile f(dir.filePath(nombre));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        }
+        m_runner.llamadas.clear();
+        m_runner.responder = [hayPrograma](const RunnerFalso::Llamada &c) {
+            const bool consulta = c.args.value(0) == u"query";
+            return ResultadoProceso{true, false, 0, consulta && hayPrograma ? "evolution.desktop\n" : "", {}};
+        };
+        MailService enLinux(m_runner, Plataforma::Linux, {{}, {dir.path()}});
+        EnviarCorreoModel modelo(enLinux, u"/w/Mi informe.docx"_s, u"Mi informe.docx"_s, u"Mi informe.docx · 1 B"_s);
+        QVERIFY(modelo.soloBorrador());
         QCoro::waitFor(modelo.cargar());
-        QVERIFY(modelo.error().contains(u"solo funciona en Windows"_s));
-        QVERIFY(!modelo.puedeEnviar());
+        QCOMPARE(modelo.puedeEnviar(), hayPrograma);
+        QCOMPARE(modelo.cuentas(), QStringList());
+        if (!hayPrograma) {
+            QCOMPARE(modelo.error(), MailNoDisponible::sinProgramaDeCorreo().mensaje);
+            QCOMPARE(modelo.desde(), QString());
+            return;
+        }
+        QCOMPARE(modelo.error(), QString());
+        QCOMPARE(modelo.desde(), u"Se abre en evolution para que lo revises y lo envíes."_s);
+        QSignalSpy terminado(&modelo, &EnviarCorreoModel::terminado);
+        modelo.setPara(u"ana@x.cl; beto@x.cl,"_s);
+        // "Enviar ahora" is not offered; were it pressed, it still only prepares the draft.
+        QCoro::waitFor(modelo._enviar(true));
+        QCOMPARE(terminado.size(), 1);
+        QCOMPARE(terminado.first().first().toString(), u"Borrador abierto en evolution."_s);
+        const RunnerFalso::Llamada &envio = m_runner.llamadas.last();
+        QCOMPARE(envio.programa, dir.filePath(u"xdg-email"_s));
+        QCOMPARE(envio.args,
+                 (QStringList{u"--utf8"_s, u"--subject"_s, u"Mi informe.docx"_s, u"--body"_s,
+                              u"Te comparto Mi informe.docx.\n"_s, u"--attach"_s, u"/w/Mi informe.docx"_s,
+                              u"ana@x.cl"_s, u"beto@x.cl"_s}));
+    }
+
+    void outlookEnWindows()
+    {
+        MailService enWindows(m_runner, Plataforma::Windows);
+        EnviarCorreoModel modelo(enWindows, u"C:/w/a.txt"_s, u"a.txt"_s, u"a.txt · 1 B"_s);
+        QVERIFY(!modelo.soloBorrador());
     }
 
     void enviar_data()

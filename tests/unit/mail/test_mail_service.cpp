@@ -35,6 +35,17 @@ ResultadoProceso termino(int codigo, const QByteArray &salida, const QByteArray 
 
 const QString kHostil = u"O'Brien ’quote‘ $(Remove-Item C:\\) `n; & \"x\" %PATH%\nsegunda"_s;
 
+// An executable file with `contenido` (its folders made first).
+void ejecutable(const QString &ruta, const QByteArray &contenido)
+{
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenido);
+    f.close();
+    f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ResultadoProceso)
@@ -211,7 +222,9 @@ private Q_SLOTS:
         MailService sinHerramienta(runner, Plataforma::Linux, {{}, {dir.path()}});
         QCOMPARE(QCoro::waitFor(sinHerramienta.cuentas()).fallo, MailNoDisponible::soloWindows());
         QCOMPARE(QCoro::waitFor(sinHerramienta.buscarContacto(u"ana"_s)).fallo, MailNoDisponible::soloWindows());
-        QCOMPARE(QCoro::waitFor(sinHerramienta.redactar({}, {}, {}, {}, false, {})), MailNoDisponible::soloWindows());
+        QCOMPARE(QCoro::waitFor(sinHerramienta.redactar({}, {}, {}, {}, false, {})),
+                 MailNoDisponible::sinProgramaDeCorreo());
+        QCOMPARE(QCoro::waitFor(sinHerramienta.programaDeCorreo()).fallo, MailNoDisponible::sinProgramaDeCorreo());
         QVERIFY(runner.llamadas.isEmpty());
 
         QFile khard(dir.filePath(u"khard"_s));
@@ -226,6 +239,88 @@ private Q_SLOTS:
         const auto nadie = QCoro::waitFor(conKhard.buscarContacto(u"zoe"_s));
         QVERIFY(nadie.ok());
         QCOMPARE(nadie.valor, QString());
+    }
+    // Linux: the file goes to the desktop's mail program through xdg-email, each text
+    // one argument, shown and never sent.
+    void borradorEnLinux_data()
+    {
+        QTest::addColumn<ResultadoProceso>("respuesta");
+        QTest::addColumn<QString>("fallo"); // empty: the draft is open
+        QTest::newRow("abierto") << termino(0, {}) << QString();
+        QTest::newRow("el programa sigue abierto") << ResultadoProceso{true, true, -1, {}, {}} << QString();
+        QTest::newRow("sin programa de correo")
+            << termino(3, {}, "no method available") << MailNoDisponible::sinProgramaDeCorreo().mensaje;
+        QTest::newRow("xdg-email no arranca") << ResultadoProceso{} << MailNoDisponible::sinProgramaDeCorreo().mensaje;
+        QTest::newRow("falló") << termino(4, {}) << MailNoDisponible::borradorNoAbierto().mensaje;
+    }
+    void borradorEnLinux()
+    {
+        QFETCH(ResultadoProceso, respuesta);
+        QFETCH(QString, fallo);
+        QTemporaryDir dir;
+        ejecutable(dir.filePath(u"xdg-email"_s), {});
+        RunnerFalso runner;
+        runner.responder = [respuesta](const RunnerFalso::Llamada &) { return respuesta; };
+        MailService mail(runner, Plataforma::Linux, {{}, {dir.path()}});
+        const QString adjunto = u"/home/ana/Moxel/Informe \"final\" de O'Brien.docx"_s;
+        const auto r = QCoro::waitFor(mail.redactar({adjunto}, kHostil, u"Te comparto\nesto."_s, u"yo@x.cl"_s, true,
+                                                    {u" a@x.cl"_s, u""_s, u"-x@evil"_s, u"b@x.cl "_s}));
+        QCOMPARE(r ? r->mensaje : QString(), fallo);
+        QCOMPARE(runner.llamadas.size(), 1);
+        QCOMPARE(runner.llamadas.at(0).programa, dir.filePath(u"xdg-email"_s));
+        QCOMPARE(runner.llamadas.at(0).args,
+                 (QStringList{u"--utf8"_s, u"--subject"_s, kHostil, u"--body"_s, u"Te comparto\nesto."_s, u"--attach"_s,
+                              adjunto, u"a@x.cl"_s, u"b@x.cl"_s}));
+        QVERIFY(!runner.llamadas.at(0).suelto);
+    }
+
+    // The real process with a recording stand-in: no shell comes between, names arrive whole.
+    void xdgEmailDeVerdad()
+    {
+        QTemporaryDir dir;
+        const QString registro = dir.filePath(u"args"_s);
+        ejecutable(dir.filePath(u"xdg-email"_s),
+                   "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + registro.toUtf8() + "'\n");
+        MailService mail(ProcessRunner::real(), Plataforma::Linux, {{}, {dir.path()}});
+        const QString adjunto = dir.filePath(u"Plan de \"Año\" $(touch x) `id`.pdf"_s);
+        QCOMPARE(QCoro::waitFor(mail.redactar({adjunto}, kHostil, {}, {}, false, {u"ana@x.cl"_s})), std::nullopt);
+        QFile f(registro);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList recibidos;
+        for (const QByteArray &a : f.readAll().split('\0'))
+            recibidos << QString::fromUtf8(a);
+        recibidos.removeLast();
+        QCOMPARE(recibidos, (QStringList{u"--utf8"_s, u"--subject"_s, kHostil, u"--attach"_s, adjunto, u"ana@x.cl"_s}));
+        QVERIFY(!QFile::exists(dir.filePath(u"x"_s)));
+    }
+
+    void programaDeCorreo_data()
+    {
+        QTest::addColumn<QByteArray>("salida");
+        QTest::addColumn<QString>("programa"); // empty: none set
+        QTest::newRow("con entrada") << QByteArray("thunderbird.desktop\n") << u"Thunderbird"_s;
+        QTest::newRow("sin entrada instalada") << QByteArray("org.kde.kmail2.desktop\n") << u"org.kde.kmail2"_s;
+        QTest::newRow("ninguno") << QByteArray("\n") << QString();
+    }
+    void programaDeCorreo()
+    {
+        QFETCH(QByteArray, salida);
+        QFETCH(QString, programa);
+        QTemporaryDir dir;
+        ejecutable(dir.filePath(u"bin/xdg-email"_s), {});
+        ejecutable(dir.filePath(u"bin/xdg-mime"_s), {});
+        QDir().mkpath(dir.filePath(u"datos/applications"_s));
+        QFile entrada(dir.filePath(u"datos/applications/thunderbird.desktop"_s));
+        QVERIFY(entrada.open(QIODevice::WriteOnly));
+        entrada.write("[Desktop Entry]\nType=Application\nName=Thunderbird\nName[es]=Correo\nExec=thunderbird %u\n");
+        entrada.close();
+        RunnerFalso runner;
+        runner.responder = [salida](const RunnerFalso::Llamada &) { return termino(0, salida); };
+        MailService mail(runner, Plataforma::Linux, {{dir.filePath(u"datos"_s)}, {dir.filePath(u"bin"_s)}});
+        const auto r = QCoro::waitFor(mail.programaDeCorreo());
+        QCOMPARE(runner.llamadas.at(0).args, (QStringList{u"query"_s, u"default"_s, u"x-scheme-handler/mailto"_s}));
+        QCOMPARE(r.valor, programa);
+        QCOMPARE(r.ok(), !programa.isEmpty());
     }
 };
 

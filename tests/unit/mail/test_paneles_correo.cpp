@@ -44,9 +44,8 @@ private Q_SLOTS:
                              << u"No se detectaron cuentas en Outlook."_s;
         QTest::newRow("ninguna") << int(Plataforma::Windows) << QByteArray() << 0
                                  << u"No se detectaron cuentas en Outlook."_s;
-        QTest::newRow("linux") << int(Plataforma::Linux) << QByteArray() << 0
-                               << u"Para mandar correos con archivos, Moxel usa Outlook (el clásico), que solo "
-                                  u"funciona en Windows."_s;
+        QTest::newRow("linux sin programa")
+            << int(Plataforma::Linux) << QByteArray() << 0 << MailNoDisponible::sinProgramaDeCorreo().mensaje;
     }
     void cuentas()
     {
@@ -63,11 +62,23 @@ private Q_SLOTS:
         QAbstractItemModelTester probador(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCoro::waitFor(m.cargar());
         QCOMPARE(m.rowCount(), filas);
+        QCOMPARE(m.texto(), CuentasCorreoModel::texto(Plataforma(plataforma)));
         QCOMPARE(m.nota(), nota);
         if (filas == 2) {
             QCOMPARE(m.index(0).data(CuentasCorreoModel::Direccion).toString(), u"ana@x.com"_s);
             QCOMPARE(m.index(1).data(CuentasCorreoModel::Nombre).toString(), QString());
         }
+    }
+
+    // Each platform's sentence names its own mail program and nothing of another.
+    void textoPorPlataforma()
+    {
+        QVERIFY(CuentasCorreoModel::texto(Plataforma::Windows).contains(u"Outlook"_s));
+        const QString linux = CuentasCorreoModel::texto(Plataforma::Linux);
+        QVERIFY(linux.contains(u"Thunderbird"_s));
+        QVERIFY(!linux.contains(u"Outlook"_s));
+        for (const Plataforma p : {Plataforma::Windows, Plataforma::Linux})
+            QVERIFY(!CuentasCorreoModel::texto(p).contains(u"Mac"_s));
     }
 };
 

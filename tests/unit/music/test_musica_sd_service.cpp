@@ -127,7 +127,11 @@ private Q_SLOTS:
         s.iniciar("moxel-00c0de");
         QTRY_COMPARE(s.pistas()[0].estado, QStringLiteral("en_moxel")); // no job: it reached the card
         QCOMPARE(s.pistas()[1].estado, QStringLiteral("procesando"));
-        QCOMPARE(s.pistas()[2].estado, QStringLiteral("subiendo"));
+        // Read back "going up" with nothing going up: cut off by a quit or a crash. It says
+        // so instead of staying "Subiendo…" for ever, and the index is corrected.
+        QCOMPARE(s.pistas()[2].estado, QStringLiteral("error"));
+        QCOMPARE(s.pistas()[2].mensaje, QStringLiteral("La subida se cortó; vuelve a agregar la canción."));
+        QVERIFY(!_prefs->value("musicaSdIndice-moxel-00c0de").toString().contains("subiendo"));
         QCOMPARE(s.pistas()[3].estado, QStringLiteral("error"));
 
         // A list that is missing or not a list is unreadable, not "every job finished".
@@ -229,6 +233,16 @@ private Q_SLOTS:
         QCoro::waitFor(s.agregar({_entorno->ruta("bien.wav")}, {}));
         QCOMPARE(s.pistas().last().mensaje, QStringLiteral("HTTP 500"));
         QCOMPARE(s.pistas().last().estado, QStringLiteral("error"));
+        // A 200 that names no job is no lost connection: the row says what came back.
+        _guion["/musica/sd/subir"] = {200, R"({"estado":"en_cola"})"};
+        QCoro::waitFor(s.agregar({_entorno->ruta("bien.wav")}, {}));
+        QCOMPARE(s.pistas().last().estado, QStringLiteral("error"));
+        QCOMPARE(s.pistas().last().mensaje,
+                 QStringLiteral("El servidor recibió el archivo pero no devolvió su número de envío."));
+        _guion["/musica/sd/subir"] = {200, "listo", false, false, {}, "text/plain"};
+        QCoro::waitFor(s.agregar({_entorno->ruta("bien.wav")}, {}));
+        QCOMPARE(s.pistas().last().mensaje,
+                 QStringLiteral("El servidor recibió el archivo pero su respuesta no se pudo leer."));
     }
 
     void diezMilArchivosSinTrabarLaVentana()

@@ -13,6 +13,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+// Declared before the first QFETCH: a release build instantiates the type's metatype there.
+Q_DECLARE_METATYPE(ServidorFalso::Guion)
+
 // The controller's agenda against a fake service: request bodies and their order, list
 // replies good and bad, and the one-time upload of reminders an older version kept here.
 class TestControladorAgenda : public QObject
@@ -242,17 +245,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("estadoCrear");
         QTest::addColumn<int>("creacionesPrimera");
-        QTest::addColumn<int>("quedanTrasPrimera");
-        QTest::addColumn<int>("creacionesSegunda");
+        QTest::addColumn<int>("quedan"); // after each start
+        QTest::addColumn<int>("creacionesDespues"); // in the two starts that follow
         QTest::newRow("sube") << 200 << 2 << 0 << 0;
-        QTest::newRow("falla y reintenta una vez") << 500 << 2 << 2 << 2;
+        // Nothing the service did not take counts as uploaded: the entries stay and go
+        // again at every start, until the service has them or their time has passed.
+        QTest::newRow("500") << 500 << 2 << 2 << 4;
+        QTest::newRow("401") << 401 << 2 << 2 << 4;
     }
     void migracion()
     {
         QFETCH(int, estadoCrear);
         QFETCH(int, creacionesPrimera);
-        QFETCH(int, quedanTrasPrimera);
-        QFETCH(int, creacionesSegunda);
+        QFETCH(int, quedan);
+        QFETCH(int, creacionesDespues);
         const QDateTime ahora = _reloj.ahora();
         const QJsonArray locales{evento(u"x1"_s, u"Futuro 1"_s, ahora.addDays(2)),
                                  evento(u"x0"_s, u"Pasado"_s, ahora.addDays(-1)),
@@ -269,11 +275,18 @@ private Q_SLOTS:
             QTRY_VERIFY(!c->migrandoAgenda());
             QCoro::waitFor(c->fetchReminders());
             QCOMPARE(pedidosA("POST", "/reminders").size(), creacionesPrimera);
-            QCOMPARE(c->localEvents().size(), quedanTrasPrimera);
-            // Earliest first, each as a one-off reminder at its start.
-            QVERIFY(pedidosA("POST", "/reminders")[0].cuerpo.contains(R"("titulo":"Futuro 2")"));
-            QVERIFY(pedidosA("POST", "/reminders")[0].cuerpo.contains(
-                "\"at_s\":" + QByteArray::number(ahora.addDays(1).toSecsSinceEpoch())));
+            QCOMPARE(c->localEvents().size(), quedan);
+            // Earliest first, each as a one-off reminder at its start, under a key of its own.
+            const auto subidas = pedidosA("POST", "/reminders");
+            QVERIFY(subidas[0].cuerpo.contains(R"("titulo":"Futuro 2")"));
+            QVERIFY(subidas[0].cuerpo.contains("\"at_s\":" + QByteArray::number(ahora.addDays(1).toSecsSinceEpoch())));
+            QVERIFY(subidas[0].cuerpo.contains(R"("dia_completo":false,"id":"pc-)"));
+            QVERIFY(QJsonDocument::fromJson(subidas[0].cuerpo)["id"]
+                    != QJsonDocument::fromJson(subidas[1].cuerpo)["id"]);
+            // The robot hears of them once, not once per reminder.
+            const auto avisos = std::count_if(_device.comandos.cbegin(), _device.comandos.cend(),
+                                              [](const QJsonObject &o) { return o["cmd"] == u"sync_now"_s; });
+            QCOMPARE(int(avisos), estadoCrear == 200 ? 1 : 0);
         }
         _prefs->sync();
         QCOMPARE(_prefs->value(u"agenda.migrada"_s).toBool(), true);
@@ -282,9 +295,61 @@ private Q_SLOTS:
             auto c = nuevo();
             QCoro::waitFor(c->fetchReminders());
             QTRY_VERIFY(!c->migrandoAgenda());
+            QCOMPARE(c->localEvents().size(), quedan);
+        }
+        QCOMPARE(pedidosA("POST", "/reminders").size(), creacionesPrimera + creacionesDespues);
+        // Once the service takes them, they are gone for good.
+        _guion["POST /reminders"] = {200, R"({"ok":true})"};
+        {
+            auto c = nuevo();
+            QCoro::waitFor(c->fetchReminders());
+            QTRY_VERIFY(!c->migrandoAgenda());
             QVERIFY(c->localEvents().isEmpty());
         }
-        QCOMPARE(pedidosA("POST", "/reminders").size(), creacionesPrimera + creacionesSegunda);
+        _prefs->sync();
+        QVERIFY(!_prefs->value(u"agenda.events"_s).toString().contains(u"Futuro"_s));
+    }
+
+    // The service stores the reminder but its answer is lost to the deadline: the entry
+    // is sent again at the next start under the same key, and the service, which knows
+    // that key, stores nothing twice.
+    void reintentoTrasPlazoNoDuplica()
+    {
+        QMap<QString, QByteArray> guardados; // the fake service's reminders, by id
+        bool primera = true;
+        _servidor->responder = [&](const ServidorFalso::Pedido &p) {
+            if (p.metodo == "GET")
+                return ServidorFalso::Guion{200, R"({"reminders":[]})"};
+            if (p.ruta != "/reminders")
+                return ServidorFalso::Guion{404, "{}"};
+            const QString id = QJsonDocument::fromJson(p.cuerpo)["id"].toString();
+            if (!id.isEmpty() && guardados.contains(id))
+                return ServidorFalso::Guion{200, R"({"ok":true,"id":")" + id.toUtf8() + "\"}"};
+            guardados.insert(id.isEmpty() ? QString::number(guardados.size()) : id, p.cuerpo);
+            ServidorFalso::Guion g{200, R"({"ok":true,"id":")" + id.toUtf8() + "\"}"};
+            g.retener = std::exchange(primera, false);
+            return g;
+        };
+        _prefs->setValue(u"provisioned"_s, true);
+        _prefs->setValue(
+            u"agenda.events"_s,
+            QString::fromUtf8(
+                QJsonDocument(QJsonArray{evento(u"x1"_s, u"Dentista"_s, _reloj.ahora().addDays(2))}).toJson()));
+        {
+            auto c = nuevo();
+            QTRY_COMPARE(_servidor->retenidos(), qsizetype(1));
+            _reloj.avanzar(moxel_http::kPlazo);
+            QTRY_VERIFY(!c->migrandoAgenda());
+            QCOMPARE(c->localEvents().size(), 1); // a lost answer is no upload
+        }
+        auto c = nuevo();
+        QTRY_COMPARE(pedidosA("POST", "/reminders").size(), 2);
+        QTRY_VERIFY(!c->migrandoAgenda());
+        QVERIFY(c->localEvents().isEmpty());
+        QCOMPARE(guardados.size(), 1);
+        const auto subidas = pedidosA("POST", "/reminders");
+        QCOMPARE(subidas[1].cuerpo, subidas[0].cuerpo);
+        _servidor->responder = [](const ServidorFalso::Pedido &) { return ServidorFalso::Guion{404, "{}"}; };
     }
 
     void sinRobotNadaSePide()
@@ -301,8 +366,6 @@ private Q_SLOTS:
         QVERIFY(pedidosA("GET", "/clima").isEmpty());
     }
 };
-
-Q_DECLARE_METATYPE(ServidorFalso::Guion)
 
 QTEST_GUILESS_MAIN(TestControladorAgenda)
 #include "test_controlador_agenda.moc"

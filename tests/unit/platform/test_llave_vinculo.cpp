@@ -1,6 +1,7 @@
 #include "platform/llave_vinculo.h"
 
 #include "entorno_prueba.h"
+#include "llavero_falso.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -12,23 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 using Estado = LecturaLlave::Estado;
 
 namespace {
-
-// A keyring that answers what the row says and remembers what it was given.
-class LlaveroFalso final : public AlmacenLlave
-{
-public:
-    LecturaLlave respuesta;
-    QString errorAlGuardar;
-    std::optional<QByteArray> guardada;
-
-    QCoro::Task<LecturaLlave> leer() override { co_return respuesta; }
-    QCoro::Task<QString> guardar(QByteArray llave) override
-    {
-        if (errorAlGuardar.isEmpty())
-            guardada = llave;
-        co_return errorAlGuardar;
-    }
-};
 
 const QByteArray kLlaveArchivo(32, 'f');
 const QByteArray kLlaveLlavero(32, 'k');

@@ -1,5 +1,6 @@
 #include "link/moxel_http.h"
 #include "workspace/archivos_model.h"
+#include "workspace/archivos_texto.h"
 #include "workspace/image_gen_service.h"
 
 #include "archivos_prueba.h"
@@ -422,6 +423,159 @@ private Q_SLOTS:
         QCOMPARE(m_avisos, (QStringList{u"2 archivos en Recibidos."_s, u"No trajiste nada."_s}));
     }
 
+    // A folder found on the machine, outside the workspace: the file manager shows it,
+    // the view stays in the workspace, and "Nuevo" writes where it always does.
+    void carpetaDeFueraSeAbreEnElGestor()
+    {
+        armar();
+        const QString fuera = _entorno->ruta(u"Documents/Documentos viejos"_s);
+        QDir().mkpath(fuera);
+        _runner.responder = [fuera](const RunnerFalso::Llamada &) {
+            return ResultadoProceso{true, false, 0, fuera.toUtf8(), {}};
+        };
+        _canal.responder(u"openPath"_s, true);
+        m_modelo->setAlcance(WsScope::Maquina);
+        m_modelo->setTexto(u"viejos"_s);
+        _reloj.avanzar(350ms);
+        QCOMPARE(m_modelo->conteo(), u"1 resultado en tus carpetas"_s);
+        m_modelo->tocar(0);
+        QTRY_COMPARE(llamadasA(u"openPath"_s), 1);
+        QCOMPARE(_canal.llamadas.last().second.value(u"path"_s).toString(), fuera);
+        QCOMPARE(m_modelo->carpeta(), QString());
+        m_modelo->abrirCarpeta(fuera);
+        QCOMPARE(m_modelo->carpeta(), QString());
+        QCOMPARE(m_modelo->migas().size(), 1);
+        m_modelo->setTexto(QString());
+        m_respuestas = {u"Lista"_s};
+        QCoro::waitFor(m_modelo->_crear(u"txt"_s));
+        QVERIFY(QFile::exists(root() + u"/Notas/Lista.txt"_s));
+        QCOMPARE(QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 (QStringList{u"Documentos"_s, u"Ideas"_s, u"Imágenes"_s, u"Notas"_s, u"Recibidos"_s}));
+    }
+
+    // Before the workspace is ready and after it failed, the view says so; nothing is
+    // written anywhere, and "Reintentar" prepares it again.
+    void estadosDelWorkspace()
+    {
+        const QString bloqueo = _entorno->ruta(u"archivo"_s);
+        archivos_prueba::escribirArchivo(bloqueo, "no es una carpeta");
+        _prefs->setValue(u"workspaceRoot"_s, bloqueo + u"/Moxel"_s);
+        _ws = nuevo();
+        m_modelo = std::make_unique<ArchivosModel>();
+        m_modelo->usarReloj(_reloj);
+        m_modelo->setWorkspace(_ws.get());
+        connect(m_modelo->dialogos(), &DialogosVista::avisado, this,
+                [this](const QString &t, bool error, int) { m_avisos.append(error ? u"error: "_s + t : t); });
+        QCOMPARE(m_modelo->vacioTitulo(), u"Preparando el workspace…"_s);
+        QCOMPARE(m_modelo->vacioTexto(), QString());
+        QVERIFY(!m_modelo->preparado());
+        QVERIFY(!m_modelo->fallido());
+        m_respuestas = {u"Lista"_s};
+        QCoro::waitFor(m_modelo->_crear(u"txt"_s));
+        QCOMPARE(m_avisos, QStringList{u"error: "_s + kNoPreparado});
+
+        QSignalSpy fallido(m_modelo.get(), &ArchivosModel::fallidoChanged);
+        QCoro::waitFor(_ws->init());
+        QCOMPARE(fallido.size(), 1);
+        QVERIFY(m_modelo->fallido());
+        QCOMPARE(m_modelo->vacioTitulo(), u"No se pudo preparar el workspace"_s);
+        QCOMPARE(m_modelo->vacioTexto(), u"No se pudo crear la carpeta "_s + bloqueo + u"/Moxel"_s);
+        m_avisos.clear();
+        QCoro::waitFor(m_modelo->_traer(QStringList{bloqueo}));
+        QCOMPARE(m_avisos, QStringList{u"error: "_s + kNoPreparado});
+
+        QVERIFY(QFile::remove(bloqueo));
+        QSignalSpy preparado(m_modelo.get(), &ArchivosModel::preparadoChanged);
+        m_modelo->reintentar();
+        QTRY_VERIFY(m_modelo->preparado());
+        QVERIFY(!m_modelo->fallido());
+        QCOMPARE(m_modelo->vacioTitulo(), u"Todavía no hay nada acá"_s);
+        QVERIFY(m_modelo->filas()->rowCount() > 0);
+    }
+
+    // A text file that vanished or cannot be read says so; no other program opens.
+    void textoIlegible()
+    {
+        armar();
+        const QString ruta = root() + u"/Notas/a.txt"_s;
+        archivos_prueba::escribirArchivo(ruta, "hola");
+        QCoro::waitFor(_ws->refrescar());
+        m_modelo->abrirCarpeta(root() + u"/Notas"_s);
+        const WsFile f = m_modelo->filas()->filas().at(filaDe(u"a.txt"_s)).archivo;
+        QVERIFY(QFile::remove(ruta));
+        _canal.responder(u"openPath"_s, true);
+        QCoro::waitFor(m_modelo->_accion(f, u"abrir"_s));
+        QCOMPARE(llamadasA(u"openPath"_s), 0);
+        QCOMPARE(m_avisos.size(), 1);
+        QVERIFY2(m_avisos.first().startsWith(u"error: No se pudo leer: "_s), qPrintable(m_avisos.first()));
+    }
+
+    // Links in the workspace are judged by where they lead, every link of a chain followed.
+    void enlaces_data()
+    {
+        QTest::addColumn<QString>("destino"); // "@x": x inside the workspace; else outside it
+        QTest::addColumn<bool>("carpeta");
+        QTest::addColumn<bool>("fuera");
+        QTest::newRow("archivo hacia fuera") << u"afuera/clave.txt"_s << false << true;
+        QTest::newRow("carpeta hacia fuera") << u"afuera"_s << true << true;
+        QTest::newRow("cadena hacia fuera") << u"@Notas/paso.txt"_s << false << true;
+        QTest::newRow("archivo dentro") << u"@Ideas/idea.md"_s << false << false;
+        QTest::newRow("carpeta dentro") << u"@Ideas"_s << true << false;
+    }
+    void enlaces()
+    {
+        QFETCH(QString, destino);
+        QFETCH(bool, carpeta);
+        QFETCH(bool, fuera);
+        armar();
+        const QString clave = _entorno->ruta(u"afuera/clave.txt"_s);
+        archivos_prueba::escribirArchivo(clave, "secreto");
+        archivos_prueba::escribirArchivo(root() + u"/Ideas/idea.md"_s, "# idea");
+        QVERIFY(QFile::link(clave, root() + u"/Notas/paso.txt"_s));
+        const QString nombre = carpeta ? u"enlace"_s : u"enlace.txt"_s;
+        const QString enlace = root() + u"/Notas/"_s + nombre;
+        const QString objetivo = destino.startsWith(u'@') ? root() + u'/' + destino.mid(1) : _entorno->ruta(destino);
+        QVERIFY(QFile::link(objetivo, enlace));
+        QCoro::waitFor(_ws->refrescar());
+        m_modelo->abrirCarpeta(root() + u"/Notas"_s);
+        const int i = filaDe(nombre);
+        QVERIFY(i >= 0);
+        const FilasArchivos::Fila fila = m_modelo->filas()->filas().at(i);
+        QCOMPARE(fila.archivo.enlaceFuera, fuera);
+        QCOMPARE(fila.tipo == kTipoEnlaceFuera, fuera);
+        const QStringList menu = textosDe(m_modelo->menu(i));
+        QCOMPARE(menu.contains(u"Enviar por correo"_s), !fuera && !carpeta);
+        QCOMPARE(menu.contains(carpeta ? u"Abrir en Archivos"_s : u"Abrir"_s), !fuera);
+        QVERIFY(menu.contains(u"Mandar a la Papelera"_s));
+
+        _canal.responder(u"openPath"_s, true);
+        QSignalSpy correo(m_modelo.get(), &ArchivosModel::correoPedido);
+        if (carpeta) {
+            m_modelo->tocar(i);
+            QCOMPARE(m_modelo->carpeta(), fuera ? root() + u"/Notas"_s : root() + u"/Ideas"_s);
+            m_modelo->abrirCarpeta(QString());
+            QCOMPARE(m_modelo->mostrar(u"carpeta:Notas/enlace"_s), !fuera);
+            QCOMPARE(m_modelo->mostrar(u"editar:Notas/enlace/clave.txt"_s), false);
+        } else {
+            QCoro::waitFor(m_modelo->_accion(fila.archivo, u"abrir"_s));
+            QCoro::waitFor(m_modelo->_accion(fila.archivo, u"correo"_s));
+            QCOMPARE(m_editados.size(), fuera ? 0 : 1);
+            QCOMPARE(correo.size(), fuera ? 0 : 1);
+            QCOMPARE(m_modelo->mostrar(u"editar:Notas/enlace.txt"_s), !fuera);
+            QCOMPARE(m_modelo->mostrar(u"correo:Notas/enlace.txt"_s), !fuera);
+            const auto escrito = QCoro::waitFor(_ws->escritura().escribirTexto(enlace, u"pisado"_s));
+            QCOMPARE(escrito.ok(), !fuera);
+        }
+        if (fuera) {
+            QVERIFY(m_avisos.isEmpty() || m_avisos.first() == u"error: "_s + kEnlaceNoSeSigue);
+            QCOMPARE(llamadasA(u"openPath"_s), 0);
+        }
+        QCOMPARE(archivos_prueba::leer(clave), QByteArray("secreto"));
+        // Nothing outside ever reaches the recent files.
+        for (const WsFile &f : _ws->recientes())
+            QVERIFY2(!f.enlaceFuera, qPrintable(f.path));
+    }
+
     void editorRechaza_data()
     {
         QTest::addColumn<QByteArray>("contenido");
@@ -455,6 +609,19 @@ private Q_SLOTS:
         QCoro::waitFor(m_modelo->_accion(f, u"copiarRuta"_s));
         QCOMPARE(QGuiApplication::clipboard()->text(), f.path);
         QCOMPARE(m_avisos, QStringList{u"Ruta copiada."_s});
+    }
+
+    // What Windows users copy or read is in their system's form.
+    void rutasNativasEnWindows()
+    {
+        armar(Plataforma::Windows);
+        WsFile f;
+        f.path = u"C:/Users/Ana María/Moxel/Notas/x y.md"_s;
+        QCoro::waitFor(m_modelo->_accion(f, u"copiarRuta"_s));
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"C:\\Users\\Ana María\\Moxel\\Notas\\x y.md"_s);
+        const QString raiz = QString(root()).replace(u'/', u'\\');
+        QCOMPARE(m_modelo->ayudaAlcance(), u"Buscando solo en "_s + raiz);
+        QVERIFY(m_modelo->vacioTexto().endsWith(u'\n' + raiz));
     }
 
     void limpiarNombre_data()

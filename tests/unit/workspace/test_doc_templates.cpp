@@ -52,11 +52,11 @@ private Q_SLOTS:
                            << u"#f5a623"_s << u"md"_s << u"Notas"_s << app;
         QTest::newRow("5") << u"txt"_s << u"Texto plano"_s << u"Un .txt, nada más"_s << u"text_snippet"_s
                            << u"#f5a623"_s << u"txt"_s << u"Notas"_s << app;
-        QTest::newRow("6") << u"docx"_s << u"Documento de Word"_s << u"Se abre en Word o Pages"_s << u"description"_s
-                           << u"#4fc3f7"_s << u"docx"_s << u"Documentos"_s << sistema;
-        QTest::newRow("7") << u"xlsx"_s << u"Hoja de cálculo"_s << u"Se abre en Excel o Numbers"_s << u"table_chart"_s
+        QTest::newRow("6") << u"docx"_s << u"Documento de Word"_s << u"Se abre en LibreOffice Writer"_s
+                           << u"description"_s << u"#4fc3f7"_s << u"docx"_s << u"Documentos"_s << sistema;
+        QTest::newRow("7") << u"xlsx"_s << u"Hoja de cálculo"_s << u"Se abre en LibreOffice Calc"_s << u"table_chart"_s
                            << u"#3db87a"_s << u"xlsx"_s << u"Documentos"_s << sistema;
-        QTest::newRow("8") << u"pptx"_s << u"Presentación"_s << u"Se abre en PowerPoint o Keynote"_s << u"slideshow"_s
+        QTest::newRow("8") << u"pptx"_s << u"Presentación"_s << u"Se abre en LibreOffice Impress"_s << u"slideshow"_s
                            << u"#f5a623"_s << u"pptx"_s << u"Documentos"_s << sistema;
         QTest::newRow("9") << u"pdf"_s << u"PDF"_s << u"Documento listo para compartir"_s << u"picture_as_pdf"_s
                            << u"#ef5350"_s << u"pdf"_s << u"Documentos"_s << sistema;
@@ -86,6 +86,32 @@ private Q_SLOTS:
         QCOMPARE(p.carpeta, carpeta);
         QCOMPARE(p.edicion, edicion);
         QCOMPARE(p.requiereModelo, id == u"imagen");
+    }
+
+    // The office documents name the programs of the platform; nothing of another one.
+    void programasDeLaPlataforma_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<QString>("descripcion");
+        QTest::newRow("docx windows") << u"docx"_s << true << u"Se abre en Word o LibreOffice Writer"_s;
+        QTest::newRow("xlsx windows") << u"xlsx"_s << true << u"Se abre en Excel o LibreOffice Calc"_s;
+        QTest::newRow("pptx windows") << u"pptx"_s << true << u"Se abre en PowerPoint o LibreOffice Impress"_s;
+        QTest::newRow("docx linux") << u"docx"_s << false << u"Se abre en LibreOffice Writer"_s;
+        QTest::newRow("xlsx linux") << u"xlsx"_s << false << u"Se abre en LibreOffice Calc"_s;
+        QTest::newRow("pptx linux") << u"pptx"_s << false << u"Se abre en LibreOffice Impress"_s;
+        QTest::newRow("pdf igual") << u"pdf"_s << true << u"Documento listo para compartir"_s;
+    }
+    void programasDeLaPlataforma()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, windows);
+        QFETCH(QString, descripcion);
+        QCOMPARE(descripcionEn(*plantillaPorId(id), windows), descripcion);
+        for (const PlantillaDoc &p : kPlantillas()) {
+            for (const QString &mac : {u"Pages"_s, u"Numbers"_s, u"Keynote"_s, u"Mac"_s})
+                QVERIFY2(!descripcionEn(p, windows).contains(mac), qPrintable(p.id));
+        }
     }
 
     void fechaYHora_data()

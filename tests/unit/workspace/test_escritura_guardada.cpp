@@ -200,6 +200,55 @@ private Q_SLOTS:
         }
     }
 
+    // The form the user's system writes: what the native channel gets and what is shown or copied.
+    void nativa_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<QString>("nativa");
+        QTest::newRow("letra de unidad") << u"C:/Users/Ana María/Moxel/nota año.txt"_s << true
+                                         << u"C:\\Users\\Ana María\\Moxel\\nota año.txt"_s;
+        QTest::newRow("raíz de unidad") << u"C:/"_s << true << u"C:\\"_s;
+        QTest::newRow("recurso de red") << u"//servidor/compartida/Moxel/a b.docx"_s << true
+                                        << u"\\\\servidor\\compartida\\Moxel\\a b.docx"_s;
+        QTest::newRow("ruta larga") << u"//?/C:/Moxel/x.md"_s << true << u"\\\\?\\C:\\Moxel\\x.md"_s;
+        QTest::newRow("ya nativa") << u"C:\\Moxel\\x.md"_s << true << u"C:\\Moxel\\x.md"_s;
+        QTest::newRow("mezclada") << u"C:\\Users/Ana/Moxel"_s << true << u"C:\\Users\\Ana\\Moxel"_s;
+        QTest::newRow("linux") << u"/home/ana/Moxel/a b.md"_s << false << u"/home/ana/Moxel/a b.md"_s;
+        QTest::newRow("barra invertida en un nombre de linux")
+            << u"/home/ana/a\\b.md"_s << false << u"/home/ana/a\\b.md"_s;
+    }
+    void nativa()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(bool, windows);
+        QFETCH(QString, nativa);
+        QCOMPARE(ws_rutas::nativa(ruta, windows), nativa);
+    }
+
+    // On Windows every path reaches the native channel with the system's separators.
+    void canalConRutasNativas()
+    {
+        _ws = nuevo(Plataforma::Windows);
+        QCoro::waitFor(_ws->init());
+        const QString ruta = root() + u"/Notas/a b.md"_s;
+        escribirArchivo(ruta);
+        _canal.llamadas.clear();
+        _canal.responder(u"trash"_s, true);
+        QCoro::waitFor(_ws->abrirRuta(ruta));
+        QCoro::waitFor(_ws->revelar(ruta));
+        QCoro::waitFor(_ws->anclar());
+        QCoro::waitFor(escritura().borrar(ruta));
+        const QString esperada = QString(ruta).replace(u'/', u'\\');
+        const QString raiz = QString(root()).replace(u'/', u'\\');
+        QStringList vistas;
+        for (const auto &l : _canal.llamadas)
+            vistas << l.first + u' ' + l.second.value(u"path"_s).toString();
+        QCOMPARE(vistas,
+                 (QStringList{u"openPath "_s + esperada, u"reveal "_s + esperada, u"addToSidebar "_s + raiz,
+                              u"trash "_s + esperada}));
+    }
+
     void importarYNombresLibres()
     {
         iniciar();

@@ -1,5 +1,7 @@
 #include "workspace_prueba.h"
 
+#include "workspace/listado.h"
+
 #include "archivos_prueba.h"
 
 #include <QDir>
@@ -181,6 +183,35 @@ private Q_SLOTS:
         QVERIFY(lista.first().inWorkspace);
         QVERIFY(std::is_sorted(lista.begin(), lista.end(), [](auto &a, auto &b) { return a.modified > b.modified; }));
         QVERIFY(WorkspaceService::listar(_entorno->ruta(u"no-existe"_s)).isEmpty());
+    }
+
+    // What the listing leaves out, by name and (on Windows) by the entry's attributes.
+    void seOculta_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<quint32>("atributos");
+        QTest::addColumn<bool>("windows");
+        QTest::addColumn<bool>("oculta");
+        const quint32 oculto = ws_listado::kAtributoOculto;
+        const quint32 sistema = ws_listado::kAtributoSistema;
+        const quint32 archivo = 0x20; // FILE_ATTRIBUTE_ARCHIVE
+        QTest::newRow("desktop.ini del icono") << u"desktop.ini"_s << (oculto | sistema | archivo) << true << true;
+        QTest::newRow("solo oculto") << u"Thumbs.db"_s << oculto << true << true;
+        QTest::newRow("solo de sistema") << u"informe.docx"_s << sistema << true << true;
+        QTest::newRow("archivo normal") << u"informe.docx"_s << archivo << true << false;
+        QTest::newRow("desktop.ini sin marcas") << u"desktop.ini"_s << archivo << true << false;
+        QTest::newRow("punto en Windows") << u".git"_s << 0u << true << true;
+        QTest::newRow("punto en Linux") << u".oculto"_s << 0u << false << true;
+        QTest::newRow("Icon del Finder") << u"Icon\r"_s << 0u << false << true;
+        QTest::newRow("marcas sin sentido en Linux") << u"desktop.ini"_s << (oculto | sistema) << false << false;
+    }
+    void seOculta()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(quint32, atributos);
+        QFETCH(bool, windows);
+        QFETCH(bool, oculta);
+        QCOMPARE(ws_listado::seOculta(nombre, atributos, windows), oculta);
     }
 
     void contenidoYRecientes()
