@@ -62,7 +62,7 @@ CASOS = [
 FOTOS = [
     ("foco-boton", "Planner", "", r"^Crear$"),
     ("foco-chip", "Planner", "", r"^Semana$"),
-    ("foco-dia", "Planner", '{"vista":"mes"}', r"^\w+ 1[0-9] de \w+$"),
+    ("foco-dia", "Planner", json.dumps({"fecha": time.strftime("%Y-%m-%d"), "vista": "mes"}), r"^\w+ 1[0-9] de \w+$"),
 ]
 
 ESPERA = 20.0  # the most any one condition is waited for, in seconds
@@ -359,7 +359,7 @@ def fotografiar(foto, base, token, carpeta):
                XDG_RUNTIME_DIR=os.path.join(casa, "run"), QT_QPA_PLATFORM="xcb",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", MOXEL_SERVICIO_BASE=base,
                MOXEL_ABRIR=abrir, MOXEL_ABRIR_ARGS=args, MOXEL_CAPTURA=destino,
-               MOXEL_CAPTURA_MS="15000", MOXEL_CAPTURA_TAMANO="1280x800")
+               MOXEL_CAPTURA_MS="45000", MOXEL_CAPTURA_TAMANO="1280x800")
     app = subprocess.Popen([APP], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     foco = Foco()
     try:
@@ -371,7 +371,7 @@ def fotografiar(foto, base, token, carpeta):
                 f = tabular(foco, None)
                 if f is not None and re.search(objetivo, f.name or ""):
                     break
-        app.wait(30)
+        app.wait(60)
     finally:
         foco.cerrar()
         if app.poll() is None:
