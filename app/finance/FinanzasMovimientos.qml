@@ -31,7 +31,7 @@ MoxelCard {
                     required property var modelData
                     label: modelData[1]
                     tint: tarjeta.modelo.filtroMov === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
-                    TapHandler { onTapped: tarjeta.modelo.elegirFiltro(parent.modelData[0]) }
+                    accionable: true; onClicked: tarjeta.modelo.elegirFiltro(modelData[0])
                 }
             }
             Pill {
@@ -41,7 +41,7 @@ MoxelCard {
                 icono: tarjeta.c.catSelIcono ?? ""
                 cerrable: true
                 tint: MoxelTheme.secondary
-                TapHandler { onTapped: tarjeta.modelo.elegirCategoria(tarjeta.modelo.catSel) }
+                accionable: true; onClicked: tarjeta.modelo.elegirCategoria(tarjeta.modelo.catSel)
             }
         }
         Text {
@@ -76,6 +76,14 @@ MoxelCard {
                 required property bool ingreso
                 width: ListView.view.width
                 implicitHeight: renglon.implicitHeight + (esDia ? 8 : 0)
+                activeFocusOnTab: !fila.esDia
+                Accessible.role: fila.esDia ? Accessible.StaticText : Accessible.Button
+                Accessible.name: fila.texto + ", " + fila.monto
+                Accessible.onPressAction: tarjeta.modelo.abrirSheet(fila.id)
+                Keys.onReturnPressed: tarjeta.modelo.abrirSheet(fila.id)
+                Keys.onEnterPressed: tarjeta.modelo.abrirSheet(fila.id)
+                Keys.onSpacePressed: tarjeta.modelo.abrirSheet(fila.id)
+                AnilloFoco { radio: 8; visible: fila.activeFocus }
                 RowLayout {
                     id: renglon
                     y: fila.esDia ? 8 : 0

@@ -110,6 +110,8 @@ Item {
                             buscador.text = ""
                     }
                     Accessible.name: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar"
+                    MoxelToolTip { visible: parent.hovered; text: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar (Ctrl+F)" }
+                    AnilloFoco { radio: height / 2; visible: parent.visualFocus }
                 }
             }
 
@@ -150,7 +152,14 @@ Item {
                     Layout.fillWidth: true
                     etiqueta: "Buscar plugin (Google, Outlook, Clima...)"
                     onTextChanged: vista.filtro.consulta = text
-                    onVisibleChanged: if (visible) forceActiveFocus()
+                    onVisibleChanged: if (visible) forceActiveFocus(Qt.ShortcutFocusReason)
+                }
+                Shortcut {
+                    sequence: "Ctrl+F"
+                    onActivated: {
+                        vista.filtro.busquedaAbierta = true
+                        buscador.forceActiveFocus(Qt.ShortcutFocusReason)
+                    }
                 }
                 Flow {
                     Layout.fillWidth: true

@@ -58,6 +58,7 @@ Item {
                     text: "Crear"
                     icono: "add"
                     onClicked: modelo.abrirEditorRecordatorio(EditorRecordatorio.UnaVez)
+                    MoxelToolTip { visible: parent.hovered; text: "Crear un recordatorio (Ctrl+N)" }
                 }
             }
 
@@ -101,6 +102,7 @@ Item {
     EditorSheet {
         modelo: modelo
     }
+    Shortcut { sequence: "Ctrl+N"; onActivated: modelo.abrirEditorRecordatorio(EditorRecordatorio.UnaVez) }
 
     AvisoFlotante {
         id: aviso

@@ -16,6 +16,8 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     focus: true
+    // Back to whatever had the focus when it opened.
+    DevuelveFoco { popup: dialogo }
     padding: 24
     topPadding: 16
     T.Overlay.modal: Rectangle { color: "#99000000" }

@@ -8,6 +8,8 @@ Menu {
     id: menu
     padding: 4
     Accessible.role: Accessible.PopupMenu
+    // Back to whatever had the focus when it opened.
+    DevuelveFoco { popup: menu }
     background: Rectangle {
         implicitWidth: 200
         color: MoxelTheme.card
