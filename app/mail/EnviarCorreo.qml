@@ -66,7 +66,6 @@ MoxelDialog {
             color: MoxelTheme.text
             text: dialogo.modelo.mensaje
             onTextChanged: dialogo.modelo.mensaje = text
-            Accessible.name: "Mensaje"
             background: Rectangle { color: MoxelTheme.field; radius: 10 }
         }
         RowLayout {
