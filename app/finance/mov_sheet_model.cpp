@@ -156,13 +156,13 @@ QCoro::Task<> MovSheetModel::_enviar(bool borrar)
         co_return;
     _ocupado = false;
     Q_EMIT ocupadoChanged();
-    if (ok) {
-        _abierto = false;
-        Q_EMIT abiertoChanged();
-    } else {
+    if (!ok) {
         _error = u"No se pudo guardar."_s;
         Q_EMIT errorChanged();
+        co_return;
     }
+    _abierto = false;
+    Q_EMIT abiertoChanged();
     Q_EMIT movimientoCambiado();
 }
 

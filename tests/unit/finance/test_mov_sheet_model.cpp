@@ -133,7 +133,8 @@ private Q_SLOTS:
         QVERIFY(!s.ocupado());
         QCOMPARE(s.error(), u"No se pudo guardar."_s);
         QCOMPARE(s.monto(), u"25.000"_s);
-        QCOMPARE(cambios.size(), 1);
+        // Nothing changed: the screen must not reload as if it had.
+        QCOMPARE(cambios.size(), 0);
         // The movement keeps its id and its "voz".
         QCOMPARE(_enviados.first().first.id, u"42"_s);
         QCOMPARE(_enviados.first().first.fuente, u"voz"_s);
@@ -143,6 +144,7 @@ private Q_SLOTS:
         _reloj.avanzar(200ms);
         QVERIFY(_enviados.last().second);
         QVERIFY(!s.abierto());
+        QCOMPARE(cambios.size(), 1);
     }
 
     void fechas()

@@ -8,10 +8,12 @@
 #include "workspace_prueba.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -357,7 +359,14 @@ private Q_SLOTS:
         ImageGenService::_olvidar();
         m_avisos.clear();
         servidor.responder = [](const ServidorFalso::Pedido &p) {
-            return ServidorFalso::Guion{200, p.ruta == "/ai/image" ? QByteArray("\x89PNG\r\n\x1a\nxx") : "{}"};
+            // A whole picture: the service checks it decodes before writing it.
+            QImage gato(2, 2, QImage::Format_RGB32);
+            gato.fill(Qt::gray);
+            QByteArray png;
+            QBuffer salida(&png);
+            salida.open(QIODevice::WriteOnly);
+            gato.save(&salida, "PNG");
+            return ServidorFalso::Guion{200, p.ruta == "/ai/image" ? png : QByteArray("{}")};
         };
         _canal.responder(u"openPath"_s, true);
         m_respuestas = {u"un gato"_s, u"Gato"_s};
