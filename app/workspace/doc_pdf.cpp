@@ -44,29 +44,6 @@ public:
     }
 };
 
-// The layout looks for the end of a word before it breaks one that does not fit, once per
-// line: a title of 130 000 letters without a space took seconds. A zero-width space every
-// so many characters of an unbroken run gives it a place to break, found in one pass.
-constexpr qsizetype kPalabraLarga = 32;
-
-QString partible(const QString &texto)
-{
-    QString r;
-    r.reserve(texto.size() + texto.size() / kPalabraLarga);
-    qsizetype seguidos = 0;
-    for (const QChar c : texto) {
-        if (c.isSpace()) {
-            seguidos = 0;
-        } else if (!c.isLowSurrogate() && !c.isMark() && ++seguidos > kPalabraLarga) {
-            // Never inside a surrogate pair or before a combining mark.
-            r += QChar(0x200B);
-            seguidos = 1;
-        }
-        r += c;
-    }
-    return r;
-}
-
 QTextCharFormat letra(double puntos, bool negrita)
 {
     QTextCharFormat f;
@@ -82,7 +59,7 @@ void componer(QTextDocument &doc, const QString &titulo, const QStringList &parr
     bloqueTitulo.setBottomMargin(6);
     c.setBlockFormat(bloqueTitulo);
     c.setBlockCharFormat(letra(22, true));
-    c.insertText(partible(titulo), letra(22, true));
+    c.insertText(titulo, letra(22, true));
 
     QTextBlockFormat bloqueRegla;
     bloqueRegla.setBottomMargin(12);
@@ -98,7 +75,7 @@ void componer(QTextDocument &doc, const QString &titulo, const QStringList &parr
     bloque.setBottomMargin(14.173228); // 5 mm
     for (const QString &p : parrafos) {
         c.insertBlock(bloque, letra(11, false));
-        c.insertText(partible(p), letra(11, false));
+        c.insertText(p, letra(11, false));
     }
 }
 

@@ -199,6 +199,8 @@ private slots:
         otro.socket.write(estado);
         QCOMPARE(otro.estado(), 200);
         QCOMPARE(m_s->servidor->conexiones(), 4);
+        // A body is behind its rate only once some time has passed since it began.
+        QTest::qWait(50);
         // A fresh client is answered: the oldest slow body makes room for it.
         ClienteCrudo nuevo(m_s->base);
         nuevo.socket.write(estado);

@@ -65,9 +65,10 @@ private Q_SLOTS:
         QFETCH(qreal, alto);
         QTRY_COMPARE(lista->height(), alto);
         QTEST(lista->property("interactive").toBool(), "propia");
-        const int creadas = ventana->property("creadas").toInt();
-        QVERIFY2(creadas >= std::min(filas, 12) && creadas <= std::min(filas, 40),
-                 qPrintable(QString::number(creadas)));
+        // Rows are built at the next polish, for what is in sight.
+        QTRY_VERIFY2(ventana->property("creadas").toInt() >= std::min(filas, 12),
+                     qPrintable(ventana->property("creadas").toString()));
+        QVERIFY(ventana->property("creadas").toInt() <= std::min(filas, 40));
     }
 };
 

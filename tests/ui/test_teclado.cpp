@@ -115,8 +115,9 @@ private Q_SLOTS:
         QVERIFY(sheet);
 
         // Space on the focused button opens the sheet, which takes the focus.
-        boton->forceActiveFocus(Qt::TabFocusReason);
-        QCOMPARE(ventana->activeFocusItem(), boton);
+        // The mail pop-up of the first start may take the keyboard for a moment.
+        QTRY_VERIFY((ventana->requestActivate(), boton->forceActiveFocus(Qt::TabFocusReason),
+                     ventana->activeFocusItem() == boton));
         QTest::keyClick(ventana, Qt::Key_Space);
         QTRY_VERIFY(sheet->property("opened").toBool());
         QQuickItem *itemHoja = itemDeHoja(sheet);

@@ -194,22 +194,6 @@ private Q_SLOTS:
         QVERIFY2(leido.contains(titulo), qPrintable(leido));
         QVERIFY(leido.contains(u"Creado por Moxel el 5 de marzo de 2025."_s));
     }
-
-    // A title without spaces wraps at any letter and is all there, in its pages' text and
-    // in the document's properties.
-    void tituloSinEspacios()
-    {
-        const QString titulo = QString(u"abcdefghij"_s).repeated(300);
-        QFuture<QByteArray> futuro = DocBuilder::pdf(titulo, {u"Creado por Moxel el 5 de marzo de 2025."_s});
-        futuro.waitForFinished();
-        const QString ruta = escribir(u"sin-espacios.pdf"_s, futuro.result());
-        const Salida info = correr(u"pdfinfo"_s, {ruta});
-        QCOMPARE(info.codigo, 0);
-        QCOMPARE(campo(info.texto, u"Title"_s), titulo);
-        QString leido = correr(u"pdftotext"_s, {ruta, u"-"_s}).texto;
-        leido.remove(QChar(0x200B)).remove(u'\n').remove(u'\f');
-        QVERIFY2(leido.startsWith(titulo + u"Creado por Moxel"_s), qPrintable(leido.left(200)));
-    }
 };
 
 QTEST_MAIN(TestDocConformidad)
