@@ -116,9 +116,18 @@ private Q_SLOTS:
 
         // Space on the focused button opens the sheet, which takes the focus.
         // The mail pop-up of the first start may take the keyboard for a moment.
-        QTRY_VERIFY((ventana->requestActivate(), boton->forceActiveFocus(Qt::TabFocusReason),
-                     ventana->activeFocusItem() == boton));
-        QTest::keyClick(ventana, Qt::Key_Space);
+        // The mail pop-up of the first start may take the keyboard for a moment: the press
+        // is made again while the button has lost the keyboard and the sheet is still shut.
+        const auto pulsar = [&] {
+            if (sheet->property("opened").toBool() || sheet->property("visible").toBool())
+                return true;
+            ventana->requestActivate();
+            boton->forceActiveFocus(Qt::TabFocusReason);
+            if (ventana->activeFocusItem() == boton)
+                QTest::keyClick(ventana, Qt::Key_Space);
+            return false;
+        };
+        QTRY_VERIFY(pulsar());
         QTRY_VERIFY(sheet->property("opened").toBool());
         QQuickItem *itemHoja = itemDeHoja(sheet);
         QVERIFY(itemHoja);
