@@ -142,13 +142,14 @@ Item {
             }
 
             GoldButton {
+                id: botonAnotar
                 objectName: "anotar"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 28
                 text: "Anotar"
                 icono: "add"
-                MoxelToolTip { visible: parent.hovered; text: "Anotar un movimiento (Ctrl+N)" }
+                MoxelToolTip { visible: botonAnotar.hovered; text: "Anotar un movimiento (Ctrl+N)" }
                 leftPadding: 22
                 rightPadding: 22
                 onClicked: modelo.abrirSheet("")

@@ -64,8 +64,9 @@ Item {
         width: parent.width
         spacing: 12
         GoldButton {
+            id: botonEscribir
             objectName: "escribirIdea"
-            MoxelToolTip { visible: parent.hovered; text: "Nueva idea (Ctrl+N)" }
+            MoxelToolTip { visible: botonEscribir.hovered; text: "Nueva idea (Ctrl+N)" }
             Layout.topMargin: 16
             text: "＋  Escribir una idea"
             onClicked: fila.escribir()

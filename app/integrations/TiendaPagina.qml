@@ -101,6 +101,7 @@ Item {
                 }
                 Item { Layout.fillWidth: true }
                 RoundButton {
+                    id: botonBuscar
                     objectName: "botonBuscar"
                     flat: true
                     contentItem: Icono { nombre: vista.filtro.busquedaAbierta ? "close" : "search"; tamano: 24; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
@@ -110,7 +111,7 @@ Item {
                             buscador.text = ""
                     }
                     Accessible.name: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar"
-                    MoxelToolTip { visible: parent.hovered; text: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar (Ctrl+F)" }
+                    MoxelToolTip { visible: botonBuscar.hovered; text: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar (Ctrl+F)" }
                     AnilloFoco { radio: height / 2; visible: parent.visualFocus }
                 }
             }

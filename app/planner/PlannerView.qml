@@ -54,11 +54,12 @@ Item {
                     }
                 }
                 GoldButton {
+                    id: botonCrear
                     objectName: "botonCrear"
                     text: "Crear"
                     icono: "add"
                     onClicked: modelo.abrirEditorRecordatorio(EditorRecordatorio.UnaVez)
-                    MoxelToolTip { visible: parent.hovered; text: "Crear un recordatorio (Ctrl+N)" }
+                    MoxelToolTip { visible: botonCrear.hovered; text: "Crear un recordatorio (Ctrl+N)" }
                 }
             }
 
