@@ -2,7 +2,7 @@
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
 
-#include "ana_vinculada.h"
+#include "app_de_ana.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -28,28 +28,11 @@ class TestTeclado : public QObject
 
     std::unique_ptr<AnaVinculada> _ana;
     QString _token;
-    std::unique_ptr<arranque::Armado> _armado;
-    std::unique_ptr<QQmlApplicationEngine> _app;
+    AppDeAna _app;
 
     QQuickWindow *mostrar(const QString &seccion)
     {
-        _app.reset();
-        _armado.reset();
-        QSettings prefs(_ana->entorno.ruta(u"config/Moxel/preferencias.ini"_s), QSettings::IniFormat);
-        prefs.setValue("robotDeviceId", "moxel-00c0de");
-        prefs.setValue(
-            "vinculo_tokens",
-            QString::fromUtf8(QJsonDocument(QJsonObject{{"moxel-00c0de", _token}}).toJson(QJsonDocument::Compact)));
-        prefs.sync();
-        qputenv("MOXEL_SERVICIO_BASE", _ana->servicio.base().toUtf8());
-        qputenv("MOXEL_ABRIR", seccion.toUtf8());
-        qunsetenv("MOXEL_ABRIR_ARGS");
-        _armado = std::make_unique<arranque::Armado>();
-        _app = std::make_unique<QQmlApplicationEngine>();
-        _app->addImportPath(u"qrc:/qt/qml"_s);
-        if (!arranque::iniciar(*_armado, *_app, {u"moxel_app"_s}))
-            return nullptr;
-        auto *ventana = qobject_cast<QQuickWindow *>(_app->rootObjects().value(0));
+        QQuickWindow *ventana = _app.abrir(*_ana, _token, seccion);
         if (!ventana)
             return nullptr;
         // Shortcuts fire only in the window that has the keyboard.
@@ -87,8 +70,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        _app.reset();
-        _armado.reset();
+        _app.cerrar();
         _ana.reset();
     }
 

@@ -3,6 +3,7 @@
 #include "music/musica_sd_service.h"
 #include "robot/moxel_controller.h"
 
+#include "archivos_prueba.h"
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
@@ -13,27 +14,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtEndian>
 
 namespace {
-
-// A short but real WAV: its content says audio, as the upload check wants.
-QByteArray wav(int muestras)
-{
-    QByteArray datos(muestras * 2, '\0');
-    const auto le32 = [](quint32 v) {
-        QByteArray b(4, '\0');
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    const auto le16 = [](quint16 v) {
-        QByteArray b(2, '\0');
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    return "RIFF" + le32(36 + datos.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000)
-        + le16(2) + le16(16) + "data" + le32(datos.size()) + datos;
-}
 
 QList<QVariantList> filas(const QString &letras)
 {
@@ -163,7 +145,7 @@ private Q_SLOTS:
         for (const QString &n : nombres) {
             QFile f(_entorno->ruta(n + ".wav"));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(wav(100));
+            f.write(archivos_prueba::wav(100));
             urls.append(QUrl::fromLocalFile(f.fileName()));
         }
         int subidas = 0;
@@ -219,7 +201,7 @@ private Q_SLOTS:
         for (const char *n : {"a.wav", "b.wav", "c.wav"}) {
             QFile f(_entorno->ruta(n));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(wav(10));
+            f.write(archivos_prueba::wav(10));
         }
         _servidor->responder = [](const ServidorFalso::Pedido &p) {
             ServidorFalso::Guion g{p.ruta.startsWith("/musica/sd/subir") ? 200 : 404, R"({"id":"j1"})"};
