@@ -47,16 +47,6 @@ const QUrl kPantallaError(QStringLiteral("qrc:/qt/qml/Moxel/core/StartupError.qm
 
 bool g_arrancado = false;
 
-void cargarFuentes()
-{
-    QDirIterator it(QStringLiteral(":/qt/qml/Moxel/assets/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")});
-    while (it.hasNext())
-        QFontDatabase::addApplicationFont(it.next());
-    QFont base(QStringLiteral("Inter"));
-    base.setPixelSize(14);
-    QGuiApplication::setFont(base);
-}
-
 void mostrarError(QQmlApplicationEngine &engine, const QString &error, const QString &traza)
 {
     for (QObject *raiz : engine.rootObjects())
@@ -91,6 +81,16 @@ QCoro::Task<> conectarConTokens(QPointer<MoxelController> controller)
 }
 
 } // namespace
+
+void cargarFuentes()
+{
+    QDirIterator it(QStringLiteral(":/qt/qml/Moxel/assets/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")});
+    while (it.hasNext())
+        QFontDatabase::addApplicationFont(it.next());
+    QFont base(QStringLiteral("Inter"));
+    base.setPixelSize(14);
+    QGuiApplication::setFont(base);
+}
 
 QSettings *abrirPreferencias(QObject *parent)
 {

@@ -1,3 +1,4 @@
+#include "core/arranque.h"
 #include "core/servicios.h"
 #include "mail/mail_service.h"
 #include "robot/moxel_controller.h"
@@ -52,6 +53,20 @@ struct VistaArchivos
         item->setParentItem(ventana.contentItem());
         item->setSize(ventana.size());
         ventana.show();
+    }
+
+    // The app's fonts and background, for pictures a person looks at.
+    void comoEnLaApp()
+    {
+        arranque::cargarFuentes();
+        QQmlComponent tema(&engine);
+        tema.setData("import QtQuick\nimport Moxel\nQtObject { readonly property color fondo: MoxelTheme.background }",
+                     QUrl());
+        std::unique_ptr<QObject> t(tema.create());
+        if (t)
+            ventana.setColor(t->property("fondo").value<QColor>());
+        else
+            qWarning().noquote() << tema.errorString();
     }
 
     CanalFalso canal;
@@ -169,16 +184,18 @@ private Q_SLOTS:
         prefs.setValue(u"workspaceRoot"_s, bloqueo + u"/Moxel"_s);
         VistaArchivos v(&prefs);
         WorkspaceService &ws = v.ws;
+        const QString capturas = qEnvironmentVariable("MOXEL_CAPTURA_DIR");
+        if (!capturas.isEmpty())
+            v.comoEnLaApp();
         v.mostrar();
         QVERIFY(v.item);
         QObject *vista = v.vista.get();
         QQuickItem *item = v.item;
         QQuickWindow &ventana = v.ventana;
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-        const QString capturas = qEnvironmentVariable("MOXEL_CAPTURA_DIR");
         const auto capturar = [&](const QString &nombre) {
             if (!capturas.isEmpty())
-                QVERIFY(ventana.grabWindow().save(capturas + u"/archivos-"_s + nombre + u".png"_s));
+                QVERIFY(ventana.grabWindow().save(capturas + u"/archivos-estado-"_s + nombre + u".png"_s));
         };
         const auto reintentar = [&] { return vista->findChild<QQuickItem *>(u"archivosReintentar"_s); };
 
