@@ -25,21 +25,13 @@ for p in "$app" "$servicio" "$vacia"; do
 done
 
 tmp=$(mktemp -d)
-"$servicio" --demo --puerto 0 --datos "$tmp/datos" >"$tmp/servicio.log" 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do grep -q "escuchando en" "$tmp/servicio.log" && break; sleep 0.1; done
-base=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$tmp/servicio.log" | head -1)
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$tmp"' EXIT
+. "$aqui/comun.sh"
+servicio_demo "$servicio" "$tmp"
 
 # A home whose preferences hold the demo robot and a link token for it.
-token=$(curl -s -X POST -H 'Content-Type: application/json' \
-    -d '{"device":"moxel-00c0de","pin":"481516","telefono":"arranque"}' "$base/vinculo/entrar" |
-    sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
-casa=$tmp/casa
-mkdir -p "$casa/.config/Moxel" "$casa/run"
-chmod 700 "$casa/run"
-printf '[General]\nrobotDeviceId=moxel-00c0de\nvinculo_tokens="{\\"moxel-00c0de\\":\\"%s\\"}"\n' "$token" \
-    >"$casa/.config/Moxel/preferencias.ini"
+casa_vinculada "$tmp" arranque
 
 export HOME=$casa XDG_CONFIG_HOME=$casa/.config XDG_RUNTIME_DIR=$casa/run QT_QPA_PLATFORM=offscreen
 export MOXEL_SERVICIO_BASE=$base MOXEL_MEDIR_ARRANQUE=1

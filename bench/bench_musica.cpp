@@ -42,7 +42,7 @@ void BM_indiceTarjeta5000(benchmark::State &state)
         auto vista = std::make_unique<MultimediaModel>();
         auto *biblioteca = new MusicaSdService(prefs.get(), Reloj::real(), vista.get());
         biblioteca->iniciar(QStringLiteral("moxel-00c0de"));
-        vista->usarBiblioteca(biblioteca);
+        vista->setBiblioteca(biblioteca);
         state.ResumeTiming();
         if (!biblioteca->aplicarLista(json) || vista->pistas()->rowCount() != 5000) {
             state.SkipWithError("the card does not read");

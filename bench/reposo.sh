@@ -40,6 +40,7 @@ terminar() {
     [[ -n ${MOXEL_REPOSO_DEJAR:-} ]] || rm -rf "$tmp"
 }
 trap terminar EXIT
+. "$aqui/comun.sh"
 
 # An X server (on display MOXEL_PANTALLA, else a free one), and a window manager (focus,
 # minimise) on it.
@@ -57,38 +58,17 @@ else
 fi
 export DISPLAY=:$(head -1 "$tmp/pantalla")
 
-"$servicio" --demo --puerto 0 --datos "$tmp/datos" >"$tmp/servicio.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do grep -q "escuchando en" "$tmp/servicio.log" && break; sleep 0.1; done
-base=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$tmp/servicio.log" | head -1)
+servicio_demo "$servicio" "$tmp"
 
 # A home whose preferences hold the demo robot and a link token for it (as arranque.sh).
-token=$(curl -s -X POST -H 'Content-Type: application/json' \
-    -d '{"device":"moxel-00c0de","pin":"481516","telefono":"reposo"}' "$base/vinculo/entrar" |
-    sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
-casa=$tmp/casa
-mkdir -p "$casa/.config/Moxel" "$casa/run"
-chmod 700 "$casa/run"
-printf '[General]\nrobotDeviceId=moxel-00c0de\nvinculo_tokens="{\\"moxel-00c0de\\":\\"%s\\"}"\n' "$token" \
-    >"$casa/.config/Moxel/preferencias.ini"
+casa_vinculada "$tmp" reposo
 export HOME=$casa XDG_CONFIG_HOME=$casa/.config XDG_DATA_HOME=$casa/.local/share XDG_STATE_HOME=$casa/.local/state
 export XDG_RUNTIME_DIR=$casa/run MOXEL_SERVICIO_BASE=$base
 unset QT_QPA_PLATFORM QT_QUICK_BACKEND
 
 # A session bus of its own and a sound server with one stream playing, so that the link's
 # media poll reads what it would on a desktop.
-dbus-daemon --session --nofork --print-address=1 >"$tmp/bus" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [[ -s $tmp/bus ]] && break; sleep 0.1; done
-export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$tmp/bus")
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --realtime=no --high-priority=no \
-    --log-level=error "--load=module-native-protocol-unix auth-anonymous=1 socket=$casa/run/pulse" \
-    --load=module-null-sink >/dev/null 2>&1 &
-pids+=($!)
-export PULSE_SERVER=unix:$casa/run/pulse
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pacat --playback /dev/zero >/dev/null 2>&1 &
-pids+=($!)
+bus_y_sonido "$tmp" "$casa"
 
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)

@@ -38,6 +38,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            focus: true
             spacing: 6
             model: modelo
             boundsBehavior: Flickable.StopAtBounds
@@ -58,6 +59,20 @@ Item {
                 color: fila.marcado && !fila.borrado ? "#1FEF5350" : zona.hovered && !fila.borrado ? "#12FFFFFF" : "#0AFFFFFF"
                 border.width: 1
                 border.color: fila.marcado && !fila.borrado ? "#80EF5350" : "transparent"
+                focus: index === 0
+                activeFocusOnTab: !fila.borrado
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: fila.etiqueta
+                Accessible.description: fila.cuando
+                Accessible.checkable: true
+                Accessible.checked: fila.marcado
+                Accessible.onToggleAction: if (!fila.borrado) modelo.alternar(fila.index)
+                Accessible.onPressAction: if (!fila.borrado) modelo.alternar(fila.index)
+                Keys.onSpacePressed: if (!fila.borrado) modelo.alternar(fila.index)
+                Keys.onReturnPressed: if (!fila.borrado) modelo.alternar(fila.index)
+                Keys.onUpPressed: if (index > 0) nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onDownPressed: if (index < lista.count - 1) nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                AnilloFoco { radio: 12; visible: fila.activeFocus }
                 opacity: fila.borrado ? 0.55 : 1
 
                 RowLayout {

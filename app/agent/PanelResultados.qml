@@ -37,6 +37,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            focus: true
             spacing: 6
             model: modelo
             boundsBehavior: Flickable.StopAtBounds
@@ -58,6 +59,22 @@ Item {
                 color: seleccionado ? "#24C6A15B" : zona.hovered ? "#12FFFFFF" : "#0AFFFFFF"
                 border.width: 1
                 border.color: seleccionado ? "#99C6A15B" : "transparent"
+                // Space picks the row, Enter opens it (as a double click); Up and Down
+                // move along the list. The first row has the focus as the panel opens.
+                focus: index === 0
+                activeFocusOnTab: true
+                Accessible.role: Accessible.ListItem
+                Accessible.name: fila.nombre
+                Accessible.description: fila.carpeta
+                Accessible.selectable: true
+                Accessible.selected: fila.seleccionado
+                Accessible.onPressAction: modelo.abrirFila(fila.index)
+                Keys.onSpacePressed: modelo.seleccionar(fila.index)
+                Keys.onReturnPressed: modelo.abrirFila(fila.index)
+                Keys.onEnterPressed: modelo.abrirFila(fila.index)
+                Keys.onUpPressed: if (index > 0) nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onDownPressed: if (index < lista.count - 1) nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                AnilloFoco { radio: 12; visible: fila.activeFocus }
 
                 RowLayout {
                     anchors.fill: parent

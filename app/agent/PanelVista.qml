@@ -25,7 +25,11 @@ Rectangle {
     Loader {
         id: cargador
         anchors.fill: parent
+        // The panel's own first control takes the focus as it appears.
+        focus: true
     }
+    // Escape closes the panel as its close button does.
+    Keys.onEscapePressed: vista.panel.cerrar()
     function cargar() {
         switch (vista.tipo) {
         case PanelController.Resultados:

@@ -16,6 +16,7 @@ Window {
 
     Root {
         anchors.fill: parent
+        focus: true
     }
     AvisoApagadoVista {
         anchors.fill: parent

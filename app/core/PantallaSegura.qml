@@ -10,9 +10,12 @@ Item {
     required property url fuente
     property var propiedades: ({})
     readonly property alias pantalla: cargador.item
+    // The screen's own focused control gets the keys as soon as it shows.
+    focus: true
     Loader {
         id: cargador
         anchors.fill: parent
+        focus: true
     }
     Component.onCompleted: cargador.setSource(fuente, propiedades)
     ErrorView {

@@ -41,6 +41,7 @@ Item {
     StackView {
         id: pila
         anchors.fill: parent
+        focus: true
         // The file of the screen the model chooses and what it is built with.
         function pantalla(): var {
             switch (modelo.pantalla) {

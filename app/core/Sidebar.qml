@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Moxel
 
@@ -95,8 +96,9 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 2
         Repeater {
+            id: secciones
             model: barra.modelo.entradas
-            delegate: Rectangle {
+            delegate: AbstractButton {
                 id: entrada
                 required property string nombre
                 required property string icono
@@ -105,15 +107,26 @@ Rectangle {
                 readonly property bool elegida: barra.modelo.seleccion === index
                 Layout.fillWidth: true
                 implicitHeight: 36
-                radius: 10
-                color: elegida ? "#24C6A15B" : (zona.hovered ? "#0DFFFFFF" : "transparent")
-                Accessible.role: Accessible.Button
+                text: nombre
+                Accessible.role: Accessible.PageTab
                 Accessible.name: nombre
-                RowLayout {
-                    anchors.fill: parent
-                    anchors.leftMargin: 12
+                Accessible.selectable: true
+                Accessible.selected: elegida
+                onClicked: barra.modelo.seleccion = entrada.index
+                Keys.onReturnPressed: barra.modelo.seleccion = entrada.index
+                Keys.onEnterPressed: barra.modelo.seleccion = entrada.index
+                // Up and Down walk the sections without leaving the list.
+                Keys.onUpPressed: if (index > 0) nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onDownPressed: if (index < secciones.count - 1) nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                onActiveFocusChanged: if (activeFocus) desplazable.contentY = Math.max(0, Math.min(y + parent.y + columna.y - desplazable.height / 2, desplazable.contentHeight - desplazable.height))
+                background: Rectangle {
+                    radius: 10
+                    color: entrada.elegida ? "#24C6A15B" : (entrada.hovered ? "#0DFFFFFF" : "transparent")
+                    AnilloFoco { radio: 10; visible: entrada.visualFocus }
+                }
+                contentItem: RowLayout {
                     spacing: 12
-                    Icono { nombre: entrada.icono; color: entrada.elegida ? MoxelTheme.primary : MoxelTheme.textSecondary }
+                    Icono { Layout.leftMargin: 12; nombre: entrada.icono; color: entrada.elegida ? MoxelTheme.primary : MoxelTheme.textSecondary }
                     Text {
                         textFormat: Text.PlainText
                         text: entrada.nombre
@@ -125,8 +138,6 @@ Rectangle {
                     Rectangle { visible: entrada.punto; width: 6; height: 6; radius: 3; color: MoxelTheme.primary }
                     Item { Layout.fillWidth: true }
                 }
-                HoverHandler { id: zona }
-                TapHandler { onTapped: barra.modelo.seleccion = entrada.index }
             }
         }
         }

@@ -44,6 +44,17 @@ MoxelCard {
                 implicitHeight: 56
                 radius: 12
                 color: zona.hovered ? "#14FFFFFF" : "#0AFFFFFF"
+                // A clickable row is a control: Tab reaches it, Enter and Space open it. A
+                // click does not focus it, so the ring shows for keyboard focus only.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: fila.nombre
+                Accessible.description: fila.cuando
+                Accessible.onPressAction: recientes.abrir(fila.ruta)
+                Keys.onReturnPressed: recientes.abrir(fila.ruta)
+                Keys.onEnterPressed: recientes.abrir(fila.ruta)
+                Keys.onSpacePressed: recientes.abrir(fila.ruta)
+                AnilloFoco { radio: 12; visible: fila.activeFocus }
                 RowLayout {
                     anchors.fill: parent
                     anchors.margins: 12

@@ -37,6 +37,9 @@ MoxelCard {
                     implicitHeight: 6
                     radius: 3
                     color: "#14FFFFFF"
+                    Accessible.role: Accessible.ProgressBar
+                    Accessible.name: fila.etiqueta
+                    Accessible.description: fila.porcentaje + " %"
                     Rectangle { width: parent.width * fila.fraccion; height: parent.height; radius: 3; color: fila.color }
                 }
             }

@@ -18,6 +18,7 @@
 #include "mail/avisos_correo_service.h"
 #include "mail/correo_web.h"
 #include "mail/mail_service.h"
+#include "music/musica_sd_service.h"
 #include "platform/llave_vinculo.h"
 #include "platform/process_runner.h"
 #include "robot/moxel_controller.h"
@@ -48,16 +49,6 @@ const QUrl kRaiz(QStringLiteral("qrc:/qt/qml/Moxel/core/Main.qml"));
 const QUrl kPantallaError(QStringLiteral("qrc:/qt/qml/Moxel/core/StartupError.qml"));
 
 bool g_arrancado = false;
-
-void cargarFuentes()
-{
-    QDirIterator it(QStringLiteral(":/qt/qml/Moxel/assets/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")});
-    while (it.hasNext())
-        QFontDatabase::addApplicationFont(it.next());
-    QFont base(QStringLiteral("Inter"));
-    base.setPixelSize(14);
-    QGuiApplication::setFont(base);
-}
 
 void mostrarError(QQmlApplicationEngine &engine, const QString &error, const QString &traza)
 {
@@ -93,6 +84,16 @@ QCoro::Task<> conectarConTokens(QPointer<MoxelController> controller)
 }
 
 } // namespace
+
+void cargarFuentes()
+{
+    QDirIterator it(QStringLiteral(":/qt/qml/Moxel/assets/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")});
+    while (it.hasNext())
+        QFontDatabase::addApplicationFont(it.next());
+    QFont base(QStringLiteral("Inter"));
+    base.setPixelSize(14);
+    QGuiApplication::setFont(base);
+}
 
 QSettings *abrirPreferencias(QObject *parent)
 {
@@ -198,8 +199,9 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
     controller->releerTrasBorrar([finanzas] { return finanzas->fetchFinanzas(); });
     auto *notas = new NotasService(controller, app);
     auto *avisosCorreo = new AvisosCorreoService(controller, app);
-    return MoxelServicios{device, workspace,  link,  organizador,     correo,   aviso, actualizador,
-                          panel,  controller, &mail, calendarioMovil, finanzas, notas, avisosCorreo};
+    auto *musicaSd = new MusicaSdService(prefs, Reloj::real(), app);
+    return MoxelServicios{device,     workspace, link,   organizador,     correo,   aviso, actualizador, panel,
+                          controller, &mail,     calendarioMovil, finanzas, notas, avisosCorreo, musicaSd};
 }
 
 bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal,

@@ -54,6 +54,10 @@ void cargarTokens(QSettings *prefs, std::unique_ptr<AlmacenLlave> llavero);
 // The agent's and the organizer's hooks that show what needs the user's eyes in the panel.
 void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &organizador);
 
+// The bundled fonts, and Inter as the application's font: screens drawn outside the
+// full start-up (screen tests that save pictures) look as in the app.
+void cargarFuentes();
+
 // The preferences store: "Moxel/preferencias.ini" in the user's config folder.
 [[nodiscard]] QSettings *abrirPreferencias(QObject *parent);
 

@@ -10,6 +10,7 @@ class FinanzasService;
 class MailService;
 class MoxelController;
 class MoxelDevice;
+class MusicaSdService;
 class NotasService;
 class PanelController;
 class PcLinkService;
@@ -35,4 +36,6 @@ struct MoxelServicios
     QPointer<FinanzasService> finanzas;
     QPointer<NotasService> notas;
     QPointer<AvisosCorreoService> avisosCorreo;
+    // The robot's music card and its upload queue: uploads outlive the section showing them.
+    QPointer<MusicaSdService> musicaSd;
 };

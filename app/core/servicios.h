@@ -14,6 +14,7 @@
 #include "mail/correo_web.h"
 #include "mail/enviar_correo_model.h"
 #include "mail/paneles_correo.h"
+#include "music/musica_sd_service.h"
 #include "music/musica_service.h"
 #include "robot/moxel_controller.h"
 #include "workspace/workspace_service.h"
@@ -42,6 +43,7 @@ class Servicios : public QObject
     Q_PROPERTY(ActualizadorWindows *actualizador READ actualizador CONSTANT)
     Q_PROPERTY(QString versionActual READ versionActual CONSTANT)
     Q_PROPERTY(MusicaService *musica READ musica CONSTANT)
+    Q_PROPERTY(MusicaSdService *musicaSd READ musicaSd CONSTANT)
     Q_PROPERTY(Plugins *plugins READ plugins CONSTANT)
     Q_PROPERTY(CorreoWeb *correo READ correo CONSTANT)
     Q_PROPERTY(PhoneCalendarService *calendarioMovil READ calendarioMovil CONSTANT)
@@ -69,6 +71,8 @@ public:
     [[nodiscard]] static QString versionActual() { return ActualizadorWindows::versionActual(); }
     // Shared by every screen; created and initialised with the registry.
     [[nodiscard]] MusicaService *musica() const { return _musica; }
+    // The robot's music card with its uploads; null when start-up made none.
+    [[nodiscard]] MusicaSdService *musicaSd() const { return _servicios.musicaSd; }
     // The store's installed set; one for the whole run.
     [[nodiscard]] Plugins *plugins() const { return _plugins; }
     // The send-by-mail dialog's state for one file, its accounts already loading; null

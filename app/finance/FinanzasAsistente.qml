@@ -19,8 +19,10 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             ToolButton {
+                id: atras
                 visible: pagina.editor.paso > 0
-                background: Item {}
+                Accessible.name: "Atrás"
+                background: Item { AnilloFoco { radio: 6; visible: atras.visualFocus } }
                 contentItem: Icono { nombre: "arrow_back" }
                 onClicked: pagina.editor.atras()
             }

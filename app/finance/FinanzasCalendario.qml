@@ -7,6 +7,8 @@ import Moxel
 // A month picker between `minimo` and `maximo`, opened at `inicio`.
 Popup {
     id: calendario
+    focus: true
+    DevuelveFoco { popup: calendario }
     property date inicio
     property date minimo
     property date maximo
@@ -22,7 +24,9 @@ Popup {
     contentItem: ColumnLayout {
         RowLayout {
             ToolButton {
-                background: Item {}
+                id: anterior
+                Accessible.name: "Mes anterior"
+                background: Item { AnilloFoco { radio: 6; visible: anterior.visualFocus } }
                 contentItem: Icono { nombre: "chevron_left" }
                 onClicked: grilla.month === 0 ? (grilla.month = 11, grilla.year -= 1) : grilla.month -= 1
             }
@@ -35,7 +39,9 @@ Popup {
                 font.family: MoxelTheme.body
             }
             ToolButton {
-                background: Item {}
+                id: siguiente
+                Accessible.name: "Mes siguiente"
+                background: Item { AnilloFoco { radio: 6; visible: siguiente.visualFocus } }
                 contentItem: Icono { nombre: "chevron_right" }
                 onClicked: grilla.month === 11 ? (grilla.month = 0, grilla.year += 1) : grilla.month += 1
             }
@@ -49,6 +55,7 @@ Popup {
             Layout.fillWidth: true
             minimo: calendario.minimo
             maximo: calendario.maximo
+            onMoverMes: (delta) => delta < 0 ? anterior.clicked() : siguiente.clicked()
             onElegido: (dia) => {
                 calendario.elegido(dia);
                 calendario.close();

@@ -32,7 +32,7 @@ MoxelCard {
                     required property var modelData
                     label: modelData[1]
                     tint: tarjeta.modelo.tipoCats === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
-                    TapHandler { onTapped: tarjeta.modelo.elegirTipoCats(parent.modelData[0]) }
+                    accionable: true; onClicked: tarjeta.modelo.elegirTipoCats(modelData[0])
                 }
             }
         }
@@ -74,7 +74,12 @@ MoxelCard {
                 required property bool elegida
                 Layout.fillWidth: true
                 spacing: 12
-                CategoriaIcono { nombre: fila.icono; tint: fila.tinte }
+                CategoriaIcono {
+                    nombre: fila.icono
+                    tint: fila.tinte
+                    // The row is a layout: its ring hangs from here.
+                    AnilloFoco { objetivo: fila; radio: 8; visible: fila.activeFocus }
+                }
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 4
@@ -93,6 +98,13 @@ MoxelCard {
                     }
                     Text { textFormat: Text.PlainText; text: fila.detalle; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
                 }
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: fila.etiqueta + ", " + fila.monto
+                Accessible.onPressAction: tarjeta.modelo.elegirCategoria(fila.clave)
+                Keys.onReturnPressed: tarjeta.modelo.elegirCategoria(fila.clave)
+                Keys.onEnterPressed: tarjeta.modelo.elegirCategoria(fila.clave)
+                Keys.onSpacePressed: tarjeta.modelo.elegirCategoria(fila.clave)
                 TapHandler { onTapped: tarjeta.modelo.elegirCategoria(fila.clave) }
             }
         }

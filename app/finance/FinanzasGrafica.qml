@@ -99,6 +99,16 @@ MoxelCard {
                         font.family: MoxelTheme.body
                         font.pixelSize: 10
                     }
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: col.etiqueta
+                    Accessible.onPressAction: tarjeta.modelo.elegirPunto(col.index)
+                    Keys.onReturnPressed: tarjeta.modelo.elegirPunto(col.index)
+                    Keys.onEnterPressed: tarjeta.modelo.elegirPunto(col.index)
+                    Keys.onSpacePressed: tarjeta.modelo.elegirPunto(col.index)
+                    Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    AnilloFoco { radio: 4; visible: parent.activeFocus }
                     TapHandler { onTapped: tarjeta.modelo.elegirPunto(col.index) }
                 }
             }

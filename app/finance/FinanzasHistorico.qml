@@ -85,6 +85,14 @@ MoxelCard {
                         font.pixelSize: 12
                     }
                 }
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: mes.etiqueta + ", " + mes.balance
+                Accessible.onPressAction: tarjeta.modelo.ir("mes", mes.off)
+                Keys.onReturnPressed: tarjeta.modelo.ir("mes", mes.off)
+                Keys.onEnterPressed: tarjeta.modelo.ir("mes", mes.off)
+                Keys.onSpacePressed: tarjeta.modelo.ir("mes", mes.off)
+                AnilloFoco { radio: 8; visible: parent.activeFocus }
                 TapHandler { onTapped: tarjeta.modelo.ir("mes", mes.off) }
             }
         }

@@ -8,6 +8,8 @@ import Moxel
 // date; "Guardar" waits for the service and keeps everything when it fails.
 Drawer {
     id: hoja
+    focus: true
+    DevuelveFoco { popup: hoja }
     objectName: "movSheet"
     required property MovSheetModel sheet
     edge: Qt.BottomEdge
@@ -48,7 +50,7 @@ Drawer {
                         required property var modelData
                         label: modelData[1]
                         tint: hoja.sheet.tipo === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
-                        TapHandler { onTapped: hoja.sheet.tipo = parent.modelData[0] }
+                        accionable: true; onClicked: hoja.sheet.tipo = modelData[0]
                     }
                 }
             }
@@ -58,6 +60,9 @@ Drawer {
                 objectName: "montoSheet"
                 Layout.fillWidth: true
                 etiqueta: "0"
+                Accessible.name: "Monto"
+                // The sheet opens with the amount ready to type.
+                focus: true
                 text: hoja.sheet.monto
                 font.pixelSize: 28
                 color: hoja.sheet.ingreso ? MoxelTheme.success : MoxelTheme.text
@@ -66,6 +71,7 @@ Drawer {
             MoxelField {
                 Layout.fillWidth: true
                 etiqueta: hoja.sheet.pistaDescripcion
+                Accessible.name: "Descripción"
                 text: hoja.sheet.descripcion
                 maximumLength: 60
                 onTextEdited: hoja.sheet.descripcion = text
@@ -96,6 +102,18 @@ Drawer {
                             Icono { nombre: chip.icono; color: chip.tinte; tamano: 16 }
                             Text { text: chip.etiqueta; textFormat: Text.PlainText; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 13 }
                         }
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: chip.etiqueta
+                        Accessible.onPressAction: hoja.sheet.categoria = chip.clave
+                        Keys.onReturnPressed: hoja.sheet.categoria = chip.clave
+                        Keys.onEnterPressed: hoja.sheet.categoria = chip.clave
+                        Keys.onSpacePressed: hoja.sheet.categoria = chip.clave
+                        Accessible.checkable: true
+                        Accessible.checked: chip.elegida
+                        Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        AnilloFoco { radio: 16; visible: parent.activeFocus }
                         TapHandler { onTapped: hoja.sheet.categoria = chip.clave }
                     }
                 }
@@ -104,14 +122,14 @@ Drawer {
             Text { textFormat: Text.PlainText; text: "Fecha"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             RowLayout {
                 spacing: 8
-                Pill { label: "Hoy"; tint: hoja.sheet.diaElegido === 0 ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: hoja.sheet.elegirHoy() } }
-                Pill { objectName: "ayer"; label: "Ayer"; tint: hoja.sheet.diaElegido === 1 ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: hoja.sheet.elegirAyer() } }
+                Pill { label: "Hoy"; tint: hoja.sheet.diaElegido === 0 ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: hoja.sheet.elegirHoy() }
+                Pill { objectName: "ayer"; label: "Ayer"; tint: hoja.sheet.diaElegido === 1 ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: hoja.sheet.elegirAyer() }
                 Pill {
                     objectName: "otraFecha"
                     label: hoja.sheet.otraFecha
                     icono: "calendar_today"
                     tint: hoja.sheet.diaElegido === 2 ? MoxelTheme.primary : MoxelTheme.textFaint
-                    TapHandler { onTapped: calendario.open() }
+                    accionable: true; onClicked: calendario.open()
                 }
             }
 

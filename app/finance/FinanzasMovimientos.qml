@@ -31,7 +31,7 @@ MoxelCard {
                     required property var modelData
                     label: modelData[1]
                     tint: tarjeta.modelo.filtroMov === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
-                    TapHandler { onTapped: tarjeta.modelo.elegirFiltro(parent.modelData[0]) }
+                    accionable: true; onClicked: tarjeta.modelo.elegirFiltro(modelData[0])
                 }
             }
             Pill {
@@ -41,7 +41,7 @@ MoxelCard {
                 icono: tarjeta.c.catSelIcono ?? ""
                 cerrable: true
                 tint: MoxelTheme.secondary
-                TapHandler { onTapped: tarjeta.modelo.elegirCategoria(tarjeta.modelo.catSel) }
+                accionable: true; onClicked: tarjeta.modelo.elegirCategoria(tarjeta.modelo.catSel)
             }
         }
         Text {
@@ -55,9 +55,13 @@ MoxelCard {
             font.pixelSize: 14
             wrapMode: Text.WordWrap
         }
-        Repeater {
+        // A day of thousands of movements builds only the rows in sight.
+        ListaAcotada {
+            objectName: "listaMovimientos"
+            Layout.fillWidth: true
+            spacing: 10
             model: tarjeta.modelo.movimientos
-            delegate: RowLayout {
+            delegate: Item {
                 id: fila
                 required property bool esDia
                 required property string texto
@@ -70,41 +74,54 @@ MoxelCard {
                 required property bool voz
                 required property string monto
                 required property bool ingreso
-                Layout.fillWidth: true
-                Layout.topMargin: esDia ? 8 : 0
-                spacing: 10
-                CategoriaIcono { visible: !fila.esDia; nombre: fila.icono; tint: fila.tinte; size: 34 }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 1
-                    Text {
+                width: ListView.view.width
+                implicitHeight: renglon.implicitHeight + (esDia ? 8 : 0)
+                activeFocusOnTab: !fila.esDia
+                Accessible.role: fila.esDia ? Accessible.StaticText : Accessible.Button
+                Accessible.name: fila.texto + ", " + fila.monto
+                Accessible.onPressAction: tarjeta.modelo.abrirSheet(fila.id)
+                Keys.onReturnPressed: tarjeta.modelo.abrirSheet(fila.id)
+                Keys.onEnterPressed: tarjeta.modelo.abrirSheet(fila.id)
+                Keys.onSpacePressed: tarjeta.modelo.abrirSheet(fila.id)
+                AnilloFoco { radio: 8; visible: fila.activeFocus }
+                RowLayout {
+                    id: renglon
+                    y: fila.esDia ? 8 : 0
+                    width: parent.width
+                    spacing: 10
+                    CategoriaIcono { visible: !fila.esDia; nombre: fila.icono; tint: fila.tinte; size: 34 }
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        text: fila.texto
+                        spacing: 1
+                        Text {
+                            Layout.fillWidth: true
+                            text: fila.texto
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: fila.esDia ? MoxelTheme.textSecondary : MoxelTheme.text
+                            font.family: MoxelTheme.body
+                            font.pixelSize: fila.esDia ? 13 : 14
+                            font.weight: fila.esDia ? Font.DemiBold : Font.Normal
+                        }
+                        Text {
+                            visible: !fila.esDia
+                            text: fila.detalle
+                            textFormat: Text.PlainText
+                            color: MoxelTheme.textFaint
+                            font.family: MoxelTheme.body
+                            font.pixelSize: 12
+                        }
+                    }
+                    Icono { visible: !fila.esDia; nombre: fila.voz ? "mic" : "edit_note"; color: MoxelTheme.textFaint; tamano: 16 }
+                    Text {
                         textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: fila.esDia ? MoxelTheme.textSecondary : MoxelTheme.text
+                        text: fila.esDia ? fila.neto : fila.monto
+                        color: fila.esDia ? (fila.netoPositivo ? MoxelTheme.success : MoxelTheme.textSecondary)
+                                          : (fila.ingreso ? MoxelTheme.success : MoxelTheme.text)
                         font.family: MoxelTheme.body
                         font.pixelSize: fila.esDia ? 13 : 14
-                        font.weight: fila.esDia ? Font.DemiBold : Font.Normal
+                        font.weight: Font.DemiBold
                     }
-                    Text {
-                        visible: !fila.esDia
-                        text: fila.detalle
-                        textFormat: Text.PlainText
-                        color: MoxelTheme.textFaint
-                        font.family: MoxelTheme.body
-                        font.pixelSize: 12
-                    }
-                }
-                Icono { visible: !fila.esDia; nombre: fila.voz ? "mic" : "edit_note"; color: MoxelTheme.textFaint; tamano: 16 }
-                Text {
-                    textFormat: Text.PlainText
-                    text: fila.esDia ? fila.neto : fila.monto
-                    color: fila.esDia ? (fila.netoPositivo ? MoxelTheme.success : MoxelTheme.textSecondary)
-                                      : (fila.ingreso ? MoxelTheme.success : MoxelTheme.text)
-                    font.family: MoxelTheme.body
-                    font.pixelSize: fila.esDia ? 13 : 14
-                    font.weight: Font.DemiBold
                 }
                 TapHandler {
                     enabled: !fila.esDia

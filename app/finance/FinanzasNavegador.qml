@@ -38,6 +38,7 @@ ColumnLayout {
                     implicitWidth: 84
                     implicitHeight: 34
                     color: opcion.elegida ? MoxelTheme.primary : MoxelTheme.field
+                    AnilloFoco { radio: 16; visible: opcion.visualFocus }
                 }
             }
         }
@@ -46,8 +47,10 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         ToolButton {
+            id: anterior
             objectName: "anterior"
-            background: Item {}
+            Accessible.name: "Periodo anterior"
+            background: Item { AnilloFoco { radio: 6; visible: anterior.visualFocus } }
             contentItem: Icono { nombre: "chevron_left"; tamano: 26 }
             onClicked: nav.modelo.ir(nav.modelo.periodo, nav.modelo.off - 1)
         }
@@ -73,11 +76,13 @@ ColumnLayout {
             implicitHeight: 32
         }
         ToolButton {
+            id: siguiente
             objectName: "siguiente"
+            Accessible.name: "Periodo siguiente"
             visible: !nav.modelo.cargando
             enabled: nav.modelo.pasado
             opacity: enabled ? 1 : 0.35
-            background: Item {}
+            background: Item { AnilloFoco { radio: 6; visible: siguiente.visualFocus } }
             contentItem: Icono { nombre: "chevron_right"; tamano: 26 }
             onClicked: nav.modelo.ir(nav.modelo.periodo, nav.modelo.off + 1)
         }

@@ -11,8 +11,8 @@ ColumnLayout {
     spacing: 10
     RowLayout {
         spacing: 8
-        Pill { label: "De gasto"; tint: !parte.editor.ladoIngreso ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: parte.editor.lado = "gasto" } }
-        Pill { label: "De ingreso"; tint: parte.editor.ladoIngreso ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: parte.editor.lado = "ingreso" } }
+        Pill { label: "De gasto"; tint: !parte.editor.ladoIngreso ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: parte.editor.lado = "gasto" }
+        Pill { label: "De ingreso"; tint: parte.editor.ladoIngreso ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: parte.editor.lado = "ingreso" }
     }
     RowLayout {
         Layout.fillWidth: true
@@ -24,7 +24,9 @@ ColumnLayout {
             onAccepted: { parte.editor.agregar(text); text = "" }
         }
         ToolButton {
-            background: Item {}
+            id: agregar
+            Accessible.name: "Agregar"
+            background: Item { AnilloFoco { radio: 6; visible: agregar.visualFocus } }
             contentItem: Icono { nombre: "add"; color: MoxelTheme.primary }
             onClicked: { parte.editor.agregar(nueva.text); nueva.text = "" }
         }
@@ -57,7 +59,7 @@ ColumnLayout {
                         required property string clave
                         required property string etiqueta
                         label: etiqueta + "  ✕"
-                        TapHandler { onTapped: parte.editor.quitar(lado.modelData[0], chip.clave) }
+                        accionable: true; onClicked: parte.editor.quitar(lado.modelData[0], chip.clave)
                     }
                 }
             }

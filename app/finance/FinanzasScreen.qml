@@ -29,6 +29,10 @@ Item {
         sequence: "F5"
         onActivated: modelo.recargar()
     }
+    Shortcut {
+        sequence: "Ctrl+N"
+        onActivated: modelo.abrirSheet("")
+    }
 
     // The assistant and the settings page are pages pushed over the screen, each with
     // its own way back; the period shown stays underneath as it was.
@@ -65,8 +69,9 @@ Item {
                         trailing: ToolButton {
                             id: administrar
                             objectName: "administrar"
+                            Accessible.name: "Administrar"
                             MoxelToolTip { visible: administrar.hovered; text: "Administrar" }
-                            background: Item {}
+                            background: Item { AnilloFoco { radio: 6; visible: administrar.visualFocus } }
                             contentItem: Icono { nombre: "settings"; color: MoxelTheme.textSecondary }
                             onClicked: modelo.administrar()
                         }
@@ -139,12 +144,14 @@ Item {
             }
 
             GoldButton {
+                id: botonAnotar
                 objectName: "anotar"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 28
                 text: "Anotar"
                 icono: "add"
+                MoxelToolTip { visible: botonAnotar.hovered; text: "Anotar un movimiento (Ctrl+N)" }
                 leftPadding: 22
                 rightPadding: 22
                 onClicked: modelo.abrirSheet("")

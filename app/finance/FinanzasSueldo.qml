@@ -10,8 +10,8 @@ ColumnLayout {
     spacing: 12
     RowLayout {
         spacing: 8
-        Pill { label: "Sí, recibo sueldo"; tint: parte.editor.tieneSueldo ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: parte.editor.tieneSueldo = true } }
-        Pill { label: "No"; tint: !parte.editor.tieneSueldo ? MoxelTheme.primary : MoxelTheme.textFaint; TapHandler { onTapped: parte.editor.tieneSueldo = false } }
+        Pill { label: "Sí, recibo sueldo"; tint: parte.editor.tieneSueldo ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: parte.editor.tieneSueldo = true }
+        Pill { label: "No"; tint: !parte.editor.tieneSueldo ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: parte.editor.tieneSueldo = false }
     }
     ColumnLayout {
         visible: parte.editor.tieneSueldo
@@ -21,6 +21,7 @@ ColumnLayout {
         CampoPesos {
             Layout.fillWidth: true
             etiqueta: "0"
+            Accessible.name: "Sueldo"
             text: parte.editor.sueldo
             onTextEdited: parte.editor.sueldo = text
         }

@@ -64,7 +64,9 @@ Item {
         width: parent.width
         spacing: 12
         GoldButton {
+            id: botonEscribir
             objectName: "escribirIdea"
+            MoxelToolTip { visible: botonEscribir.hovered; text: "Nueva idea (Ctrl+N)" }
             Layout.topMargin: 16
             text: "＋  Escribir una idea"
             onClicked: fila.escribir()
@@ -132,6 +134,13 @@ Item {
                 color: MoxelTheme.textFaint
                 Accessible.role: Accessible.Button
                 Accessible.name: "Borrar idea"
+                Accessible.ignored: false
+                activeFocusOnTab: true
+                Accessible.onPressAction: fila.borrar(fila.id, fila.texto)
+                Keys.onReturnPressed: fila.borrar(fila.id, fila.texto)
+                Keys.onEnterPressed: fila.borrar(fila.id, fila.texto)
+                Keys.onSpacePressed: fila.borrar(fila.id, fila.texto)
+                AnilloFoco { radio: 4; visible: parent.activeFocus }
                 TapHandler { onTapped: fila.borrar(fila.id, fila.texto) }
             }
         }

@@ -53,6 +53,13 @@ Item {
             color: MoxelTheme.textSecondary
             Accessible.role: Accessible.Button
             Accessible.name: "Actualizar"
+            Accessible.ignored: false
+            activeFocusOnTab: true
+            Accessible.onPressAction: ideas.refrescar()
+            Keys.onReturnPressed: ideas.refrescar()
+            Keys.onEnterPressed: ideas.refrescar()
+            Keys.onSpacePressed: ideas.refrescar()
+            AnilloFoco { radio: 4; visible: parent.activeFocus }
             TapHandler { onTapped: ideas.refrescar() }
         }
     }
@@ -114,6 +121,7 @@ Item {
         onAccepted: ideas.borrar(idNota)
     }
 
+    Shortcut { sequence: "Ctrl+N"; onActivated: hoja.abrir() }
     // The rows are made after the count changes: looked for once they are.
     Timer { id: buscarPrimera; interval: 0; onTriggered: pantalla.borrarPrimera() }
 

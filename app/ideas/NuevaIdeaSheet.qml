@@ -8,6 +8,8 @@ import Moxel
 // trimmed text; dismissing sends nothing.
 Popup {
     id: hoja
+    focus: true
+    DevuelveFoco { popup: hoja }
     objectName: "nuevaIdeaSheet"
     required property IdeasModel modelo
     signal guardar(string texto)
@@ -37,6 +39,10 @@ Popup {
         TextArea {
             id: campo
             objectName: "campoIdea"
+            Accessible.name: "Tu idea"
+            // Tab moves on instead of typing a tab: the keyboard must be able to leave.
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             Layout.fillWidth: true
             Layout.maximumHeight: 3 * font.pixelSize * 1.5 + topPadding + bottomPadding
             wrapMode: TextEdit.Wrap
@@ -55,6 +61,7 @@ Popup {
             objectName: "guardarIdea"
             Layout.alignment: Qt.AlignRight
             text: "✓  Guardar"
+            Accessible.name: "Guardar"
             onClicked: hoja.confirmar()
         }
     }

@@ -49,6 +49,8 @@ Item {
                         objectName: "campoRobotId"
                         Layout.fillWidth: true
                         etiqueta: "Ej: D9B4"
+                        Accessible.name: "ID del robot"
+                        Accessible.description: etiqueta
                         rightPadding: guardar.width + 20
                         text: vista.texto
                         onTextEdited: vista.texto = text
@@ -69,7 +71,11 @@ Item {
                                 enabled: vista.puedeGuardar
                                 onClicked: vista._guardarId()
                                 contentItem: Text { textFormat: Text.PlainText; text: boton.text; color: boton.enabled ? MoxelTheme.textoSobreOro : MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                                background: Rectangle { radius: 10; color: boton.enabled ? MoxelTheme.primary : "#1FFFFFFF" }
+                                background: Rectangle {
+                                    radius: 10
+                                    color: boton.enabled ? MoxelTheme.primary : "#1FFFFFFF"
+                                    AnilloFoco { radio: 10; visible: boton.visualFocus }
+                                }
                             }
                             Row {
                                 id: hecho

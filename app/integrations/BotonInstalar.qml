@@ -21,8 +21,9 @@ AbstractButton {
     background: Rectangle {
         radius: 15
         color: boton.down ? Qt.rgba(boton.tono.r, boton.tono.g, boton.tono.b, 0.16) : "transparent"
-        border.width: boton.visualFocus ? 2 : 1
+        border.width: 1
         border.color: boton.tono
+        AnilloFoco { radio: 15; visible: boton.visualFocus }
     }
     contentItem: Item {
         Row {

@@ -18,6 +18,15 @@ Rectangle {
     Accessible.role: Accessible.RadioButton
     Accessible.name: texto
     Accessible.checked: elegido
+    Accessible.checkable: true
+    activeFocusOnTab: true
+    Keys.onReturnPressed: chip.pulsado()
+    Keys.onEnterPressed: chip.pulsado()
+    Keys.onSpacePressed: chip.pulsado()
+    Accessible.onPressAction: chip.pulsado()
+    AnilloFoco { radio: chip.radius; visible: chip.activeFocus }
+    Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+    Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
     Text {
         id: etiqueta
         textFormat: Text.PlainText

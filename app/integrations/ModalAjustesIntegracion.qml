@@ -8,6 +8,8 @@ import Moxel
 // wide, its panel scrollable, "Desinstalar" while installed.
 Popup {
     id: hoja
+    focus: true
+    DevuelveFoco { popup: hoja }
     objectName: "hojaIntegracion"
     required property TiendaVista vista
     required property MoxelController controller
@@ -99,6 +101,7 @@ Popup {
                 contentItem: Icono { nombre: "close"; tamano: 22; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 onClicked: hoja.close()
                 Accessible.name: "Cerrar"
+                AnilloFoco { radio: height / 2; visible: parent.visualFocus }
             }
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: "#1FFFFFFF" }

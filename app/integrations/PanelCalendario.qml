@@ -68,6 +68,8 @@ ColumnLayout {
                 contentItem: Icono { nombre: "close"; tamano: 18; color: MoxelTheme.error; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                 MoxelToolTip { visible: desconectar.hovered; text: "Desconectar" }
                 Accessible.name: "Desconectar"
+                Accessible.description: fila.display
+                AnilloFoco { radio: height / 2; visible: parent.visualFocus }
                 onClicked: {
                     confirmar.email = fila["display"]
                     confirmar.open()

@@ -93,6 +93,7 @@ Item {
                 }
                 Item { Layout.fillWidth: true }
                 RoundButton {
+                    id: botonBuscar
                     objectName: "botonBuscar"
                     flat: true
                     contentItem: Icono { nombre: vista.filtro.busquedaAbierta ? "close" : "search"; tamano: 24; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
@@ -102,6 +103,8 @@ Item {
                             buscador.text = ""
                     }
                     Accessible.name: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar"
+                    MoxelToolTip { visible: botonBuscar.hovered; text: vista.filtro.busquedaAbierta ? "Cerrar búsqueda" : "Buscar (Ctrl+F)" }
+                    AnilloFoco { radio: height / 2; visible: parent.visualFocus }
                 }
             }
 
@@ -142,7 +145,14 @@ Item {
                     Layout.fillWidth: true
                     etiqueta: "Buscar plugin (Google, Outlook, Clima...)"
                     onTextChanged: vista.filtro.consulta = text
-                    onVisibleChanged: if (visible) forceActiveFocus()
+                    onVisibleChanged: if (visible) forceActiveFocus(Qt.ShortcutFocusReason)
+                }
+                Shortcut {
+                    sequence: "Ctrl+F"
+                    onActivated: {
+                        vista.filtro.busquedaAbierta = true
+                        buscador.forceActiveFocus(Qt.ShortcutFocusReason)
+                    }
                 }
                 Flow {
                     Layout.fillWidth: true

@@ -39,6 +39,8 @@ Rectangle {
                     objectName: "campoId"
                     Layout.fillWidth: true
                     etiqueta: "Ej: D9B4"
+                    Accessible.name: "ID del robot"
+                    Accessible.description: etiqueta
                     focus: true
                     enabled: !pantalla.controller.guardandoId
                     onAccepted: pantalla.conectar()

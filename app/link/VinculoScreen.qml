@@ -28,6 +28,9 @@ Rectangle {
         property bool oculto: true
         Layout.fillWidth: true
         echoMode: oculto ? TextInput.Password : TextInput.Normal
+        // Said again here: the toolkit's password field does not pass the name on.
+        Accessible.name: etiqueta
+        Accessible.passwordEdit: oculto
         inputMethodHints: Qt.ImhDigitsOnly
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,6}/ }
         maximumLength: 6
@@ -90,7 +93,9 @@ Rectangle {
                     text: modelo.pin
                     onTextEdited: modelo.pin = text
                     onAccepted: if (modelo.modo === VinculoScreenModel.Entrar) modelo.principal()
+                    // Ready to type as the screen appears, and again after a wrong PIN.
                     focus: visible
+                    onEnabledChanged: if (enabled && visible) forceActiveFocus()
                 }
                 CampoPin {
                     objectName: "campoPin2"

@@ -20,6 +20,8 @@ Window {
     height: Math.min(560, contenido.implicitHeight + 48)
     onClosing: popup.cerrar()
     onVisibleChanged: if (visible) { raise(); requestActivate() }
+    // Keyboard-operable on its own: Escape closes it as its button does.
+    Shortcut { sequence: "Escape"; onActivated: ventana.popup.cerrar() }
 
     ColumnLayout {
         id: contenido
@@ -54,6 +56,14 @@ Window {
                 required property string url
                 width: lista.width
                 spacing: 0
+                activeFocusOnTab: fila.url !== ""
+                Accessible.role: Accessible.Link
+                Accessible.name: fila.asunto
+                Accessible.description: fila.de
+                Accessible.onPressAction: ventana.popup.abrir(fila.url)
+                Keys.onReturnPressed: ventana.popup.abrir(fila.url)
+                Keys.onEnterPressed: ventana.popup.abrir(fila.url)
+                Keys.onSpacePressed: ventana.popup.abrir(fila.url)
                 Rectangle { visible: fila.index > 0; Layout.fillWidth: true; implicitHeight: 1; color: "#1FFFFFFF" }
                 RowLayout {
                     Layout.fillWidth: true
@@ -63,7 +73,11 @@ Window {
                         Layout.fillWidth: true
                         spacing: 2
                         Text { Layout.fillWidth: true; text: fila.asunto; textFormat: Text.PlainText; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15 }
-                        Text { Layout.fillWidth: true; text: fila.de; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+                        Text {
+                            Layout.fillWidth: true; text: fila.de; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13
+                            // The row is a layout: its ring hangs from here.
+                            AnilloFoco { objetivo: fila; radio: 8; visible: fila.activeFocus }
+                        }
                     }
                     Icono { visible: fila.url !== ""; nombre: "open_in_new"; tamano: 18; color: MoxelTheme.textSecondary }
                 }
@@ -72,6 +86,8 @@ Window {
         }
         GoldButton {
             objectName: "cerrarPopup"
+            // Has the focus as the pop-up opens: Enter or Space closes it.
+            focus: true
             Layout.alignment: Qt.AlignRight
             text: "Cerrar"
             onClicked: ventana.popup.cerrar()

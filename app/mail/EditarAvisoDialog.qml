@@ -46,6 +46,7 @@ MoxelDialog {
                     background: Rectangle {
                         radius: height / 2
                         color: chip.checked ? MoxelTheme.primary : MoxelTheme.field
+                        AnilloFoco { radio: height / 2; visible: chip.visualFocus }
                     }
                     contentItem: Text {
                         text: chip.text

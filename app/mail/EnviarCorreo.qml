@@ -57,12 +57,15 @@ MoxelDialog {
             objectName: "campoMensaje"
             Layout.fillWidth: true
             Layout.preferredHeight: 110
+            Accessible.name: "Mensaje"
+            // Tab moves on instead of typing a tab: the keyboard must be able to leave.
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             color: MoxelTheme.text
             text: dialogo.modelo.mensaje
             onTextChanged: dialogo.modelo.mensaje = text
-            Accessible.name: "Mensaje"
             background: Rectangle { color: MoxelTheme.field; radius: 10 }
         }
         RowLayout {

@@ -39,12 +39,14 @@ ColumnLayout {
             visible: fila.activo
             objectName: "editarAviso"
             text: "Editar"
+            Accessible.description: fila.asunto
             onClicked: fila.editar(fila.id, fila.tipo, fila.valor)
         }
         TextLink {
             visible: fila.activo
             objectName: "dejarDeEsperar"
             text: "Dejar de esperar"
+            Accessible.description: fila.asunto
             onClicked: fila.dejarDeEsperar(fila.id)
         }
     }

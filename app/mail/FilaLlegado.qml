@@ -16,6 +16,15 @@ ColumnLayout {
     required property string url
     signal tocar(int id, string url, bool visto)
     spacing: 0
+    activeFocusOnTab: !fila.visto || fila.url !== ""
+    // Read and without an address, the row does nothing: then it is only read out.
+    Accessible.role: activeFocusOnTab ? Accessible.Button : Accessible.StaticText
+    Accessible.name: fila.de + ": " + fila.asunto
+    Accessible.description: fila.visto ? "Leído" : "Nuevo"
+    Accessible.onPressAction: fila.tocar(fila.id, fila.url, fila.visto)
+    Keys.onReturnPressed: fila.tocar(fila.id, fila.url, fila.visto)
+    Keys.onEnterPressed: fila.tocar(fila.id, fila.url, fila.visto)
+    Keys.onSpacePressed: fila.tocar(fila.id, fila.url, fila.visto)
 
     Rectangle { visible: fila.index > 0; Layout.fillWidth: true; implicitHeight: 1; color: "#14FFFFFF" }
     RowLayout {
@@ -30,6 +39,8 @@ ColumnLayout {
             implicitHeight: 8
             radius: 4
             color: fila.visto ? "#33FFFFFF" : MoxelTheme.secondary
+            // The row is a layout: its ring hangs from here.
+            AnilloFoco { objetivo: fila; radio: 8; visible: fila.activeFocus }
         }
         ColumnLayout {
             Layout.fillWidth: true

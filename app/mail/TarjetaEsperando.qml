@@ -23,10 +23,12 @@ TarjetaCorreo {
         texto: "Moxel no está esperando ningún correo."
         pista: "Dile: «avísame cuando me llegue un correo de Juan»."
     }
-    Repeater {
+    ListaAcotada {
+        objectName: "listaActivos"
+        Layout.fillWidth: true
         model: tarjeta.modelo.activos
         delegate: FilaAviso {
-            Layout.fillWidth: true
+            width: ListView.view.width
             onEditar: (id, tipo, valor) => tarjeta.editar(id, tipo, valor)
             onDejarDeEsperar: id => tarjeta.modelo.dejarDeEsperar(id)
         }
@@ -40,8 +42,10 @@ TarjetaCorreo {
         font.family: MoxelTheme.display
         font.pixelSize: 13
     }
-    Repeater {
+    ListaAcotada {
+        objectName: "listaTerminados"
+        Layout.fillWidth: true
         model: tarjeta.modelo.terminados
-        delegate: FilaAviso { Layout.fillWidth: true }
+        delegate: FilaAviso { width: ListView.view.width }
     }
 }

@@ -22,10 +22,12 @@ TarjetaCorreo {
         texto: "Aquí aparece lo que llegue."
         pista: "Solo remitente y asunto: el cuerpo nunca se pide."
     }
-    Repeater {
+    ListaAcotada {
+        objectName: "listaLlegados"
+        Layout.fillWidth: true
         model: tarjeta.modelo.llegados
         delegate: FilaLlegado {
-            Layout.fillWidth: true
+            width: ListView.view.width
             onTocar: (id, url, visto) => tarjeta.modelo.tocarLlegado(id, url, visto)
         }
     }

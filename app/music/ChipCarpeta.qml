@@ -23,5 +23,13 @@ Rectangle {
     }
     Accessible.role: Accessible.Button
     Accessible.name: texto
+    activeFocusOnTab: true
+    Accessible.onPressAction: chip.tocado()
+    Keys.onReturnPressed: chip.tocado()
+    Keys.onEnterPressed: chip.tocado()
+    Keys.onSpacePressed: chip.tocado()
+    Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+    Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+    AnilloFoco { radio: chip.radius; visible: chip.activeFocus }
     TapHandler { onTapped: chip.tocado() }
 }

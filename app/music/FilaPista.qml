@@ -34,6 +34,13 @@ MoxelCard {
             color: MoxelTheme.textFaint
             Accessible.role: Accessible.Button
             Accessible.name: "Quitar"
+            Accessible.ignored: false
+            activeFocusOnTab: true
+            Accessible.onPressAction: fila.quitar(fila.id)
+            Keys.onReturnPressed: fila.quitar(fila.id)
+            Keys.onEnterPressed: fila.quitar(fila.id)
+            Keys.onSpacePressed: fila.quitar(fila.id)
+            AnilloFoco { radio: 4; visible: parent.activeFocus }
             TapHandler { onTapped: fila.quitar(fila.id) }
         }
     }

@@ -14,80 +14,92 @@ Item {
     MultimediaModel {
         id: multimedia
         controller: vista.controller
-        musica: Servicios.musica
+        biblioteca: Servicios.musicaSd
     }
     Component.onCompleted: if (multimedia.pedidoDelEntorno() === "carpeta") dialogoCarpeta.abrir()
 
-    ScrollView {
-        anchors.fill: parent
-        contentWidth: availableWidth
-        ColumnLayout {
-            width: parent.width
-            spacing: 16
-            PageHeader {
-                Layout.fillWidth: true
-                Layout.margins: 32
-                Layout.bottomMargin: 0
-                title: "Multimedia"
-                subtitle: "La música de Moxel vive en su tarjeta SD"
-                hint: "Arrastra mp3 aquí. Moxel los baja solo y los reproduce sin internet."
-            }
-            MoxelCard {
-                objectName: "sinRobot"
-                visible: multimedia.sinRobot
-                Layout.leftMargin: 32
-                Text { textFormat: Text.PlainText; text: "Empareja un Moxel para usar su biblioteca."; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15 }
-            }
-            Flow {
-                visible: !multimedia.sinRobot
-                Layout.fillWidth: true
-                Layout.leftMargin: 32
-                Layout.rightMargin: 32
-                spacing: 8
-                ChipCarpeta { texto: "Todo"; elegido: multimedia.carpeta === ""; onTocado: multimedia.seleccionar("") }
-                Repeater {
-                    model: multimedia.carpetas
-                    delegate: ChipCarpeta {
-                        required property string nombre
-                        texto: nombre
-                        icono: "folder"
-                        elegido: multimedia.carpeta === nombre
-                        onTocado: multimedia.seleccionar(nombre)
-                    }
-                }
-                ChipCarpeta { objectName: "nuevaCarpeta"; texto: "Nueva carpeta"; icono: "create_new_folder"; onTocado: dialogoCarpeta.abrir() }
-                ChipCarpeta { objectName: "agregarMp3"; texto: "Agregar mp3"; icono: "library_add"; onTocado: selector.open() }
-                ChipCarpeta { visible: multimedia.carpeta !== ""; texto: "Borrar carpeta"; icono: "delete"; onTocado: multimedia.borrarCarpeta() }
-            }
-            RowLayout {
-                objectName: "progresoTotal"
-                visible: multimedia.subiendo
-                Layout.fillWidth: true
-                Layout.leftMargin: 32
-                Layout.rightMargin: 32
-                BarraProgreso { Layout.fillWidth: true; value: multimedia.progreso }
-                TextLink { objectName: "cancelarSubidas"; text: "Cancelar"; onClicked: multimedia.cancelarTodo() }
-            }
+    // The header stays and the songs scroll under it: a card of thousands of songs builds
+    // only the rows in sight. (Qt 6.4 builds no bound header or footer of a list.)
+    ColumnLayout {
+        id: cabecera
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 32
+        anchors.bottomMargin: 0
+        spacing: 16
+        PageHeader {
+            Layout.fillWidth: true
+            title: "Multimedia"
+            subtitle: "La música de Moxel vive en su tarjeta SD"
+            hint: "Arrastra mp3 aquí. Moxel los baja solo y los reproduce sin internet."
+        }
+        MoxelCard {
+            objectName: "sinRobot"
+            visible: multimedia.sinRobot
+            Text { textFormat: Text.PlainText; text: "Empareja un Moxel para usar su biblioteca."; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15 }
+        }
+        Flow {
+            visible: !multimedia.sinRobot
+            Layout.fillWidth: true
+            spacing: 8
+            ChipCarpeta { texto: "Todo"; elegido: multimedia.carpeta === ""; onTocado: multimedia.seleccionar("") }
             Repeater {
-                model: multimedia.sinRobot ? null : multimedia.pistas
-                delegate: FilaPista {
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 32
-                    Layout.rightMargin: 32
-                    onQuitar: id => multimedia.borrar(id)
+                model: multimedia.carpetas
+                delegate: ChipCarpeta {
+                    required property string nombre
+                    texto: nombre
+                    icono: "folder"
+                    elegido: multimedia.carpeta === nombre
+                    onTocado: multimedia.seleccionar(nombre)
                 }
             }
-            MoxelCard {
-                objectName: "pistasVacia"
-                visible: !multimedia.sinRobot && multimedia.vacia
-                Layout.leftMargin: 32
-                Layout.bottomMargin: 32
-                Row {
-                    spacing: 12
-                    Icono { nombre: "library_music"; tamano: 28; color: MoxelTheme.primary }
-                    Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "Arrastra canciones o carpetas aquí"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 15 }
-                }
-            }
+            ChipCarpeta { objectName: "nuevaCarpeta"; texto: "Nueva carpeta"; icono: "create_new_folder"; onTocado: dialogoCarpeta.abrir() }
+            ChipCarpeta { objectName: "agregarMp3"; texto: "Agregar mp3"; icono: "library_add"; onTocado: selector.open() }
+            ChipCarpeta { visible: multimedia.carpeta !== ""; texto: "Borrar carpeta"; icono: "delete"; onTocado: multimedia.borrarCarpeta() }
+        }
+        RowLayout {
+            objectName: "progresoTotal"
+            visible: multimedia.subiendo
+            Layout.fillWidth: true
+            BarraProgreso { Layout.fillWidth: true; value: multimedia.progreso }
+            Text { objectName: "enEspera"; visible: multimedia.enEspera > 0; text: multimedia.enEspera + " en espera"; textFormat: Text.PlainText; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+            TextLink { objectName: "cancelarSubidas"; text: "Cancelar"; onClicked: multimedia.cancelarTodo() }
+        }
+    }
+
+    ListView {
+        id: lista
+        objectName: "listaPistas"
+        anchors.top: cabecera.bottom
+        anchors.topMargin: 16
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 32
+        anchors.rightMargin: 32
+        clip: true
+        spacing: 16
+        bottomMargin: 32
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        model: multimedia.sinRobot ? null : multimedia.pistas
+        delegate: FilaPista {
+            width: lista.width
+            onQuitar: id => multimedia.borrar(id)
+        }
+    }
+    MoxelCard {
+        objectName: "pistasVacia"
+        visible: !multimedia.sinRobot && multimedia.vacia
+        anchors.top: cabecera.bottom
+        anchors.topMargin: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 32
+        Row {
+            spacing: 12
+            Icono { nombre: "library_music"; tamano: 28; color: MoxelTheme.primary }
+            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: "Arrastra canciones o carpetas aquí"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 15 }
         }
     }
 

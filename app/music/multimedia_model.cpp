@@ -1,6 +1,5 @@
 #include "music/multimedia_model.h"
 
-#include "music/musica_service.h"
 #include "robot/moxel_controller.h"
 #include "utils/tarea.h"
 
@@ -17,12 +16,6 @@ MultimediaModel::MultimediaModel(QObject *parent) : QObject(parent)
     _pistas.setParent(this);
 }
 
-MultimediaModel::~MultimediaModel()
-{
-    if (_biblioteca)
-        _biblioteca->dispose();
-}
-
 void MultimediaModel::setController(MoxelController *c)
 {
     if (c == _controller)
@@ -34,33 +27,25 @@ void MultimediaModel::setController(MoxelController *c)
         connect(c, &MoxelController::deviceIdChanged, this, &MultimediaModel::seguirRobot);
         connect(c, &MoxelController::statusChanged, this, &MultimediaModel::seguirRobot);
     }
-    crear();
+    seguirRobot();
     Q_EMIT controllerChanged();
 }
 
-void MultimediaModel::setMusica(MusicaService *m)
+void MultimediaModel::setBiblioteca(MusicaSdService *biblioteca)
 {
-    if (m == _musica)
+    if (biblioteca == _biblioteca)
         return;
-    _musica = m;
-    crear();
-    Q_EMIT musicaChanged();
-}
-
-void MultimediaModel::crear()
-{
-    if (_biblioteca || !_controller || !_musica)
-        return;
-    usarBiblioteca(new MusicaSdService(_musica->prefs(), *_reloj, this));
-    seguirRobot();
-}
-
-void MultimediaModel::usarBiblioteca(MusicaSdService *biblioteca)
-{
+    if (_biblioteca)
+        disconnect(_biblioteca, nullptr, this, nullptr);
     _biblioteca = biblioteca;
-    connect(_biblioteca, &MusicaSdService::bibliotecaCambiada, this, &MultimediaModel::releer);
-    connect(_biblioteca, &MusicaSdService::progresoChanged, this, &MultimediaModel::releer);
+    if (biblioteca) {
+        connect(biblioteca, &MusicaSdService::bibliotecaCambiada, this, &MultimediaModel::releer);
+        connect(biblioteca, &MusicaSdService::progresoChanged, this, &MultimediaModel::releer);
+        connect(biblioteca, &MusicaSdService::enEsperaChanged, this, &MultimediaModel::progresoChanged);
+    }
     releer();
+    seguirRobot();
+    Q_EMIT bibliotecaChanged();
 }
 
 void MultimediaModel::seguirRobot()
@@ -153,6 +138,8 @@ bool MultimediaModel::subiendo() const
 {
     if (!_biblioteca)
         return false;
+    if (_biblioteca->enEspera() > 0)
+        return true;
     const auto &p = _biblioteca->pistas();
     return std::any_of(p.cbegin(), p.cend(), [](const PistaSd &x) { return x.estado == u"subiendo"_s; });
 }

@@ -10,16 +10,16 @@
 #include <QtQml/qqmlregistration.h>
 
 class MoxelController;
-class MusicaService;
 
-// The "Multimedia" section: its own music card library, the folder chips, the tracks
-// with their status, the drag overlay and the overall upload progress.
+// The "Multimedia" section: the app's music card library as the view shows it, the
+// folder chips, the tracks with their status, the drag overlay and the overall upload
+// progress. The library is not the view's: leaving the section stops no upload.
 class MultimediaModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
-    Q_PROPERTY(MusicaService *musica READ musica WRITE setMusica NOTIFY musicaChanged)
+    Q_PROPERTY(MusicaSdService *biblioteca READ biblioteca WRITE setBiblioteca NOTIFY bibliotecaChanged)
     Q_PROPERTY(bool sinRobot READ sinRobot NOTIFY estadoChanged)
     Q_PROPERTY(QString carpeta READ carpeta NOTIFY estadoChanged)
     Q_PROPERTY(bool arrastrando READ arrastrando NOTIFY estadoChanged)
@@ -27,6 +27,7 @@ class MultimediaModel : public QObject
     Q_PROPERTY(bool vacia READ vacia NOTIFY estadoChanged)
     Q_PROPERTY(double progreso READ progreso NOTIFY progresoChanged)
     Q_PROPERTY(bool subiendo READ subiendo NOTIFY progresoChanged)
+    Q_PROPERTY(int enEspera READ enEspera NOTIFY progresoChanged)
     Q_PROPERTY(FilasModel *carpetas READ carpetas CONSTANT)
     Q_PROPERTY(FilasModel *pistas READ pistas CONSTANT)
 
@@ -35,15 +36,11 @@ public:
     Q_ENUM(Rol)
 
     explicit MultimediaModel(QObject *parent = nullptr);
-    ~MultimediaModel() override;
-    void usarReloj(Reloj &reloj) { _reloj = &reloj; }
-    // A library made elsewhere (benchmarks), instead of the view's own.
-    void usarBiblioteca(MusicaSdService *biblioteca);
 
     [[nodiscard]] MoxelController *controller() const { return _controller; }
     void setController(MoxelController *c);
-    [[nodiscard]] MusicaService *musica() const { return _musica; }
-    void setMusica(MusicaService *m);
+    [[nodiscard]] MusicaSdService *biblioteca() const { return _biblioteca; }
+    void setBiblioteca(MusicaSdService *biblioteca);
     [[nodiscard]] bool sinRobot() const;
     [[nodiscard]] QString carpeta() const { return _carpeta; }
     [[nodiscard]] bool arrastrando() const { return _arrastrando; }
@@ -51,9 +48,9 @@ public:
     [[nodiscard]] bool vacia() const { return _pistas.cuantos() == 0; }
     [[nodiscard]] double progreso() const;
     [[nodiscard]] bool subiendo() const;
+    [[nodiscard]] int enEspera() const { return _biblioteca ? _biblioteca->enEspera() : 0; }
     [[nodiscard]] FilasModel *carpetas() { return &_carpetas; }
     [[nodiscard]] FilasModel *pistas() { return &_pistas; }
-    [[nodiscard]] MusicaSdService *biblioteca() const { return _biblioteca; }
 
     // "Subiendo…", "En cola", ... and their colours.
     [[nodiscard]] static QString etiqueta(const PistaSd &p);
@@ -75,19 +72,16 @@ public:
 
 Q_SIGNALS:
     void controllerChanged();
-    void musicaChanged();
+    void bibliotecaChanged();
     void estadoChanged();
     void progresoChanged();
 
 private:
-    void crear();
     void releer();
     void seguirRobot();
 
     QPointer<MoxelController> _controller;
-    QPointer<MusicaService> _musica;
-    Reloj *_reloj = &Reloj::real();
-    MusicaSdService *_biblioteca = nullptr;
+    QPointer<MusicaSdService> _biblioteca;
     QString _carpeta;
     bool _arrastrando = false;
     QStringList _subirAlConocerRobot;

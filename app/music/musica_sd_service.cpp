@@ -63,6 +63,40 @@ MusicaSdService::MusicaSdService(QSettings *prefs, Reloj &reloj, QObject *parent
     , _reloj(reloj)
 {}
 
+MusicaSdService::~MusicaSdService()
+{
+    // Nothing asks before quitting: the log keeps what the user dropped and did not see
+    // reach the card, so it can be dropped again.
+    const QStringList quedan = sinSubir();
+    if (!quedan.isEmpty())
+        qCInfo(lcMusic).noquote()
+            << u"música sd: al salir quedaron sin subir %1: %2"_s.arg(quedan.size()).arg(quedan.join(u", "_s));
+}
+
+int MusicaSdService::enEspera() const
+{
+    qsizetype n = 0;
+    for (const auto &cola : _colas)
+        n += cola->size();
+    return int(n);
+}
+
+QStringList MusicaSdService::sinSubir() const
+{
+    QStringList r;
+    for (const PistaSd &p : _pistas) {
+        if (p.estado == u"subiendo"_s)
+            r.append(p.nombre);
+    }
+    for (const auto &cola : _colas) {
+        for (const Trabajo &t : std::as_const(*cola)) {
+            if (t.motivo.isEmpty())
+                r.append(QFileInfo(t.ruta).completeBaseName());
+        }
+    }
+    return r;
+}
+
 QSet<QString> MusicaSdService::carpetas() const
 {
     QSet<QString> r = _carpetasCreadas;
@@ -79,14 +113,25 @@ void MusicaSdService::iniciar(const QString &id)
         return;
     _device = id;
     if (_cargadoDe != id) {
-        // Another robot's songs must never be saved under this one's keys.
-        for (const auto &cancelar : std::as_const(_cancelar))
+        // Another robot's songs must never be saved under this one's keys, nor the rest
+        // of a drop meant for the robot before go to this one.
+        const QStringList quedan = sinSubir();
+        if (!quedan.isEmpty())
+            qCInfo(lcMusic).noquote()
+                << u"música sd: otro robot; quedaron sin subir %1: %2"_s.arg(quedan.size()).arg(quedan.join(u", "_s));
+        ++_tanda;
+        for (const auto &cola : std::as_const(_colas))
+            cola->clear();
+        // A copy: a cancelled upload may finish at once and leave the table.
+        const auto cancelaciones = _cancelar;
+        for (const auto &cancelar : cancelaciones)
             cancelar();
         _pistas.clear();
         _carpetasCreadas.clear();
         _cargadoDe = id;
         _cargar();
         Q_EMIT bibliotecaCambiada();
+        Q_EMIT enEsperaChanged();
     }
     if (_sondeo == 0)
         programarSondeo();
@@ -118,13 +163,26 @@ void MusicaSdService::_cargar()
         return;
     const QJsonArray indice =
         QJsonDocument::fromJson(_prefs->value(clave(u"musicaSdIndice"_s, _device)).toString().toUtf8()).array();
+    bool cortadas = false;
     for (const QJsonValue &v : indice) {
-        if (v.isObject())
-            _pistas.append(PistaSd::fromJson(v.toObject()));
+        if (!v.isObject())
+            continue;
+        PistaSd p = PistaSd::fromJson(v.toObject());
+        // Read once per robot, before this run sent anything to it: an upload "going up"
+        // here was cut off by a quit or a crash. It would never move again; the file may
+        // be gone, so it is not sent again behind the user's back.
+        if (p.estado == u"subiendo"_s) {
+            p.estado = u"error"_s;
+            p.mensaje = u"La subida se cortó; vuelve a agregar la canción."_s;
+            cortadas = true;
+        }
+        _pistas.append(std::move(p));
     }
     const QStringList carpetas = _prefs->value(clave(u"musicaSdCarpetas"_s, _device)).toStringList();
     for (const QString &c : carpetas)
         _carpetasCreadas.insert(c);
+    if (cortadas)
+        _guardar();
 }
 
 void MusicaSdService::_guardar()
@@ -343,20 +401,32 @@ QCoro::Task<> MusicaSdService::agregar(QStringList rutas, QString carpeta)
     // A drop may hold thousands of files: walking them and reading their first bytes
     // must not hold up the window.
     const QFuture<QList<Trabajo>> recogidos = hilo::enHilo([rutas, carpeta] { return recoger(rutas, carpeta); });
-    const QList<Trabajo> trabajos = co_await recogidos;
-    for (const Trabajo &t : trabajos) {
-        if (!yo || !_activo || tanda != _tanda)
-            break;
+    QList<Trabajo> trabajos = co_await recogidos;
+    if (!yo || !_activo || tanda != _tanda || trabajos.isEmpty())
+        co_return;
+    // Kept by the service, not by this call's caller: a view that goes away meanwhile
+    // neither stops it nor loses sight of what is left.
+    const auto cola = std::make_shared<QList<Trabajo>>(std::move(trabajos));
+    _colas.append(cola);
+    Q_EMIT enEsperaChanged();
+    while (!cola->isEmpty()) {
+        const Trabajo t = cola->takeFirst();
         if (!t.motivo.isEmpty()) {
             anotarRechazo(t);
             continue;
         }
         // The refusals before it show up together, not one repaint and save each.
         publicarRechazos();
+        Q_EMIT enEsperaChanged();
         co_await _subir(t.ruta, t.carpeta);
+        if (!yo)
+            co_return;
+        if (!_activo || tanda != _tanda)
+            break;
     }
-    if (yo)
-        publicarRechazos();
+    _colas.removeOne(cola);
+    publicarRechazos();
+    Q_EMIT enEsperaChanged();
 }
 
 void MusicaSdService::anotarRechazo(const Trabajo &t)
@@ -501,6 +571,9 @@ void MusicaSdService::borrar(const PistaSd &pista)
 void MusicaSdService::cancelarSubidas()
 {
     ++_tanda;
+    for (const auto &cola : std::as_const(_colas))
+        cola->clear();
+    Q_EMIT enEsperaChanged();
     const QList<PistaSd> copia = _pistas;
     for (const PistaSd &p : copia) {
         if (p.estado == u"subiendo"_s)

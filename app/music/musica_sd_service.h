@@ -8,24 +8,31 @@
 #include <QPointer>
 #include <QSet>
 #include <QSettings>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 // The PC's view of one robot's music card: the songs uploaded from here with the state
 // of each job, the songs already on the card, and the user's folders. Persisted per
 // robot; jobs polled every 4 s while one is pending; the card's real contents read at
-// start. One instance belongs to the view that shows it.
+// start. One instance lives as long as the app: its uploads go on while the user is in
+// another section, and the "Multimedia" view only shows it.
 class MusicaSdService : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Lo crea el arranque")
 
 public:
     static constexpr qint64 kTamanoMaximo = 512LL * 1024 * 1024;
     static constexpr std::chrono::seconds kSondeo{4};
 
     MusicaSdService(QSettings *prefs, Reloj &reloj, QObject *parent = nullptr);
+    // Says in the log what was still going up or waiting its turn.
+    ~MusicaSdService() override;
 
     [[nodiscard]] QString device() const { return _device; }
     [[nodiscard]] const QList<PistaSd> &pistas() const { return _pistas; }
@@ -34,6 +41,8 @@ public:
     [[nodiscard]] QSet<QString> carpetas() const;
     // Bytes sent and total of a running upload, by track id.
     [[nodiscard]] std::pair<qint64, qint64> progreso(const QString &id) const { return _progreso.value(id); }
+    // Songs collected from drops that wait for their turn to go up.
+    [[nodiscard]] int enEspera() const;
 
     // Shows robot `id`'s library; another id than before loads that robot's index.
     void iniciar(const QString &id);
@@ -61,6 +70,7 @@ public:
 Q_SIGNALS:
     void bibliotecaCambiada();
     void progresoChanged();
+    void enEsperaChanged();
 
 private:
     struct Trabajo
@@ -74,6 +84,8 @@ private:
     void anotarRechazo(const Trabajo &t);
     void publicarRechazos();
     QCoro::Task<> _subir(QString ruta, QString carpeta);
+    // Names of the songs waiting or going up, for the log.
+    [[nodiscard]] QStringList sinSubir() const;
     void _guardar();
     void _cargar();
     void programarSondeo();
@@ -94,4 +106,7 @@ private:
     bool _rechazosSinPublicar = false;
     QHash<QString, std::function<void()>> _cancelar;
     QHash<QString, std::pair<qint64, qint64>> _progreso;
+    // One queue per drop, each sent one song after another; shared with its running
+    // `agregar`, which takes from the front.
+    QList<std::shared_ptr<QList<Trabajo>>> _colas;
 };

@@ -33,6 +33,19 @@ RowLayout {
                     height: 34
                     radius: 8
                     color: elegido ? "#26C6A15B" : "transparent"
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: filtro.nombre
+                    Accessible.description: String(filtro.cuenta)
+                    Accessible.checkable: true
+                    Accessible.checked: filtro.elegido
+                    Accessible.onPressAction: panel.modelo.filtro = filtro.clave
+                    Keys.onReturnPressed: panel.modelo.filtro = filtro.clave
+                    Keys.onEnterPressed: panel.modelo.filtro = filtro.clave
+                    Keys.onSpacePressed: panel.modelo.filtro = filtro.clave
+                    Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    AnilloFoco { radio: 8; visible: filtro.activeFocus }
                     RowLayout {
                         anchors.fill: parent
                         anchors.leftMargin: 8
@@ -81,6 +94,7 @@ RowLayout {
                 Text { textFormat: Text.PlainText; text: "Ver completados"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
                 Switch {
                     objectName: "verCompletados"
+                    Accessible.name: "Ver completados"
                     checked: panel.modelo.verCompletados
                     onToggled: panel.modelo.verCompletados = checked
                 }

@@ -11,6 +11,8 @@ Rectangle {
     property bool elegido: false
     property color tinte: MoxelTheme.primary
     property bool conPunto: false
+    // What a screen reader says; an icon-only chip must be given one.
+    property string nombre: texto
     signal clicked()
 
     implicitWidth: fila.implicitWidth + 24
@@ -19,7 +21,17 @@ Rectangle {
     color: elegido ? MoxelTheme.primary : (area.containsMouse ? "#22FFFFFF" : MoxelTheme.field)
     border.color: elegido ? "transparent" : "#26FFFFFF"
     Accessible.role: Accessible.Button
-    Accessible.name: texto
+    Accessible.name: nombre
+    Accessible.onPressAction: chip.clicked()
+    // A click does not focus the chip, so its ring shows for keyboard focus only. Left
+    // and Right walk a row of chips.
+    activeFocusOnTab: true
+    Keys.onReturnPressed: chip.clicked()
+    Keys.onEnterPressed: chip.clicked()
+    Keys.onSpacePressed: chip.clicked()
+    Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+    Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+    AnilloFoco { radio: chip.radius; visible: chip.activeFocus }
 
     RowLayout {
         id: fila

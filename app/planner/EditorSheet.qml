@@ -7,6 +7,8 @@ import Moxel
 // _EditorSheet: the new-reminder sheet rising from the bottom, at most 560 px wide.
 Popup {
     id: hoja
+    focus: true
+    DevuelveFoco { popup: hoja }
     objectName: "editorRecordatorio"
     // Opens and closes as the planner's view-model says; a dismissal goes back to it.
     required property PlannerModel modelo
@@ -98,6 +100,9 @@ Popup {
             TextField {
                 id: campoTitulo
                 objectName: "campoTitulo"
+                // The sheet opens with the title ready to type.
+                focus: true
+                Accessible.name: "Título"
                 Layout.fillWidth: true
                 placeholderText: "Título (ej: tomar la pastilla)"
                 text: hoja.editor ? hoja.editor.titulo : ""
@@ -164,6 +169,18 @@ Popup {
                             required property bool elegido
                             width: 34; height: 34; radius: 17
                             color: elegido ? MoxelTheme.primary : MoxelTheme.field
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.CheckBox
+                            Accessible.name: ["domingo", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado"][dia.numero]
+                            Accessible.checkable: true
+                            Accessible.checked: dia.elegido
+                            Accessible.onToggleAction: hoja.editor.alternarDia(dia.numero)
+                            Accessible.onPressAction: hoja.editor.alternarDia(dia.numero)
+                            Keys.onSpacePressed: hoja.editor.alternarDia(dia.numero)
+                            Keys.onReturnPressed: hoja.editor.alternarDia(dia.numero)
+                            Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            AnilloFoco { radio: 17; visible: dia.activeFocus }
                             Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: dia.letra; color: dia.elegido ? MoxelTheme.textoSobreOro : MoxelTheme.text; font.family: MoxelTheme.body }
                             MouseArea { anchors.fill: parent; onClicked: hoja.editor.alternarDia(dia.numero) }
                         }
@@ -201,6 +218,7 @@ Popup {
             }
             TextField {
                 objectName: "campoAviso"
+                Accessible.name: "Avisar antes (minutos)"
                 visible: hoja.editor && hoja.editor.modo === 2
                 Layout.fillWidth: true
                 placeholderText: "Avisar antes (minutos)"
@@ -228,14 +246,16 @@ Popup {
     // Date picker: the toolkit's month grid, from yesterday to two years ahead.
     Popup {
         id: selectorFecha
+        focus: true
+        DevuelveFoco { popup: selectorFecha }
         anchors.centerIn: parent
         modal: true
         background: Rectangle { color: MoxelTheme.card; radius: 14; border.color: MoxelTheme.cardBorder }
         contentItem: ColumnLayout {
             RowLayout {
-                ChipPlanner { icono: "chevron_left"; onClicked: hoja.editor.moverSelector(-1) }
+                ChipPlanner { icono: "chevron_left"; nombre: "Mes anterior"; onClicked: hoja.editor.moverSelector(-1) }
                 Text { textFormat: Text.PlainText; Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: hoja.editor ? hoja.editor.mesSelectorTexto : ""; color: MoxelTheme.text }
-                ChipPlanner { icono: "chevron_right"; onClicked: hoja.editor.moverSelector(1) }
+                ChipPlanner { icono: "chevron_right"; nombre: "Mes siguiente"; onClicked: hoja.editor.moverSelector(1) }
             }
             DayOfWeekRow {
                 id: semana
@@ -257,6 +277,7 @@ Popup {
                 Layout.fillWidth: true
                 month: hoja.editor ? hoja.editor.mesSelector : 0
                 year: hoja.editor ? hoja.editor.anioSelector : 2000
+                onMoverMes: (delta) => hoja.editor.moverSelector(delta)
                 minimo: hoja.editor ? hoja.editor.fechaMinima : new Date(NaN)
                 maximo: hoja.editor ? hoja.editor.fechaMaxima : new Date(NaN)
                 onElegido: dia => {
@@ -270,6 +291,8 @@ Popup {
     // Time picker: two tumblers.
     Popup {
         id: selectorHora
+        focus: true
+        DevuelveFoco { popup: selectorHora }
         anchors.centerIn: parent
         modal: true
         property bool agregar: false
@@ -282,9 +305,9 @@ Popup {
         background: Rectangle { color: MoxelTheme.card; radius: 14; border.color: MoxelTheme.cardBorder }
         contentItem: ColumnLayout {
             RowLayout {
-                Tumbler { id: horas; model: 24; delegate: Text { textFormat: Text.PlainText; required property int index; text: (index < 10 ? "0" : "") + index; color: MoxelTheme.text; horizontalAlignment: Text.AlignHCenter } }
+                Tumbler { id: horas; Accessible.name: "Horas"; model: 24; delegate: Text { textFormat: Text.PlainText; required property int index; text: (index < 10 ? "0" : "") + index; color: MoxelTheme.text; horizontalAlignment: Text.AlignHCenter } }
                 Text { textFormat: Text.PlainText; text: ":"; color: MoxelTheme.text }
-                Tumbler { id: minutos; model: 60; delegate: Text { textFormat: Text.PlainText; required property int index; text: (index < 10 ? "0" : "") + index; color: MoxelTheme.text; horizontalAlignment: Text.AlignHCenter } }
+                Tumbler { id: minutos; Accessible.name: "Minutos"; model: 60; delegate: Text { textFormat: Text.PlainText; required property int index; text: (index < 10 ? "0" : "") + index; color: MoxelTheme.text; horizontalAlignment: Text.AlignHCenter } }
             }
             GoldButton {
                 Layout.fillWidth: true

@@ -10,7 +10,7 @@ RowLayout {
     property int anchoTitulo: 170
     signal mover(int delta)
     spacing: 4
-    ChipPlanner { objectName: "anterior"; icono: "chevron_left"; onClicked: nav.mover(-1) }
+    ChipPlanner { objectName: "anterior"; icono: "chevron_left"; nombre: "Anterior"; onClicked: nav.mover(-1) }
     Text {
         objectName: "tituloFecha"
         Layout.preferredWidth: nav.anchoTitulo
@@ -23,5 +23,5 @@ RowLayout {
         font.weight: Font.DemiBold
         elide: Text.ElideRight
     }
-    ChipPlanner { objectName: "siguiente"; icono: "chevron_right"; onClicked: nav.mover(1) }
+    ChipPlanner { objectName: "siguiente"; icono: "chevron_right"; nombre: "Siguiente"; onClicked: nav.mover(1) }
 }

@@ -54,10 +54,12 @@ Item {
                     }
                 }
                 GoldButton {
+                    id: botonCrear
                     objectName: "botonCrear"
                     text: "Crear"
                     icono: "add"
                     onClicked: modelo.abrirEditorRecordatorio(EditorRecordatorio.UnaVez)
+                    MoxelToolTip { visible: botonCrear.hovered; text: "Crear un recordatorio (Ctrl+N)" }
                 }
             }
 
@@ -101,6 +103,7 @@ Item {
     EditorSheet {
         modelo: modelo
     }
+    Shortcut { sequence: "Ctrl+N"; onActivated: modelo.abrirEditorRecordatorio(EditorRecordatorio.UnaVez) }
 
     AvisoFlotante {
         id: aviso

@@ -99,11 +99,13 @@ Item {
                             Text { text: fila.linea; textFormat: Text.PlainText; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
                         }
                         Switch {
+                            Accessible.name: fila.titulo
                             checked: fila.activo
                             onToggled: resumen.modelo.alternarProxima(fila.clave, checked)
                         }
                         ChipPlanner {
                             icono: "more_vert"
+                            nombre: "Más acciones"
                             onClicked: menu.open()
                             MoxelMenu {
                                 id: menu
@@ -199,6 +201,14 @@ Item {
             font.family: MoxelTheme.body
             font.pixelSize: 13
             font.weight: Font.DemiBold
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: desliza.start()
+            Keys.onReturnPressed: desliza.start()
+            Keys.onEnterPressed: desliza.start()
+            Keys.onSpacePressed: desliza.start()
+            AnilloFoco { radio: 4; visible: parent.activeFocus }
             MouseArea {
                 anchors.fill: parent
                 onClicked: desliza.start()

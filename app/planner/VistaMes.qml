@@ -32,9 +32,22 @@ ColumnLayout {
         Layout.fillHeight: true
         columns: 7
         Repeater {
+            id: celdas
             model: mes.modelo.celdas
+            // Arrows move a day or a week, Page Up and Page Down a month; the focus stays
+            // on the same cell of the grid when the month changes under it.
+            function enfocar(i: int) {
+                const c = itemAt(Math.max(0, Math.min(count - 1, i)))
+                if (c)
+                    c.forceActiveFocus(Qt.TabFocusReason)
+            }
+            function cambiarMes(delta: int, i: int) {
+                mes.modelo.mover(delta)
+                enfocar(i)
+            }
             delegate: Rectangle {
                 id: celda
+                required property int index
                 required property date fecha
                 required property int numero
                 required property bool delMes
@@ -45,6 +58,26 @@ ColumnLayout {
                 height: mes.altoCelda
                 color: "transparent"
                 border.color: esHoy ? MoxelTheme.primary : "#14FFFFFF"
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: celda.fecha.toLocaleDateString(Idioma.locale, "dddd d 'de' MMMM")
+                Accessible.description: celda.lineas.length > 0 ? celda.lineas.map(l => l.titulo).join(", ") + " " + celda.mas : ""
+                Accessible.onPressAction: mes.modelo.elegirDia(celda.fecha)
+                Keys.onReturnPressed: mes.modelo.elegirDia(celda.fecha)
+                Keys.onEnterPressed: mes.modelo.elegirDia(celda.fecha)
+                Keys.onSpacePressed: mes.modelo.elegirDia(celda.fecha)
+                Keys.onLeftPressed: celdas.enfocar(index - 1)
+                Keys.onRightPressed: celdas.enfocar(index + 1)
+                Keys.onUpPressed: celdas.enfocar(index - 7)
+                Keys.onDownPressed: celdas.enfocar(index + 7)
+                Keys.onPressed: (evento) => {
+                    if (evento.key === Qt.Key_PageUp || evento.key === Qt.Key_PageDown) {
+                        celdas.cambiarMes(evento.key === Qt.Key_PageUp ? -1 : 1, index)
+                        evento.accepted = true
+                    }
+                }
+                // Inside the cell: the grid's clip would cut a ring drawn outside it.
+                AnilloFoco { separacion: -2; radio: 2; visible: celda.activeFocus }
                 clip: true
                 Column {
                     anchors.fill: parent

@@ -24,6 +24,9 @@ Rectangle {
     radius: 10
     color: fallo ? MoxelTheme.error : MoxelTheme.field
     border.color: fallo ? "transparent" : MoxelTheme.cardBorder
+    // A live region: a screen reader says the message as it appears.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: texto
 
     Text {
         id: etiqueta

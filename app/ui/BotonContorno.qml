@@ -15,6 +15,9 @@ Button {
     font.weight: Font.DemiBold
     font.pixelSize: 14
     Accessible.name: text
+    // Enter activates a focused button as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Row {
         spacing: 8
@@ -39,5 +42,6 @@ Button {
         color: boton.down ? "#26C6A15B" : boton.hovered && boton.enabled ? "#14C6A15B" : "transparent"
         border.width: 1
         border.color: boton.enabled ? MoxelTheme.primary : MoxelTheme.cardBorder
+        AnilloFoco { visible: boton.visualFocus }
     }
 }

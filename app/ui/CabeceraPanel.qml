@@ -54,6 +54,10 @@ RowLayout {
         Accessible.name: "Cerrar"
         onClicked: cabecera.cerrar()
         contentItem: Icono { nombre: "close"; tamano: 20; color: cerrarBoton.hovered ? MoxelTheme.text : MoxelTheme.textSecondary; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-        background: Rectangle { radius: 18; color: cerrarBoton.hovered ? "#1FFFFFFF" : "transparent" }
+        background: Rectangle {
+            radius: 18
+            color: cerrarBoton.hovered ? "#1FFFFFFF" : "transparent"
+            AnilloFoco { radio: 18; visible: cerrarBoton.visualFocus }
+        }
     }
 }

@@ -18,6 +18,9 @@ Button {
     font.weight: Font.DemiBold
     font.pixelSize: 15
     Accessible.name: text
+    // Enter activates a focused button as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         implicitWidth: fila.implicitWidth
@@ -64,5 +67,6 @@ Button {
         color: boton.down ? Qt.darker(MoxelTheme.primary, 1.15)
              : boton.hovered ? Qt.lighter(MoxelTheme.primary, 1.08) : MoxelTheme.primary
         opacity: boton.enabled || boton.cargando || boton.esperando ? 1 : 0.45
+        AnilloFoco { visible: boton.visualFocus }
     }
 }

@@ -12,4 +12,6 @@ Text {
     font.pixelSize: tamano
     color: MoxelTheme.text
     renderType: Text.QtRendering
+    // A ligature name ("close") is no text for a reader: the control around it is named.
+    Accessible.ignored: true
 }

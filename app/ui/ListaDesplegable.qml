@@ -13,7 +13,7 @@ ComboBox {
     background: Rectangle {
         color: MoxelTheme.field
         radius: 10
-        border.color: caja.visualFocus ? MoxelTheme.primary : "transparent"
+        AnilloFoco { radio: 10; visible: caja.visualFocus }
     }
     contentItem: Text {
         leftPadding: 12

@@ -30,4 +30,14 @@ Rectangle {
         enabled: card.tappable
         onTapped: card.tap()
     }
+    // A tappable card is a button for the keys and for a screen reader (its name is set
+    // by the card that knows what it opens).
+    activeFocusOnTab: tappable
+    Accessible.role: tappable ? Accessible.Button : Accessible.Grouping
+    Accessible.onPressAction: if (tappable) tap()
+    Keys.enabled: tappable
+    Keys.onReturnPressed: tap()
+    Keys.onEnterPressed: tap()
+    Keys.onSpacePressed: tap()
+    AnilloFoco { radio: card.radius; visible: card.tappable && card.activeFocus }
 }

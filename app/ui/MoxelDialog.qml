@@ -16,10 +16,10 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     focus: true
+    // Back to whatever had the focus when it opened.
+    DevuelveFoco { popup: dialogo }
     padding: 24
     topPadding: 16
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title
     T.Overlay.modal: Rectangle { color: "#99000000" }
     background: Rectangle {
         color: MoxelTheme.card

@@ -7,7 +7,8 @@ import Moxel
 Menu {
     id: menu
     padding: 4
-    Accessible.role: Accessible.PopupMenu
+    // Back to whatever had the focus when it opened.
+    DevuelveFoco { popup: menu }
     background: Rectangle {
         implicitWidth: 200
         color: MoxelTheme.card

@@ -20,6 +20,8 @@ QtObject {
     readonly property color card: "#14110C"
     readonly property color cardBorder: "#3DC6A15B"
     readonly property color field: "#1C1812"
+    // Keyboard focus: 9:1 against the background, 8:1 against a card.
+    readonly property color anilloFoco: "#4FC3F7"
 
     readonly property string display: "Poppins"
     readonly property string body: "Inter"

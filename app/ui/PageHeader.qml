@@ -24,6 +24,14 @@ ColumnLayout {
             text: "‹"
             color: MoxelTheme.textSecondary
             font.pixelSize: 28
+            activeFocusOnTab: visible
+            Accessible.role: Accessible.Button
+            Accessible.name: "Atrás"
+            Accessible.onPressAction: cabecera.back()
+            Keys.onReturnPressed: cabecera.back()
+            Keys.onEnterPressed: cabecera.back()
+            Keys.onSpacePressed: cabecera.back()
+            AnilloFoco { radio: 4; visible: parent.activeFocus }
             TapHandler { onTapped: cabecera.back() }
         }
         ColumnLayout {

@@ -9,12 +9,32 @@ Rectangle {
     property string label: ""
     property color tint: MoxelTheme.primary
     property string icono: ""
+    // A pill that does something (a filter, a choice) is a control: Tab reaches it, Enter
+    // and Space press it. `elegido` is the state a reader announces for a choice.
+    property bool accionable: false
+    property bool elegido: false
+    signal clicked()
     property bool cerrable: false
 
     radius: height / 2
     color: Qt.rgba(tint.r, tint.g, tint.b, 0.16)
     implicitHeight: 24
     implicitWidth: fila.implicitWidth + 20
+    activeFocusOnTab: accionable
+    Accessible.role: accionable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: label
+    Accessible.checkable: accionable
+    Accessible.checked: elegido
+    Accessible.onPressAction: if (accionable) clicked()
+    Keys.enabled: accionable
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Keys.onSpacePressed: clicked()
+    Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+    Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+    TapHandler { enabled: pill.accionable; onTapped: pill.clicked() }
+    // Plain items take focus only from the keyboard: no ring after a click.
+    AnilloFoco { radio: pill.radius; visible: pill.activeFocus }
     Row {
         id: fila
         anchors.centerIn: parent

@@ -13,6 +13,7 @@ Rectangle {
     implicitHeight: size
     radius: size / 4
     color: Qt.rgba(tint.r, tint.g, tint.b, 0.14)
+    Accessible.ignored: true
     Image {
         anchors.centerIn: parent
         source: icono.source

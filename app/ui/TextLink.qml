@@ -10,6 +10,9 @@ Button {
     font.family: MoxelTheme.body
     font.pixelSize: 14
     Accessible.name: text
+    // Enter activates a focused button as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     contentItem: Text {
         textFormat: Text.PlainText
         text: enlace.text
@@ -17,5 +20,5 @@ Button {
         color: enlace.enabled ? (enlace.hovered ? MoxelTheme.primary : MoxelTheme.textSecondary) : MoxelTheme.textFaint
         horizontalAlignment: Text.AlignHCenter
     }
-    background: Item {}
+    background: Item { AnilloFoco { radio: 6; visible: enlace.visualFocus } }
 }

@@ -1,5 +1,7 @@
 #include "ui/filas_model.h"
 
+#include <algorithm>
+
 FilasModel::FilasModel(QList<QByteArray> roles, QObject *parent) : QAbstractListModel(parent), _roles(std::move(roles))
 {}
 
@@ -8,9 +10,26 @@ void FilasModel::poner(const QList<QVariantList> &filas)
     if (filas == _filas)
         return;
     if (filas.size() != _filas.size()) {
-        beginResetModel();
-        _filas = filas;
-        endResetModel();
+        // Only the rows between the unchanged start and end go and come: a reset would
+        // throw away every delegate and take a list view back to its top.
+        const qsizetype menor = std::min(filas.size(), _filas.size());
+        qsizetype antes = 0;
+        while (antes < menor && filas[antes] == _filas[antes])
+            ++antes;
+        qsizetype despues = 0;
+        while (despues < menor - antes && filas[filas.size() - 1 - despues] == _filas[_filas.size() - 1 - despues])
+            ++despues;
+        if (_filas.size() - despues > antes) {
+            beginRemoveRows({}, int(antes), int(_filas.size() - despues - 1));
+            _filas.remove(antes, _filas.size() - despues - antes);
+            endRemoveRows();
+        }
+        if (filas.size() - despues > antes) {
+            beginInsertRows({}, int(antes), int(filas.size() - despues - 1));
+            _filas.insert(antes, filas.size() - despues - antes, {});
+            std::copy(filas.cbegin() + antes, filas.cend() - despues, _filas.begin() + antes);
+            endInsertRows();
+        }
         Q_EMIT cuantosChanged();
         return;
     }

@@ -26,6 +26,17 @@ Rectangle {
 
     HoverHandler { id: sobre }
     TapHandler { onTapped: fila.modelo.tocar(fila.index) }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: fila.nombre
+    Accessible.description: fila.tipo + ", " + fila.cuando
+    Accessible.onPressAction: fila.modelo.tocar(fila.index)
+    Keys.onReturnPressed: fila.modelo.tocar(fila.index)
+    Keys.onEnterPressed: fila.modelo.tocar(fila.index)
+    Keys.onSpacePressed: fila.modelo.tocar(fila.index)
+    // The menu key, as a file manager has it.
+    Keys.onMenuPressed: mas.clicked()
+    AnilloFoco { radio: 10; visible: fila.activeFocus }
 
     RowLayout {
         anchors.fill: parent
@@ -53,7 +64,9 @@ Rectangle {
         ToolButton {
             id: mas
             Layout.preferredWidth: 40
-            background: Rectangle { radius: 8; color: mas.hovered ? "#14FFFFFF" : "transparent" }
+            Accessible.name: "Más acciones"
+            Accessible.description: fila.nombre
+            background: Rectangle { radius: 8; color: mas.hovered ? "#14FFFFFF" : "transparent"; AnilloFoco { radio: 8; visible: mas.visualFocus } }
             contentItem: Icono { nombre: "more_vert"; horizontalAlignment: Text.AlignHCenter; color: MoxelTheme.textSecondary }
             onClicked: {
                 menu.entradas = fila.modelo.menu(fila.index)

@@ -98,6 +98,14 @@ Item {
                                 font.family: MoxelTheme.body
                                 font.pixelSize: 13
                                 font.underline: !miga.modelData.ultima
+                                activeFocusOnTab: !miga.modelData.ultima
+                                Accessible.role: miga.modelData.ultima ? Accessible.StaticText : Accessible.Link
+                                Accessible.name: miga.modelData.nombre
+                                Accessible.onPressAction: archivos.abrirCarpeta(miga.modelData.ruta)
+                                Keys.onReturnPressed: archivos.abrirCarpeta(miga.modelData.ruta)
+                                Keys.onEnterPressed: archivos.abrirCarpeta(miga.modelData.ruta)
+                                Keys.onSpacePressed: archivos.abrirCarpeta(miga.modelData.ruta)
+                                AnilloFoco { radio: 4; visible: parent.activeFocus }
                                 TapHandler {
                                     enabled: !miga.modelData.ultima
                                     onTapped: archivos.abrirCarpeta(miga.modelData.ruta)
@@ -124,9 +132,10 @@ Item {
             spacing: 12
             GoldButton {
                 id: nuevo
+                objectName: "botonNuevo"
                 text: "Nuevo"
                 enabled: archivos.preparado
-                MoxelToolTip { visible: nuevo.hovered; text: "Crear un archivo nuevo" }
+                MoxelToolTip { visible: nuevo.hovered; text: "Crear un archivo nuevo (Ctrl+N)" }
                 onClicked: menuNuevo.open()
                 MenuNuevo {
                     id: menuNuevo
@@ -139,10 +148,12 @@ Item {
             MoxelField {
                 id: buscador
                 objectName: "archivosBuscar"
+                Accessible.name: "Buscar"
                 width: 300
                 placeholderText: archivos.pista
                 text: archivos.texto
                 onTextEdited: archivos.texto = text
+                MoxelToolTip { visible: buscador.hovered; text: "Buscar (Ctrl+F)" }
                 Icono {
                     anchors.right: parent.right
                     anchors.rightMargin: 12
@@ -175,6 +186,18 @@ Item {
                         height: 40
                         radius: 10
                         color: elegido ? MoxelTheme.primary : MoxelTheme.field
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: modelData.texto
+                        Accessible.checkable: true
+                        Accessible.checked: elegido
+                        Accessible.onPressAction: archivos.alcance = segmento.modelData.valor
+                        Keys.onSpacePressed: archivos.alcance = segmento.modelData.valor
+                        Keys.onReturnPressed: archivos.alcance = segmento.modelData.valor
+                        Keys.onEnterPressed: archivos.alcance = segmento.modelData.valor
+                        Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        AnilloFoco { radio: 10; visible: segmento.activeFocus }
                         Text {
                             id: etiqueta
                             textFormat: Text.PlainText
@@ -227,6 +250,14 @@ Item {
             implicitHeight: 44
             radius: 10
             color: sobreVolver.hovered ? "#14FFFFFF" : "transparent"
+            activeFocusOnTab: visible
+            Accessible.role: Accessible.Button
+            Accessible.name: archivos.volverA
+            Accessible.onPressAction: archivos.subir()
+            Keys.onReturnPressed: archivos.subir()
+            Keys.onEnterPressed: archivos.subir()
+            Keys.onSpacePressed: archivos.subir()
+            AnilloFoco { radio: 10; visible: parent.activeFocus }
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 x: 12
@@ -278,6 +309,9 @@ Item {
             }
         }
     }
+
+    Shortcut { sequence: "Ctrl+N"; onActivated: menuNuevo.open() }
+    Shortcut { sequence: "Ctrl+F"; onActivated: buscador.forceActiveFocus(Qt.ShortcutFocusReason) }
 
     AvisoFlotante {
         id: aviso

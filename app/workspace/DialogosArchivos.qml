@@ -54,12 +54,17 @@ Item {
             Text { textFormat: Text.PlainText; text: pedir.etiqueta; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             MoxelField {
                 id: campo
+                etiqueta: pedir.etiqueta
                 visible: pedir.lineas === 1
                 Layout.preferredWidth: 420
                 onAccepted: pedir.responder(true)
             }
             TextArea {
                 id: area
+                Accessible.name: pedir.etiqueta
+                // Tab moves on instead of typing a tab: the keyboard must be able to leave.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 visible: pedir.lineas > 1
                 Layout.preferredWidth: 420
                 Layout.preferredHeight: pedir.lineas * 22 + 20
@@ -117,8 +122,9 @@ Item {
         objectName: "editorArchivo"
         property int pedido: 0
         property bool respondido: false
+        property string inicial: ""
         function abrir(id: int, nombre: string, texto: string) {
-            pedido = id; editor.title = nombre; texto_.text = texto
+            pedido = id; editor.title = nombre; texto_.text = texto; inicial = texto
             respondido = false
             open()
         }
@@ -135,6 +141,13 @@ Item {
         padding: 20
         icono: "edit_note"
         onOpened: texto_.forceActiveFocus()
+        // Escape closes it as "Cerrar sin guardar" would, but only while nothing was
+        // changed: one key must not throw an edit away.
+        Shortcut {
+            sequence: "Escape"
+            enabled: editor.opened && texto_.text === editor.inicial
+            onActivated: editor.responder(false)
+        }
         contentItem: ColumnLayout {
             spacing: 12
             ScrollView {
@@ -142,6 +155,10 @@ Item {
                 Layout.fillHeight: true
                 TextArea {
                     id: texto_
+                    Accessible.name: editor.title
+                    // Tab moves on instead of typing a tab: the keyboard must be able to leave.
+                    Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     objectName: "editorTexto"
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText

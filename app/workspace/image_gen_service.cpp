@@ -3,6 +3,7 @@
 #include "link/moxel_http.h"
 #include "utils/registro.h"
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
@@ -18,7 +19,30 @@ Reloj *g_reloj = nullptr;
 
 QNetworkRequest pedido(const QString &ruta) { return QNetworkRequest(QUrl(moxel_http::servicioBase() + ruta)); }
 
-bool esPng(const QByteArray &bytes) { return bytes.startsWith("\x89PNG\r\n\x1a\n"); }
+// Decoded, not only recognised by its signature: a picture cut short would be written
+// under a .png name that no viewer opens.
+bool esPng(const QByteArray &bytes)
+{
+    return bytes.startsWith("\x89PNG\r\n\x1a\n") && !QImage::fromData(bytes, "PNG").isNull();
+}
+
+// Why a drawing did not come, in the user's words.
+QString porQueNo(const moxel_http::Respuesta &r)
+{
+    if (r.fallo())
+        return r.error.startsWith(u"timeout"_s)      ? kImagenTardo
+            : r.error.startsWith(u"answer larger"_s) ? kImagenFallo
+                                                     : kSinModeloImagen;
+    switch (r.status) {
+    case 502: return kImagenFallo;
+    case 504: return kImagenTardo;
+    case 503:
+        return QJsonDocument::fromJson(r.cuerpo).object().value(u"error"_s).toString() == u"ocupado"_s
+            ? kImagenOcupada
+            : kSinModeloImagen;
+    default: return kSinModeloImagen;
+    }
+}
 
 } // namespace
 
@@ -45,12 +69,12 @@ QCoro::Task<DocGenerado> ImageGenService::generar(QString descripcion)
     const moxel_http::Respuesta r = co_await envio;
     if (r.fallo() || r.status != 200) {
         qCDebug(lcWorkspace).noquote() << u"imagen: HTTP "_s + QString::number(r.status);
-        co_return DocGenerado{{}, kSinModeloImagen};
+        co_return DocGenerado{{}, porQueNo(r)};
     }
     // Writing anything else under a .png name would leave a file no viewer opens.
     if (!esPng(r.cuerpo)) {
         qCDebug(lcWorkspace).noquote() << u"imagen: HTTP 200 sin PNG"_s;
-        co_return DocGenerado{{}, kSinModeloImagen};
+        co_return DocGenerado{{}, kImagenFallo};
     }
     co_return DocGenerado{r.cuerpo, {}};
 }

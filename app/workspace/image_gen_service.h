@@ -31,3 +31,9 @@ public:
 
 inline const QString kSinModeloImagen =
     QStringLiteral("Necesita un modelo de imagen conectado al server de Moxel. Todavía no hay ninguno.");
+// There is a model, but this drawing did not come: each says what happened instead.
+inline const QString kImagenOcupada =
+    QStringLiteral("El modelo de imagen está haciendo otro dibujo. Prueba de nuevo en un momento.");
+inline const QString kImagenTardo = QStringLiteral("El modelo de imagen tardó demasiado y no terminó el dibujo.");
+inline const QString kImagenFallo =
+    QStringLiteral("El modelo de imagen falló: no entregó una imagen que se pueda abrir.");

@@ -14,7 +14,7 @@ namespace {
 // Qt 6.4 does not check that it could make the home trash: without a data folder it
 // moves the item into "files/" under the current working folder and reports success.
 // The home trash is therefore made here first, private to the user as the trash
-// specification wants.
+// rules of freedesktop.org want.
 bool asegurarPapeleraPropia()
 {
     const QString datos = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

@@ -28,6 +28,7 @@ public:
     static constexpr int kMaxCategoria = 40;
     static constexpr int kMaxDescripcion = 200;
     static constexpr int kMaxPropia = 20;
+    static constexpr int kMaxPropias = 100; // own categories on each side
     static constexpr int kMaxOffset = 600;
     static constexpr int kMaxMeses = 36;
     static constexpr int kUltimosGet = 200;

@@ -37,21 +37,26 @@ std::optional<qint64> monto(const QJsonValue &v, qint64 minimo)
     return n;
 }
 
-// Own categories: short texts without control characters, none built in or repeated.
+// Own categories: short texts without control characters, none built in or repeated, and
+// no more than a person keeps on one side (the screens list every one of them).
 std::optional<QStringList> propias(const QJsonValue &v, const QStringList &base)
 {
     if (v.isUndefined() || v.isNull())
         return QStringList{};
     if (!v.isArray())
         return std::nullopt;
+    const QJsonArray lista = v.toArray();
+    if (lista.size() > Finanzas::kMaxPropias)
+        return std::nullopt;
+    QSet<QString> vistas(base.begin(), base.end());
     QStringList r;
-    for (const QJsonValue e : v.toArray()) {
+    for (const QJsonValue e : lista) {
         const QString s = e.toString();
         const bool control =
             std::any_of(s.begin(), s.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
-        if (!e.isString() || s.trimmed().isEmpty() || s.size() > Finanzas::kMaxPropia || control || base.contains(s)
-            || r.contains(s))
+        if (!e.isString() || s.trimmed().isEmpty() || s.size() > Finanzas::kMaxPropia || control || vistas.contains(s))
             return std::nullopt;
+        vistas.insert(s);
         r.append(s);
     }
     return r;
@@ -81,9 +86,11 @@ std::variant<QJsonObject, Respuesta> validarConfig(const QJsonObject &c)
         return fallo(400, "topes_cat");
     QJsonObject topesValidos;
     const QJsonObject o = topes.toObject();
+    QSet<QString> conocidas(gastoBase().begin(), gastoBase().end());
+    conocidas.unite(QSet<QString>(gasto->begin(), gasto->end()));
     for (auto it = o.begin(); it != o.end(); ++it) {
         const auto n = monto(it.value(), 1);
-        const bool conocida = gastoBase().contains(it.key()) || gasto->contains(it.key());
+        const bool conocida = conocidas.contains(it.key());
         if (!n || !conocida || it.value().isNull())
             return fallo(400, "topes_cat");
         topesValidos.insert(it.key(), *n);

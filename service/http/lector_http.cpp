@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <limits>
+
 #ifdef Q_OS_WIN
 #include <winsock2.h>
 #else
@@ -92,9 +94,11 @@ LectorHttp::LectorHttp(QTcpSocket *socket, const LimitesHttp &limites)
 {
     m_plazo.setSingleShot(true);
     m_inactiva.setSingleShot(true);
+    m_plazoCuerpo.setSingleShot(true);
     // Aborted, not answered: a client this slow is not waiting for a reply.
     connect(&m_plazo, &QTimer::timeout, socket, &QTcpSocket::abort);
     connect(&m_inactiva, &QTimer::timeout, socket, &QTcpSocket::abort);
+    connect(&m_plazoCuerpo, &QTimer::timeout, socket, &QTcpSocket::abort);
     connect(socket, &QTcpSocket::readyRead, this, &LectorHttp::leer);
     connect(socket, &QTcpSocket::bytesWritten, this, [this] {
         m_respuestaPendiente = false;
@@ -153,6 +157,8 @@ QByteArray LectorHttp::procesar()
         if (m_fase == Fase::Cabeceras) {
             if (!m_plazo.isActive())
                 m_plazo.start(m_limites.plazoCabeceras);
+            if (!m_desde.isValid())
+                m_desde.start();
             const qsizetype fin = m_entrada.indexOf("\r\n\r\n");
             if (fin < 0 ? m_entrada.size() > m_limites.cabeceras : fin + 4 > m_limites.cabeceras) {
                 rechazar(431, "cabeceras");
@@ -163,6 +169,7 @@ QByteArray LectorHttp::procesar()
             const QByteArray bloque = m_entrada.left(fin + 4);
             m_entrada.remove(0, fin + 4);
             m_plazo.stop();
+            m_desde.invalidate();
             if (!cabecerasListas(bloque, paraServidor))
                 break;
             continue;
@@ -234,8 +241,10 @@ bool LectorHttp::cabecerasListas(const QByteArray &bloque, QByteArray &paraServi
     paraServidor += bloque;
     m_restante = p.largo.value_or(0);
     m_fase = Fase::Cuerpo;
-    if (m_restante > 0)
+    if (m_restante > 0) {
+        empezarCuerpo(m_restante);
         return true;
+    }
     completo();
     if (!m_entrada.isEmpty() && !m_continuacion) {
         m_continuacion = true;
@@ -261,6 +270,8 @@ void LectorHttp::empezarPropio(PedidoCrudo pedido, const FabricaReceptor &fabric
             m_fase = Fase::Descarte;
             if (m_restante == 0)
                 responder(*std::exchange(m_trasDescarte, std::nullopt), false);
+            else
+                empezarCuerpo(m_restante);
             return;
         }
         return responder(*rechazo, true);
@@ -273,6 +284,8 @@ void LectorHttp::empezarPropio(PedidoCrudo pedido, const FabricaReceptor &fabric
         const RespuestaCruda r = m_receptor->terminar();
         m_receptor.reset();
         responder(r, false);
+    } else {
+        empezarCuerpo(m_restante);
     }
 }
 
@@ -280,13 +293,66 @@ void LectorHttp::cuerpoPropio(qint64 n)
 {
     if (m_receptor->escribir(m_entrada.constData(), n))
         return;
-    const RespuestaCruda r = m_receptor->fallido();
+    RespuestaCruda r = m_receptor->fallido();
     m_receptor.reset();
+    // As for a refusal from the headers: a small rest is read and dropped so that the
+    // connection goes on, a big one is not worth waiting for.
+    if (m_restante - n <= m_limites.cuerpo) {
+        m_trasDescarte = std::move(r);
+        m_fase = Fase::Descarte;
+        return;
+    }
     responder(r, true);
+}
+
+void LectorHttp::empezarCuerpo(qint64 largo)
+{
+    m_largoCuerpo = largo;
+    m_desde.start();
+    const qint64 ms = m_limites.plazoCuerpo.count() + largo * 1000 / std::max<qint64>(1, m_limites.ritmoCuerpo);
+    m_plazoCuerpo.start(std::chrono::milliseconds(std::min<qint64>(ms, std::numeric_limits<int>::max())));
+}
+
+std::optional<qint64> LectorHttp::lentaDesde() const
+{
+    if (!m_desde.isValid() || m_respuestaPendiente)
+        return std::nullopt;
+    const qint64 ms = m_desde.elapsed();
+    if (m_fase == Fase::Cabeceras) {
+        if (m_entrada.isEmpty())
+            return std::nullopt;
+    } else if (m_fase == Fase::Fuera) {
+        return std::nullopt;
+    } else if ((m_largoCuerpo - m_restante) * 1000 >= m_limites.ritmoCuerpo * ms) {
+        return std::nullopt;
+    }
+    return m_desde.msecsSinceReference();
+}
+
+void LectorHttp::cortar()
+{
+    aparte();
+    m_receptor.reset();
+    m_socket->abort();
+}
+
+void LectorHttp::soloRespuesta()
+{
+    aparte();
+    // Whatever the client sends after this request is dropped: an answer QtHttpServer
+    // gave to it would land in the middle of this one.
+    disconnect(m_socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] {
+        if (m_socket->isTransactionStarted())
+            m_socket->commitTransaction();
+        m_socket->readAll();
+    });
 }
 
 void LectorHttp::responder(const RespuestaCruda &r, bool cerrar)
 {
+    m_plazoCuerpo.stop();
+    m_desde.invalidate();
     QByteArray cabeza = "HTTP/1.1 " + QByteArray::number(r.estado) + ' ' + razon(r.estado)
         + "\r\nContent-Type: " + r.tipo + "\r\nContent-Length: " + QByteArray::number(r.cuerpo.size()) + "\r\n";
     if (cerrar) {
@@ -336,6 +402,8 @@ void LectorHttp::devolver(const QByteArray &bytes)
 
 void LectorHttp::completo()
 {
+    m_plazoCuerpo.stop();
+    m_desde.invalidate();
     m_fase = Fase::Cabeceras;
     // Answering may take long (an order waits for its PC); that is not the client idling.
     m_respuestaPendiente = true;
@@ -347,6 +415,7 @@ void LectorHttp::aparte()
     m_fase = Fase::Fuera;
     m_plazo.stop();
     m_inactiva.stop();
+    m_plazoCuerpo.stop();
     disconnect(m_socket, nullptr, this, nullptr);
 }
 

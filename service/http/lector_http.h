@@ -3,11 +3,13 @@
 #include "receptor_cuerpo.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 class QTcpSocket;
 
@@ -20,6 +22,10 @@ struct LimitesHttp
     qsizetype cabeceras = 64 * 1024; // request line and headers together
     std::chrono::milliseconds plazoCabeceras{10'000}; // from the first byte of a request to its blank line
     std::chrono::milliseconds inactiva{30'000}; // neither side sent anything, no answer pending
+    // A body must be in within this plus its declared length at `ritmoCuerpo`: a client
+    // that trickles a byte now and then must not hold its connection for ever.
+    std::chrono::milliseconds plazoCuerpo{10'000};
+    qint64 ritmoCuerpo = 64 * 1024; // bytes per second
     int conexiones = 256;
     // POSTs to these paths never reach QtHttpServer: their bodies stream to a receiver
     // (uploads), which sets its own limits.
@@ -31,13 +37,27 @@ struct LimitesHttp
 // (after checking the declared size, 413 before any body is read) or, for the streamed
 // paths, reads the whole request itself and writes the answer. The connection then goes
 // on: later requests on it are handled the same way. It also cuts a connection that is
-// slow to send its headers or sits idle, and steps aside once it becomes a WebSocket.
+// slow to send its headers or its body or sits idle, and steps aside once it becomes a
+// WebSocket.
 class LectorHttp : public QObject
 {
+    Q_OBJECT
+
 public:
     // Must be created before anything else connects to the socket's readyRead().
     LectorHttp(QTcpSocket *socket, const LimitesHttp &limites);
     ~LectorHttp() override;
+
+    // Since when (ms on a monotonic clock) this connection has been sending headers that
+    // are not complete yet, or a body slower than the minimum rate; none while it is idle,
+    // waiting for its answer, on time, or a WebSocket.
+    [[nodiscard]] std::optional<qint64> lentaDesde() const;
+    // Ends the connection at once, to make room for a new one.
+    void cortar();
+    // The answer to the current request is written beside QtHttpServer and ends the
+    // connection: nothing after this request reaches QtHttpServer, and the reader's own
+    // timers stop (the writer keeps its own).
+    void soloRespuesta();
 
 private:
     enum class Fase {
@@ -60,6 +80,7 @@ private:
     void rechazar(int estado, const char *error);
     void aparte();
     void cerrarEscritura();
+    void empezarCuerpo(qint64 largo);
 
     QTcpSocket *m_socket;
     const LimitesHttp &m_limites;
@@ -74,4 +95,7 @@ private:
     std::optional<RespuestaCruda> m_trasDescarte;
     QTimer m_plazo;
     QTimer m_inactiva;
+    QTimer m_plazoCuerpo;
+    qint64 m_largoCuerpo = 0;
+    QElapsedTimer m_desde; // the current request's first header byte, then its body's start
 };

@@ -2,12 +2,12 @@
 
 #include "almacen/almacen.h"
 #include "descargas/descargas.h"
+#include "envio_archivo.h"
 #include "finanzas/finanzas_rutas.h"
 #include "integraciones/integraciones_rutas.h"
 #include "personales/rutas_personales.h"
 #include "servidor_tcp.h"
 
-#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
@@ -254,15 +254,16 @@ void Servidor::rutasAdmin()
 void Servidor::rutaDescargas(const QString &carpetaDatos)
 {
     // Public, like the real service's downloads: the app checks the digest, not who asks.
-    m_http.route("/descargas/<arg>", QHttpServerRequest::Method::Get, [carpetaDatos](const QString &nombre) {
-        const QString ruta = carpetaDatos.isEmpty() ? QString() : descargas::archivo(carpetaDatos, nombre);
-        QFile archivo(ruta);
-        if (ruta.isEmpty() || !archivo.open(QIODevice::ReadOnly))
-            return aHttp(fallo(404, "no_existe"));
-        const QByteArray tipo = nombre.endsWith(QLatin1String(".json")) ? QByteArrayLiteral("application/json")
-                                                                        : QByteArrayLiteral("application/octet-stream");
-        return QHttpServerResponse(tipo, archivo.readAll());
-    });
+    m_http.route(
+        "/descargas/<arg>", QHttpServerRequest::Method::Get,
+        [this, carpetaDatos](const QString &nombre, const QHttpServerRequest &, QHttpServerResponder &&responder) {
+            const QString ruta = carpetaDatos.isEmpty() ? QString() : descargas::archivo(carpetaDatos, nombre);
+            const QByteArray tipo = nombre.endsWith(QLatin1String(".json"))
+                ? QByteArrayLiteral("application/json")
+                : QByteArrayLiteral("application/octet-stream");
+            if (ruta.isEmpty() || !EnvioArchivo::enviar(m_leyendo, ruta, tipo, m_limites.inactiva))
+                escribir(responder, fallo(404, "no_existe"));
+        });
 }
 
 quint16 Servidor::escuchar(const QHostAddress &direccion, quint16 puerto)
@@ -274,6 +275,16 @@ quint16 Servidor::escuchar(const QHostAddress &direccion, quint16 puerto)
     }
     m_http.bind(tcp);
     return tcp->serverPort();
+}
+
+qint64 Servidor::porEnviar() const
+{
+    qint64 n = 0;
+    for (QTcpServer *tcp : m_http.servers()) {
+        if (const auto *nuestro = dynamic_cast<const ServidorTcp *>(tcp))
+            n += nuestro->porEnviar();
+    }
+    return n;
 }
 
 int Servidor::conexiones() const

@@ -60,6 +60,8 @@ public:
     [[nodiscard]] TarjetaMusica &tarjeta() { return m_tarjeta; }
     // Open connections, WebSocket links included.
     [[nodiscard]] int conexiones() const;
+    // Bytes answered but not yet taken by the clients, over all connections.
+    [[nodiscard]] qint64 porEnviar() const;
 
 private:
     template<typename Manejador>

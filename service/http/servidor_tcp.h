@@ -2,15 +2,16 @@
 
 #include "lector_http.h"
 
+#include <QList>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 // A listening socket that puts a LectorHttp in front of each connection, refuses
-// connections beyond the limit, and remembers which connection QHttpServer is reading
-// from. QtHttpServer 6.4 gives a route only a responder holding a bare socket pointer,
-// and deletes the socket when its client hangs up; an answer given later must first
-// check, through this guard, that the client is still there.
+// connections beyond the limit (after making room by cutting the connection that has been
+// slow the longest, if any), and remembers which connection QHttpServer is reading from. QtHttpServer 6.4 gives a route
+// only a responder holding a bare socket pointer, and deletes the socket when its client hangs up; an answer given
+// later must first check, through this guard, that the client is still there.
 class ServidorTcp : public QTcpServer
 {
 public:
@@ -23,12 +24,17 @@ public:
     {}
 
     [[nodiscard]] int abiertas() const { return m_abiertas; }
+    // Bytes written to the connections that their clients have not taken yet.
+    [[nodiscard]] qint64 porEnviar() const;
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    bool hacerLugar();
+
     QPointer<QTcpSocket> &m_leyendo;
     const LimitesHttp &m_limites;
     int m_abiertas = 0;
+    QList<QPointer<LectorHttp>> m_lectores;
 };

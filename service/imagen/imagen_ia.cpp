@@ -8,6 +8,11 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 ImagenIa::Resultado json(int estado, const QJsonObject &o)
@@ -29,8 +34,7 @@ ImagenIa::ImagenIa(Almacen &almacen, Opciones opciones) : m_almacen(almacen), m_
     m_limite.setSingleShot(true);
     QObject::connect(&m_limite, &QTimer::timeout, [this] {
         m_vencio = true;
-        if (m_proceso)
-            m_proceso->kill();
+        terminarGrupo();
     });
 }
 
@@ -38,10 +42,20 @@ ImagenIa::~ImagenIa()
 {
     if (m_proceso) {
         m_proceso->disconnect();
-        m_proceso->kill();
+        terminarGrupo();
         m_proceso->waitForFinished(1000);
         delete m_proceso;
     }
+}
+
+void ImagenIa::terminarGrupo()
+{
+#ifdef Q_OS_UNIX
+    if (m_grupo > 0)
+        ::kill(-pid_t(m_grupo), SIGKILL);
+#endif
+    if (m_proceso)
+        m_proceso->kill();
 }
 
 ImagenIa::Resultado ImagenIa::salud() const
@@ -69,12 +83,13 @@ std::optional<ImagenIa::Resultado> ImagenIa::rechazo(const QByteArray &cuerpo, Q
     return std::nullopt;
 }
 
-void ImagenIa::generar(const QByteArray &cuerpo, Listo listo)
+quint64 ImagenIa::generar(const QByteArray &cuerpo, Listo listo)
 {
     QString prompt;
     if (const auto r = rechazo(cuerpo, prompt)) {
         anotar(*r, prompt.size(), 0);
-        return listo(*r);
+        listo(*r);
+        return 0;
     }
     m_listo = std::move(listo);
     m_salida.clear();
@@ -86,6 +101,10 @@ void ImagenIa::generar(const QByteArray &cuerpo, Listo listo)
     m_proceso->setProgram(m_opciones.programa);
     m_proceso->setProcessChannelMode(QProcess::SeparateChannels);
     m_proceso->setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_UNIX
+    // Its own group, so that ending the drawing also ends whatever the program started.
+    m_proceso->setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
     QObject::connect(m_proceso, &QProcess::readyReadStandardOutput, m_proceso, [this] { leerSalida(); });
     QObject::connect(m_proceso, &QProcess::finished, m_proceso,
                      [this](int codigo, QProcess::ExitStatus estado) { alTerminar(codigo, estado); });
@@ -94,9 +113,23 @@ void ImagenIa::generar(const QByteArray &cuerpo, Listo listo)
             terminar(error(502, "generador"));
     });
     m_proceso->start();
+    m_grupo = m_proceso->processId();
     m_proceso->write(prompt.toUtf8());
     m_proceso->closeWriteChannel();
     m_limite.start(m_opciones.limite);
+    return ++m_turno;
+}
+
+void ImagenIa::cancelar(quint64 turno)
+{
+    if (!m_proceso || turno != m_turno)
+        return;
+    m_listo = nullptr;
+    m_proceso->disconnect();
+    terminarGrupo();
+    m_proceso->waitForFinished(1000);
+    // 499, as web servers note a request whose client closed it first.
+    terminar(error(499, "cliente"));
 }
 
 void ImagenIa::leerSalida()
@@ -105,7 +138,7 @@ void ImagenIa::leerSalida()
     if (m_salida.size() > kSalidaMaxima && !m_desbordo) {
         m_desbordo = true;
         m_salida.clear();
-        m_proceso->kill();
+        terminarGrupo();
     }
 }
 
@@ -132,6 +165,12 @@ void ImagenIa::anotar(const Resultado &r, qsizetype largoPrompt, qint64 ms)
 void ImagenIa::terminar(const Resultado &r)
 {
     m_limite.stop();
+    // Helpers the program left behind go with it.
+#ifdef Q_OS_UNIX
+    if (m_grupo > 0)
+        ::kill(-pid_t(m_grupo), SIGKILL);
+#endif
+    m_grupo = 0;
     if (m_proceso) {
         m_proceso->disconnect();
         m_proceso->deleteLater();

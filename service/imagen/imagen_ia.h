@@ -16,7 +16,9 @@ class Almacen;
 
 // The image model's stand-in: a program named by whoever runs the service reads the
 // prompt on its standard input and writes a PNG on its standard output. One drawing at
-// a time, each within a time limit; every request is noted in the store.
+// a time, each within a time limit; every request is noted in the store. The program
+// runs in a process group of its own, ended whole (helpers it started included) when the
+// drawing overruns, when its client hangs up and when it is done.
 class ImagenIa
 {
 public:
@@ -47,9 +49,11 @@ public:
     [[nodiscard]] Resultado salud() const;
     // A drawing is under way.
     [[nodiscard]] bool ocupado() const { return m_proceso; }
-    // Checks the request and either answers at once or starts the program and answers
-    // through `listo` when it ends.
-    void generar(const QByteArray &cuerpo, Listo listo);
+    // Checks the request and either answers at once (0) or starts the program and answers
+    // through `listo` when it ends; then the drawing's number, for cancelar().
+    quint64 generar(const QByteArray &cuerpo, Listo listo);
+    // Its client is gone: the drawing `turno`, if still under way, ends without an answer.
+    void cancelar(quint64 turno);
 
 private:
     [[nodiscard]] std::optional<Resultado> rechazo(const QByteArray &cuerpo, QString &prompt) const;
@@ -57,6 +61,7 @@ private:
     void terminar(const Resultado &r);
     void leerSalida();
     void alTerminar(int codigo, QProcess::ExitStatus estado);
+    void terminarGrupo();
 
     Almacen &m_almacen;
     Opciones m_opciones;
@@ -68,4 +73,6 @@ private:
     QElapsedTimer m_reloj;
     bool m_desbordo = false;
     bool m_vencio = false;
+    qint64 m_grupo = 0; // the program's process group, while it may have members
+    quint64 m_turno = 0;
 };

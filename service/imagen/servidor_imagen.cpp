@@ -28,9 +28,14 @@ void Servidor::rutasImagen()
                      // The drawing may end long after this handler returns.
                      auto pendiente = std::make_shared<QHttpServerResponder>(std::move(responder));
                      const QPointer<QTcpSocket> cliente = m_leyendo;
-                     m_imagen.generar(req.body(), [pendiente, cliente](const ImagenIa::Resultado &r) {
-                         if (cliente && cliente->state() == QAbstractSocket::ConnectedState)
-                             escribir(*pendiente, r);
-                     });
+                     const quint64 turno =
+                         m_imagen.generar(req.body(), [pendiente, cliente](const ImagenIa::Resultado &r) {
+                             if (cliente && cliente->state() == QAbstractSocket::ConnectedState)
+                                 escribir(*pendiente, r);
+                         });
+                     // Nobody waits for a drawing whose client hung up; the next one may start.
+                     if (turno != 0 && cliente)
+                         QObject::connect(cliente, &QTcpSocket::disconnected, cliente,
+                                          [this, turno] { m_imagen.cancelar(turno); });
                  });
 }

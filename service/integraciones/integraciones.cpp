@@ -41,7 +41,7 @@ QByteArray pagina(const QString &titulo, const QString &cuerpoHtml)
                           "<meta name=\"viewport\" content=\"width=device-width\"><title>%1</title>"
                           "<style>body{font-family:sans-serif;background:#111;color:#eee;max-width:28em;"
                           "margin:4em auto;padding:0 1em}input,button{font-size:1em;padding:.5em;margin:.3em 0}"
-                          "input[type=email]{width:100%%;box-sizing:border-box}</style></head>"
+                          "input[type=email]{width:100%;box-sizing:border-box}</style></head>"
                           "<body><h1>%1</h1>%2</body></html>")
         .arg(titulo.toHtmlEscaped(), cuerpoHtml)
         .toUtf8();

@@ -33,9 +33,9 @@ public:
         if (m_carpeta.isNull())
             m_carpeta = QStringLiteral("");
         m_nombre = valor("nombre");
-        if (!TarjetaMusica::nombreInvalido(m_carpeta, true).isEmpty())
+        if (!TarjetaMusica::nombreInvalido(m_carpeta, TarjetaMusica::Nombre::Carpeta).isEmpty())
             return texto(400, "El nombre de la carpeta no sirve.");
-        if (!TarjetaMusica::nombreInvalido(m_nombre, false).isEmpty())
+        if (!TarjetaMusica::nombreInvalido(m_nombre, TarjetaMusica::Nombre::Cancion).isEmpty())
             return texto(400, "El nombre de la canción no sirve.");
         if (pedido.trozos || !pedido.largo)
             return texto(411, "Falta el tamaño del archivo.");
@@ -43,18 +43,38 @@ public:
             return texto(413, "El archivo pesa más de 512 MB.");
         if (*pedido.largo == 0)
             return texto(400, "El archivo está vacío.");
+        // Fewer bytes than the kinds' own headers ("ID3" alone) are no song.
+        if (*pedido.largo < kCabeza)
+            return texto(415, "No es un archivo de audio.");
+        // Refused before the client sends it (before "100 Continue"), uploads still
+        // arriving included: eight at once to a small card must not all be read to fail.
+        if (*pedido.largo > m_tarjeta.libre(m_robot, m_carpeta, m_nombre))
+            return texto(413, "La tarjeta de Moxel está llena.");
         const QDir cola = m_tarjeta.cola(m_robot);
         m_archivo.setFileTemplate(cola.filePath(QStringLiteral("subida-XXXXXX")));
         if (!cola.mkpath(QStringLiteral(".")) || !m_archivo.open())
             return fallido();
         m_largo = *pedido.largo;
+        m_tarjeta.reservar(m_robot, m_largo);
         return std::nullopt;
+    }
+
+    ~SubidaMusica() override
+    {
+        if (m_largo > 0)
+            m_tarjeta.reservar(m_robot, -m_largo);
     }
 
     bool escribir(const char *datos, qint64 largo) override
     {
-        if (m_cabeza.size() < kCabeza)
+        if (m_cabeza.size() < kCabeza) {
             m_cabeza.append(datos, std::min<qint64>(largo, kCabeza - m_cabeza.size()));
+            // Known from the first bytes: the rest of a body that is no audio is not kept.
+            if (m_cabeza.size() == kCabeza && TarjetaMusica::tipoAudio(m_cabeza).isEmpty()) {
+                m_rechazo = texto(415, "No es un archivo de audio.");
+                return false;
+            }
+        }
         return m_archivo.write(datos, largo) == largo;
     }
 
@@ -79,7 +99,7 @@ public:
         return {200, QJsonDocument(o).toJson(QJsonDocument::Compact), QByteArrayLiteral("application/json")};
     }
 
-    RespuestaCruda fallido() override { return texto(500, "No se pudo guardar la canción."); }
+    RespuestaCruda fallido() override { return m_rechazo.value_or(texto(500, "No se pudo guardar la canción.")); }
 
 private:
     static constexpr qsizetype kCabeza = 16;
@@ -90,6 +110,7 @@ private:
     QString m_nombre;
     qint64 m_largo = 0;
     QByteArray m_cabeza;
+    std::optional<RespuestaCruda> m_rechazo; // why the body stopped being kept
     // Removed with this reader unless the song was queued: a client that hangs up
     // mid-upload leaves no file.
     QTemporaryFile m_archivo;

@@ -82,16 +82,20 @@ QDir TarjetaMusica::tarjeta(const QString &robot) const
     return QDir(m_opciones.carpeta + u'/' + robot + QStringLiteral("/tarjeta"));
 }
 
-QString TarjetaMusica::nombreInvalido(const QString &nombre, bool vacioVale)
+QString TarjetaMusica::nombreInvalido(const QString &nombre, Nombre clase)
 {
     if (nombre.isEmpty())
-        return vacioVale ? QString() : QStringLiteral("vacío");
-    if (nombre.size() > kMaxNombre)
+        return clase == Nombre::Carpeta ? QString() : QStringLiteral("vacío");
+    // Checked before the song's kind is known, so against its longest extension.
+    const int bytes = int(nombre.toUtf8().size()) + (clase == Nombre::Cancion ? kMaxBytesExtension : 0);
+    if (nombre.size() > kMaxNombre || bytes > kMaxBytesNombre)
         return QStringLiteral("largo");
     if (nombre == QLatin1String(".") || nombre == QLatin1String(".."))
         return QStringLiteral("punto");
     for (const QChar c : nombre) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+        // Embedding and isolate controls make a name display as another ("abc\u202Edcba").
+        const bool bidi = (c >= QChar(0x202A) && c <= QChar(0x202E)) || (c >= QChar(0x2066) && c <= QChar(0x2069));
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control || bidi)
             return QStringLiteral("caracter");
     }
     return {};
@@ -203,9 +207,9 @@ Respuesta TarjetaMusica::borrar(const QString &device, const QString &carpeta, c
     QString robot;
     if (auto r = m_acceso.admitir(device, cabeceras, robot))
         return *r;
-    if (!nombreInvalido(carpeta, true).isEmpty())
+    if (!nombreInvalido(carpeta, Nombre::Carpeta).isEmpty())
         return fallo(400, "carpeta");
-    if (!nombreInvalido(nombre, false).isEmpty())
+    if (!nombreInvalido(nombre, Nombre::Cancion).isEmpty())
         return fallo(400, "nombre");
     int borrados = 0;
     if (auto dir = carpetaEnTarjeta(tarjeta(robot), carpeta)) {
@@ -242,6 +246,37 @@ std::optional<qint64> TarjetaMusica::encolar(const QString &robot, const QString
                   {robot, carpeta, nombre, archivo, bytes}, error))
         return std::nullopt;
     return q.lastInsertId().toLongLong();
+}
+
+qint64 TarjetaMusica::libre(const QString &robot, const QString &carpeta, const QString &nombre) const
+{
+    const QDir raiz = tarjeta(robot);
+    qint64 reemplaza = 0;
+    if (const auto dir = carpetaEnTarjeta(raiz, carpeta)) {
+        for (const QFileInfo &f : canciones(*dir)) {
+            if (mismaClave(f, nombre))
+                reemplaza += f.size();
+        }
+    }
+    QSqlQuery q(m_acceso.base());
+    QString error;
+    qint64 enCamino = 0;
+    if (ejecutar(q,
+                 clave("SELECT COALESCE(SUM(bytes), 0) FROM musica_trabajos WHERE robot = ?"
+                       " AND estado IN ('en_cola', 'procesando', 'listo')"),
+                 {robot}, error)
+        && q.next())
+        enCamino = q.value(0).toLongLong();
+    return m_opciones.capacidad - usado(raiz) + reemplaza - enCamino - m_llegando.value(robot);
+}
+
+void TarjetaMusica::reservar(const QString &robot, qint64 bytes)
+{
+    const qint64 total = m_llegando.value(robot) + bytes;
+    if (total > 0)
+        m_llegando.insert(robot, total);
+    else
+        m_llegando.remove(robot);
 }
 
 bool TarjetaMusica::fijarArchivo(qint64 trabajo, const QString &archivo)

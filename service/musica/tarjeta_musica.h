@@ -4,6 +4,7 @@
 #include "vinculo/acceso_robot.h"
 
 #include <QDir>
+#include <QHash>
 #include <QJsonObject>
 
 // Each robot's SD card as the service simulates it: songs uploaded from the PC wait as
@@ -39,8 +40,16 @@ public:
     // Gives `robot` a card with a few short songs, once.
     bool sembrarDemo(const QString &robot);
 
+    enum class Nombre {
+        Carpeta, // may be empty: the card's top level
+        Cancion, // gets its extension on the card
+    };
+    // A card's file system takes names of at most 255 bytes, a song's with its extension.
+    static constexpr int kMaxBytesNombre = 255;
+    // The longest extension a song can get (".flac").
+    static constexpr int kMaxBytesExtension = 5;
     // Why a folder or song name cannot be used on the card; empty when it can.
-    [[nodiscard]] static QString nombreInvalido(const QString &nombre, bool vacioVale);
+    [[nodiscard]] static QString nombreInvalido(const QString &nombre, Nombre clase);
     // The extension matching an audio file's first bytes; empty when they are no audio.
     [[nodiscard]] static QString tipoAudio(const QByteArray &cabeza);
     // A short mono WAV tone.
@@ -53,6 +62,12 @@ public:
     [[nodiscard]] std::optional<qint64> encolar(const QString &robot, const QString &carpeta, const QString &nombre,
                                                 const QString &archivo, qint64 bytes);
     bool fijarArchivo(qint64 trabajo, const QString &archivo);
+    // What the card can still take for a song of that folder and name: its capacity less
+    // the songs on it, the jobs on their way and the uploads still arriving, plus the song
+    // of that key it would replace.
+    [[nodiscard]] qint64 libre(const QString &robot, const QString &carpeta, const QString &nombre) const;
+    // Counts an upload still arriving against the robot's card; a negative size gives it back.
+    void reservar(const QString &robot, qint64 bytes);
     bool olvidar(qint64 trabajo);
 
 private:
@@ -72,4 +87,5 @@ private:
 
     mutable AccesoRobot m_acceso;
     Opciones m_opciones;
+    QHash<QString, qint64> m_llegando; // bytes of accepted uploads still arriving, by robot
 };

@@ -103,7 +103,9 @@ private Q_SLOTS:
 
         r = voz("correo", R"({"para":"ana@example.com","asunto":"Hola"})");
         QCOMPARE(r.value("voz").toString(), QStringLiteral("Listo. Revisa, por favor."));
-        QCOMPARE(abiertas.last().scheme(), QStringLiteral("mailto"));
+        // On Linux the desktop's mail program composes it, through xdg-email.
+        QVERIFY(runner.llamadas.last().programa.endsWith(QStringLiteral("xdg-email")));
+        QVERIFY(runner.llamadas.last().args.contains(QStringLiteral("ana@example.com")));
 
         r = voz("whatsapp", R"({"para":"Ana","texto":"hola"})");
         QCOMPARE(r.value("voz").toString(), QStringLiteral("No pude hacerlo."));

@@ -119,6 +119,18 @@ private Q_SLOTS:
         QCOMPARE(leer(salida), QByteArray("previa"));
     }
 
+    void imagenCortadaNoSeEscribe()
+    {
+        ServicioLocal servicio({u"--generador-imagen"_s, QStringLiteral(MOXEL_GENERADOR_IMAGEN)});
+        QVERIFY(servicio.listo());
+        const QString salida = m_dir.filePath(u"cortada.png"_s);
+        // The model's answer starts like a PNG but ends halfway through its header.
+        const Corrida c = correr({u"imagen"_s, salida, u"--descripcion"_s, u"cortado"_s}, servicio.base());
+        QCOMPARE(c.codigo, 1);
+        QCOMPARE(ultimaLinea(c.error), u"El modelo de imagen falló: no entregó una imagen que se pueda abrir."_s);
+        QVERIFY(!QFile::exists(salida));
+    }
+
     void imagenConModelo()
     {
         ServicioLocal servicio({u"--generador-imagen"_s, QStringLiteral(MOXEL_GENERADOR_IMAGEN)});

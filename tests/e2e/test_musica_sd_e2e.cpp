@@ -127,8 +127,8 @@ private Q_SLOTS:
         arrancar(100'000);
         escribir(_entorno->ruta(u"grande.wav"_s), TarjetaMusica::wav(300, 8));
         // Audio to the PC's eyes, but not a format the card takes. The service says so
-        // from the first bytes, long before the rest is sent: the sentence still arrives.
-        escribir(_entorno->ruta(u"aiff.wav"_s), QByteArray("FORM\0\0\x10\0AIFFCOMM", 16), 64LL * 1024 * 1024);
+        // from the first bytes (a body the card has no room for is refused before any).
+        escribir(_entorno->ruta(u"aiff.wav"_s), QByteArray("FORM\0\0\x10\0AIFFCOMM", 16), 1024);
         MusicaSdService s(_prefs.get(), _reloj);
         s.iniciar(kAna);
         QCoro::waitFor(s.agregar({_entorno->ruta(u"grande.wav"_s), _entorno->ruta(u"aiff.wav"_s)}, {}));

@@ -1,11 +1,18 @@
 // A stand-in image model for the tests: reads the prompt on stdin and behaves as the
-// prompt says ("lento", "no-png", "falla", "grande"); anything else draws a 1×1 PNG.
+// prompt says ("lento", "no-png", "falla", "grande", "cortado", "nieto"); anything else
+// draws a 1×1 PNG.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
+
+#ifdef __unix__
+#include <unistd.h>
+#endif
 
 int main()
 {
@@ -20,8 +27,30 @@ int main()
         std::this_thread::sleep_for(std::chrono::minutes(5));
         return 0;
     }
+#ifdef __unix__
+    if (prompt == "nieto") {
+        // A helper of its own that outlives nothing: its number goes to the file named by
+        // MOXEL_NIETO_PID, for the test to check that it was ended with the drawing.
+        const pid_t nieto = fork();
+        if (nieto == 0) {
+            std::this_thread::sleep_for(std::chrono::minutes(5));
+            return 0;
+        }
+        if (const char *archivo = std::getenv("MOXEL_NIETO_PID")) {
+            std::ofstream(std::string(archivo) + ".tmp") << nieto << '\n';
+            std::rename((std::string(archivo) + ".tmp").c_str(), archivo);
+        }
+        std::this_thread::sleep_for(std::chrono::minutes(5));
+        return 0;
+    }
+#endif
     if (prompt == "falla")
         return 3;
+    if (prompt == "cortado") {
+        // The signature and half a header: no viewer opens it.
+        std::fwrite(png, 1, 20, stdout);
+        return 0;
+    }
     if (prompt == "no-png") {
         std::fputs("hola", stdout);
         return 0;

@@ -1,4 +1,5 @@
 #include "descargas/descargas.h"
+#include "http/envio_archivo.h"
 #include "servicio_prueba.h"
 
 #include <QCryptographicHash>
@@ -147,6 +148,49 @@ private Q_SLOTS:
         QVERIFY(!b.cuerpo.contains("secreto"));
         if (ruta.endsWith(QLatin1String(".exe")) && estado == 200)
             QCOMPARE(b.cuerpo, QByteArray("MZ build"));
+    }
+
+    void clienteQueNoLeeNoLlenaLaMemoria()
+    {
+        QTemporaryDir datos;
+        QVERIFY(QDir().mkpath(datos.filePath(QStringLiteral("descargas"))));
+        // Far more than the loopback's socket buffers take.
+        QByteArray build(24 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < build.size(); ++i)
+            build[i] = char(i * 7 % 251);
+        QVERIFY(escribir(datos.filePath(QStringLiteral("descargas/MoxelWorkspace-Setup-2.0.0.exe")), build));
+        Servidor::Opciones opciones;
+        opciones.carpetaDatos = datos.path();
+        ServicioPrueba s(opciones);
+        QVERIFY(s.listo);
+
+        QTcpSocket cliente;
+        // It takes one byte and then nothing: only the kernel's buffers fill.
+        cliente.setReadBufferSize(1);
+        cliente.connectToHost(QHostAddress::LocalHost, quint16(s.base.port()));
+        QVERIFY(cliente.waitForConnected(5000));
+        cliente.write("GET /descargas/MoxelWorkspace-Setup-2.0.0.exe HTTP/1.1\r\nHost: x\r\n\r\n");
+        // The service stops reading the file once a few pieces wait for the client.
+        QVERIFY(esperarHasta([&] { return s.servidor->porEnviar() >= EnvioArchivo::kEnVuelo; }, 10'000));
+        QVERIFY2(s.servidor->porEnviar() <= EnvioArchivo::kEnVuelo + EnvioArchivo::kPieza,
+                 qPrintable(QString::number(s.servidor->porEnviar())));
+
+        // Read at last, the whole build arrives, and then the connection ends.
+        cliente.setReadBufferSize(0);
+        QByteArray recibido;
+        bool cerrado = false;
+        QObject::connect(&cliente, &QTcpSocket::disconnected, [&] { cerrado = true; });
+        QVERIFY(esperarHasta(
+            [&] {
+                recibido += cliente.readAll();
+                return cerrado;
+            },
+            30'000));
+        recibido += cliente.readAll();
+        const qsizetype fin = recibido.indexOf("\r\n\r\n");
+        QVERIFY(recibido.startsWith("HTTP/1.1 200"));
+        QVERIFY(recibido.left(fin).contains("Content-Length: " + QByteArray::number(build.size())));
+        QVERIFY(recibido.mid(fin + 4) == build);
     }
 
     void sinCarpetaNoHayDescargas()

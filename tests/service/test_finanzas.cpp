@@ -169,6 +169,15 @@ private Q_SLOTS:
         QTest::newRow("own built in") << QByteArray(R"("cats_gasto":["comida"])") << "cats_gasto";
         QTest::newRow("own repeated") << QByteArray(R"("cats_ingreso":["renta","renta"])") << "cats_ingreso";
         QTest::newRow("own too long") << QByteArray(R"("cats_gasto":["abcdefghijklmnopqrstu"])") << "cats_gasto";
+        const auto propias = [](int n) {
+            QStringList l;
+            for (int i = 0; i < n; ++i)
+                l << QStringLiteral("p") + QString::number(i);
+            return QJsonDocument(QJsonArray::fromStringList(l)).toJson(QJsonDocument::Compact);
+        };
+        QTest::newRow("101 own expenses") << "\"cats_gasto\":" + propias(101) << "cats_gasto";
+        QTest::newRow("101 own incomes") << "\"cats_ingreso\":" + propias(101) << "cats_ingreso";
+        QTest::newRow("60000 own expenses") << "\"cats_gasto\":" + propias(60000) << "cats_gasto";
         QTest::newRow("configured as number") << QByteArray(R"("configurado":1)") << "configurado";
     }
     void configTodoONada()
@@ -180,6 +189,21 @@ private Q_SLOTS:
         QCOMPARE(r.cuerpo.value("error").toString(), error);
         QCOMPARE(get("finanzas/config?device=d9b4", m_s->tokenBea).cuerpo.value("sueldo").toInteger(), 0);
         QCOMPARE(post("finanzas/config", "{no es json", m_s->tokenBea).cuerpo.value("error").toString(), "json");
+    }
+
+    void cienPropiasPorLado()
+    {
+        QStringList cien;
+        for (int i = 0; i < Finanzas::kMaxPropias; ++i)
+            cien << QStringLiteral("p") + QString::number(i);
+        const QByteArray lista = QJsonDocument(QJsonArray::fromStringList(cien)).toJson(QJsonDocument::Compact);
+        const QByteArray config =
+            R"({"device":"d9b4","topes_cat":{"p99":5},"cats_gasto":)" + lista + R"(,"cats_ingreso":)" + lista + "}";
+        QCOMPARE(post("finanzas/config", config, m_s->tokenBea).estado, 200);
+        const QJsonObject c = get("finanzas/config?device=d9b4", m_s->tokenBea).cuerpo;
+        QCOMPARE(c.value("cats_gasto").toArray().size(), Finanzas::kMaxPropias);
+        QCOMPARE(c.value("cats_ingreso").toArray().size(), Finanzas::kMaxPropias);
+        QCOMPARE(c.value("topes_cat").toObject().value("p99").toInteger(), 5);
     }
 
     void configYGastado()

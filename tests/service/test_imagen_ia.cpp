@@ -11,12 +11,23 @@ struct Crudo
     QByteArray cuerpo;
 };
 
-Servidor::Opciones conGenerador(const QString &programa)
+Servidor::Opciones conGenerador(const QString &programa,
+                                std::chrono::milliseconds limite = std::chrono::milliseconds(300))
 {
     Servidor::Opciones o;
     // Short, so that the slow drawing is cut without a long wait.
-    o.imagen = {programa, std::chrono::milliseconds(300)};
+    o.imagen = {programa, limite};
     return o;
+}
+
+// Whether process `pid` is gone: absent, or ended and waiting to be reaped.
+bool terminado(qint64 pid)
+{
+    QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!estado.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray linea = estado.readAll();
+    return linea.mid(linea.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 QByteArray pedidoDe(const QString &prompt)
@@ -81,7 +92,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, cuerpo);
         QFETCH(int, estado);
-        ServicioPrueba s(conGenerador(QStringLiteral(MOXEL_GENERADOR_IMAGEN)));
+        // Only the slow drawing is meant to meet the limit, however busy the machine is.
+        ServicioPrueba s(conGenerador(QStringLiteral(MOXEL_GENERADOR_IMAGEN),
+                                      std::chrono::milliseconds(estado == 504 ? 300 : 15'000)));
         QVERIFY(s.listo);
         const Crudo r = enviar(s, "POST", u"ai/image"_s, cuerpo);
         QCOMPARE(r.estado, estado);
@@ -126,6 +139,45 @@ private Q_SLOTS:
         QCOMPARE(segundo.estado, 503);
         QCOMPARE(terminar(lento).estado, 504);
         QCOMPARE(enviar(s, "POST", u"ai/image"_s, pedidoDe(u"un gato"_s)).estado, 200);
+    }
+
+    void gruposTerminados_data()
+    {
+        QTest::addColumn<bool>("cuelga");
+        QTest::newRow("vence") << false;
+        QTest::newRow("cliente-cuelga") << true;
+    }
+    void gruposTerminados()
+    {
+        QFETCH(bool, cuelga);
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(u"nieto"_s);
+        qputenv("MOXEL_NIETO_PID", archivo.toLocal8Bit());
+        // Only the time limit or the hang-up can end this drawing.
+        ServicioPrueba s(conGenerador(QStringLiteral(MOXEL_GENERADOR_IMAGEN),
+                                      cuelga ? std::chrono::milliseconds(60'000) : std::chrono::milliseconds(3000)));
+        ClienteCrudo c(s.base);
+        const QByteArray cuerpo = pedidoDe(u"nieto"_s);
+        c.socket.write("POST /ai/image HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: "
+                       + QByteArray::number(cuerpo.size()) + "\r\n\r\n" + cuerpo);
+        QVERIFY(esperarHasta([&] { return QFile::exists(archivo); }));
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const qint64 nieto = f.readAll().trimmed().toLongLong();
+        QVERIFY(nieto > 0);
+        QVERIFY(!terminado(nieto));
+        if (cuelga) {
+            c.socket.abort();
+            QVERIFY(esperarHasta([&] { return !s.servidor->imagen().ocupado(); }));
+        } else {
+            QCOMPARE(c.estado(10'000), 504);
+        }
+        // The helper the program started went with it.
+        QVERIFY(esperarHasta([&] { return terminado(nieto); }));
+        // The next drawing is not told "ocupado".
+        QCOMPARE(enviar(s, "POST", u"ai/image"_s, pedidoDe(u"un gato"_s)).estado, 200);
+        QCOMPARE(s.almacen.estadosImagen(), (QList<int>{cuelga ? 499 : 504, 200}));
+        qunsetenv("MOXEL_NIETO_PID");
     }
 
     void programaQueNoExiste()

@@ -143,6 +143,9 @@ private Q_SLOTS:
         QVERIFY(pagina.cuerpo.contains("name=\"state\" value=\"" + state.toLatin1() + "\""));
         QVERIFY(pagina.cuerpo.contains(">Permitir<"));
         QVERIFY(pagina.cuerpo.contains(">Cancelar<"));
+        // The style sheet is plain CSS: no "%%" left from a printf-style template.
+        QVERIFY(pagina.cuerpo.contains("width:100%;"));
+        QVERIFY(!pagina.cuerpo.contains("%%"));
         QVERIFY(!pagina.cuerpo.contains(_s->tokenAna));
         QCOMPARE(pagina.cabeceras.value("cache-control"), QByteArray("no-store"));
 

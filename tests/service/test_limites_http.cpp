@@ -1,3 +1,4 @@
+#include "musica/tarjeta_musica.h"
 #include "ordenes/admin.h"
 #include "servicio_prueba.h"
 
@@ -26,12 +27,15 @@ class TestLimitesHttp : public QObject
 private:
     std::unique_ptr<ServicioPrueba> m_s;
 
-    void arrancar(std::chrono::milliseconds plazoCabeceras, std::chrono::milliseconds inactiva, int conexiones = 256)
+    void arrancar(std::chrono::milliseconds plazoCabeceras, std::chrono::milliseconds inactiva, int conexiones = 256,
+                  std::chrono::milliseconds plazoCuerpo = 10s, qint64 ritmoCuerpo = 64 * 1024)
     {
         Servidor::Opciones o;
         o.limites.plazoCabeceras = plazoCabeceras;
         o.limites.inactiva = inactiva;
         o.limites.conexiones = conexiones;
+        o.limites.plazoCuerpo = plazoCuerpo;
+        o.limites.ritmoCuerpo = ritmoCuerpo;
         o.limites.cuerpoPorRuta.insert("/vinculo/estado", 32);
         o.esperaOrden = 600ms;
         m_s = std::make_unique<ServicioPrueba>(o);
@@ -141,6 +145,76 @@ private slots:
         otro.socket.write(
             pedido("/vinculo/estado", "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n", cuerpo));
         QCOMPARE(otro.estado(), 200);
+    }
+
+    void cuerpoLentoSeCorta_data()
+    {
+        QTest::addColumn<QByteArray>("cabeceras");
+        QTest::addColumn<QByteArray>("cuerpo");
+        QTest::newRow("json") << pedido("/vinculo/entrar", "Content-Length: 300\r\n") << QByteArray(300, ' ');
+        // A song on its way to the card, from a linked PC: what arrived is not kept.
+        QTest::newRow("subida") << QByteArray("POST /musica/sd/subir?device=moxel-00c0de&nombre=Lenta HTTP/1.1\r\n"
+                                              "Host: x\r\nAuthorization: Bearer TOKEN\r\nContent-Length: 300\r\n\r\n")
+                                << TarjetaMusica::wav(440, 0.1).left(300);
+    }
+
+    void cuerpoLentoSeCorta()
+    {
+        QFETCH(QByteArray, cabeceras);
+        QFETCH(QByteArray, cuerpo);
+        // 200 ms plus 300 bytes at 1000 bytes/s: the body has half a second.
+        arrancar(5s, 5s, 256, 200ms, 1000);
+        ClienteCrudo c(m_s->base);
+        QElapsedTimer reloj;
+        reloj.start();
+        c.socket.write(cabeceras.replace("TOKEN", m_s->tokenAna));
+        // A byte every 40 ms keeps it from being idle, but 25 bytes a second is too slow.
+        for (int i = 0; i < cuerpo.size() && !c.cerrado && reloj.elapsed() < 3000; ++i) {
+            c.socket.write(cuerpo.mid(i, 1));
+            esperarHasta([&] { return c.cerrado; }, 40);
+        }
+        QVERIFY(c.cerrado);
+        // Qt's coarse timers may fire a little early, more so on a busy machine.
+        QVERIFY2(reloj.elapsed() >= 450, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY(c.recibido.isEmpty());
+        QVERIFY(esperarHasta([this] { return m_s->servidor->conexiones() == 0; }));
+        QCOMPARE(m_s->servidor->tarjeta().cola(kAna).entryList(QDir::Files), QStringList());
+    }
+
+    void cuerpoLentoCedeSuLugar()
+    {
+        arrancar(5s, 5s, 4);
+        // The table fills with bodies that arrive a byte at a time.
+        std::vector<std::unique_ptr<ClienteCrudo>> lentos;
+        for (int i = 0; i < 3; ++i) {
+            lentos.push_back(std::make_unique<ClienteCrudo>(m_s->base));
+            lentos.back()->socket.write(pedido("/vinculo/entrar", "Content-Length: 1000\r\n", "{"));
+            QVERIFY(esperarHasta([&] { return lentos.back()->socket.bytesToWrite() == 0; }));
+        }
+        // One answered request after them: the service has read what they sent by then.
+        const QByteArray cuerpo(R"({"device":"c0de"})");
+        const QByteArray estado =
+            pedido("/vinculo/estado", "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n", cuerpo);
+        ClienteCrudo otro(m_s->base);
+        otro.socket.write(estado);
+        QCOMPARE(otro.estado(), 200);
+        QCOMPARE(m_s->servidor->conexiones(), 4);
+        // A body is behind its rate only once some time has passed since it began.
+        QTest::qWait(50);
+        // A fresh client is answered: the oldest slow body makes room for it.
+        ClienteCrudo nuevo(m_s->base);
+        nuevo.socket.write(estado);
+        QCOMPARE(nuevo.estado(), 200);
+        QVERIFY(esperarHasta([&] { return lentos.at(0)->cerrado; }));
+        QVERIFY(!lentos.at(1)->cerrado && !lentos.at(2)->cerrado);
+        QVERIFY(esperarHasta([this] { return m_s->servidor->conexiones() == 4; }));
+        // Idle connections are not slow bodies: a full table of them still refuses.
+        lentos.clear();
+        QVERIFY(esperarHasta([this] { return m_s->servidor->conexiones() == 2; }));
+        ClienteCrudo a(m_s->base), b(m_s->base);
+        QVERIFY(esperarHasta([this] { return m_s->servidor->conexiones() == 4; }));
+        ClienteCrudo de_mas(m_s->base);
+        QCOMPARE(de_mas.estado(), 503);
     }
 
     void datosSoloDelUsuario()

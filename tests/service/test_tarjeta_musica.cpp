@@ -121,8 +121,18 @@ private slots:
                                       << QStringLiteral("El nombre de la canción no sirve.");
         QTest::newRow("nombre-vacio") << consultaDe({}, {}) << QByteArray("ana") << wav << 400
                                       << QStringLiteral("El nombre de la canción no sirve.");
+        QTest::newRow("nombre-255-bytes-con-extension")
+            << consultaDe({}, QString(85, QChar(0x65E5))) << QByteArray("ana") << wav << 400
+            << QStringLiteral("El nombre de la canción no sirve.");
+        QTest::newRow("nombre-bidi") << consultaDe({}, QStringLiteral("abc\u202Edcba")) << QByteArray("ana") << wav
+                                     << 400 << QStringLiteral("El nombre de la canción no sirve.");
+        QTest::newRow("carpeta-bidi") << consultaDe(QStringLiteral("\u2067Rock"), QStringLiteral("Uno"))
+                                      << QByteArray("ana") << wav << 400
+                                      << QStringLiteral("El nombre de la carpeta no sirve.");
         QTest::newRow("texto") << ok << QByteArray("ana") << QByteArray("hola, esto no suena") << 415
                                << QStringLiteral("No es un archivo de audio.");
+        QTest::newRow("solo-id3") << ok << QByteArray("ana") << QByteArray("ID3") << 415
+                                  << QStringLiteral("No es un archivo de audio.");
         QTest::newRow("vacio") << ok << QByteArray("ana") << QByteArray() << 400
                                << QStringLiteral("El archivo está vacío.");
     }
@@ -229,9 +239,16 @@ private slots:
         const QByteArray segunda = TarjetaMusica::wav(600, 0.5);
         QCOMPARE(subir(QStringLiteral("Pop"), QStringLiteral("Igual"), primera).estado, 200);
         QCOMPARE(subir(QStringLiteral("pop"), QStringLiteral("IGUAL"), segunda).estado, 200);
+        // It fits when sent; then the card fills behind the service's back before it lands.
         const QString grande =
-            subir({}, QStringLiteral("Grande"), TarjetaMusica::wav(300, 1.5)).cuerpo["id"].toString();
+            subir({}, QStringLiteral("Grande"), TarjetaMusica::wav(300, 0.2)).cuerpo["id"].toString();
+        QVERIFY(!grande.isEmpty());
+        QFile relleno(tarjeta().tarjeta(kAna).filePath(QStringLiteral("relleno.wav")));
+        QVERIFY(tarjeta().tarjeta(kAna).mkpath(QStringLiteral(".")) && relleno.open(QIODevice::WriteOnly));
+        relleno.write(QByteArray(10'000, 'r'));
+        relleno.close();
         tarjeta().avanzar(6);
+        QVERIFY(relleno.remove());
         // Both songs of one name fit one after the other; the last one stays.
         const QJsonArray pistas = leer("lista", "pistas");
         QCOMPARE(pistas.size(), 1);
@@ -276,6 +293,90 @@ private slots:
         QVERIFY(enCola().isEmpty());
         // Lists and deletes check the token like every robot call.
         QCOMPARE(m_s->enviar("GET", QStringLiteral("musica/sd/lista?device=") + kAna).estado, 401);
+    }
+
+    void nombres_data()
+    {
+        using N = TarjetaMusica::Nombre;
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<TarjetaMusica::Nombre>("clase");
+        QTest::addColumn<QString>("motivo");
+        const QChar hi(0x65E5); // three bytes in UTF-8
+        QTest::newRow("cancion") << QStringLiteral("Ñandú") << N::Cancion << QString();
+        QTest::newRow("cancion-vacia") << QString() << N::Cancion << QStringLiteral("vacío");
+        QTest::newRow("carpeta-vacia") << QString() << N::Carpeta << QString();
+        QTest::newRow("100-letras") << QString(100, u'x') << N::Cancion << QString();
+        QTest::newRow("101-letras") << QString(101, u'x') << N::Cancion << QStringLiteral("largo");
+        // 249 bytes and ".flac" fit 255; 252 do not.
+        QTest::newRow("cancion-83-kanji") << QString(83, hi) << N::Cancion << QString();
+        QTest::newRow("cancion-84-kanji") << QString(84, hi) << N::Cancion << QStringLiteral("largo");
+        QTest::newRow("cancion-85-kanji") << QString(85, hi) << N::Cancion << QStringLiteral("largo");
+        // A folder has no extension: 255 bytes fit, 258 do not.
+        QTest::newRow("carpeta-85-kanji") << QString(85, hi) << N::Carpeta << QString();
+        QTest::newRow("carpeta-86-kanji") << QString(86, hi) << N::Carpeta << QStringLiteral("largo");
+        QTest::newRow("punto") << QStringLiteral(".") << N::Carpeta << QStringLiteral("punto");
+        QTest::newRow("dos-puntos") << QStringLiteral("..") << N::Cancion << QStringLiteral("punto");
+        QTest::newRow("barra") << QStringLiteral("a/b") << N::Carpeta << QStringLiteral("caracter");
+        QTest::newRow("invertida") << QStringLiteral("a\\b") << N::Cancion << QStringLiteral("caracter");
+        QTest::newRow("control") << QStringLiteral("a\tb") << N::Cancion << QStringLiteral("caracter");
+        QTest::newRow("lre") << QStringLiteral("a\u202Ab") << N::Cancion << QStringLiteral("caracter");
+        QTest::newRow("rlo") << QStringLiteral("abc\u202Edcba") << N::Cancion << QStringLiteral("caracter");
+        QTest::newRow("lri") << QStringLiteral("\u2066a") << N::Carpeta << QStringLiteral("caracter");
+        QTest::newRow("pdi") << QStringLiteral("a\u2069") << N::Cancion << QStringLiteral("caracter");
+        // Marks that do not reorder what follows stay allowed.
+        QTest::newRow("marca-rtl") << QStringLiteral("a\u200Fb") << N::Cancion << QString();
+    }
+    void nombres()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(TarjetaMusica::Nombre, clase);
+        QFETCH(QString, motivo);
+        QCOMPARE(TarjetaMusica::nombreInvalido(nombre, clase), motivo);
+    }
+
+    void sinLugarSeRechazaAntesDelCuerpo()
+    {
+        arrancar(20'000);
+        // A first upload is under way: its bytes count although it is not in yet.
+        const QByteArray primera = TarjetaMusica::wav(440, 0.9);
+        ClienteCrudo a(m_s->base);
+        a.socket.write(cabezaSubida(consultaDe({}, QStringLiteral("Uno")), m_s->tokenAna, primera.size())
+                       + primera.left(1000));
+        QVERIFY(esperarHasta([&] { return a.socket.bytesToWrite() == 0; }));
+        const QByteArray segunda = TarjetaMusica::wav(440, 0.5);
+        ClienteCrudo b(m_s->base);
+        b.socket.write(cabezaSubida(consultaDe({}, QStringLiteral("Dos")), m_s->tokenAna, segunda.size(),
+                                    "Expect: 100-continue\r\n"));
+        const auto r = b.respuestas(1);
+        QCOMPARE(r.value(0).first, 413);
+        QCOMPARE(QString::fromUtf8(r.value(0).second), QStringLiteral("La tarjeta de Moxel está llena."));
+        QVERIFY(!b.recibido.contains("100 Continue"));
+        // The first one ends well, and a song that fits beside it is still asked for.
+        a.socket.write(primera.mid(1000));
+        QCOMPARE(a.respuestas(1).value(0).first, 200);
+        const QByteArray chica = TarjetaMusica::wav(440, 0.2);
+        ClienteCrudo c(m_s->base);
+        c.socket.write(cabezaSubida(consultaDe({}, QStringLiteral("Tres")), m_s->tokenAna, chica.size(),
+                                    "Expect: 100-continue\r\n"));
+        QVERIFY(esperarHasta([&] { return c.recibido.contains("100 Continue"); }));
+        c.recibido.clear();
+        c.socket.write(chica);
+        QCOMPARE(c.respuestas(1).value(0).first, 200);
+    }
+
+    void noAudioSeRechazaPorSusPrimerosBytes()
+    {
+        arrancar();
+        ClienteCrudo c(m_s->base);
+        // 50 MB declared, 64 KiB sent: the answer does not wait for the rest.
+        c.socket.write(cabezaSubida(consultaDe({}, QStringLiteral("Falsa")), m_s->tokenAna, 50LL * 1024 * 1024)
+                       + QByteArray(64 * 1024, 'x'));
+        const auto r = c.respuestas(1);
+        QCOMPARE(r.value(0).first, 415);
+        QCOMPARE(QString::fromUtf8(r.value(0).second), QStringLiteral("No es un archivo de audio."));
+        QVERIFY(esperarHasta([&] { return c.cerrado; }));
+        QVERIFY(enCola().isEmpty());
+        QCOMPARE(leer("estado", "trabajos"), QJsonArray());
     }
 
     void tipoAudio_data()

@@ -1,3 +1,4 @@
+#include "core/arranque.h"
 #include "core/servicios.h"
 #include "mail/mail_service.h"
 #include "robot/moxel_controller.h"
@@ -24,6 +25,63 @@ Q_IMPORT_QML_PLUGIN(MoxelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
 
+// The section's view in a window of its own, over a workspace kept in `prefs`, with the
+// registry start-up would publish (workspace and mail, on Linux).
+struct VistaArchivos
+{
+    explicit VistaArchivos(QSettings *prefs)
+        : ws(prefs, canal, runner, reloj)
+        , registro(MoxelServicios{.workspace = &ws, .mail = &mail}, prefs)
+        , controller(nullptr, prefs, reloj)
+    {
+        ws.setPlataforma(Plataforma::Linux);
+        Servicios::publicar(&registro);
+        engine.addImportPath(u"qrc:/qt/qml"_s);
+        ventana.resize(1100, 720);
+    }
+
+    // Builds the view and shows it; `item` stays null when the QML did not load.
+    void mostrar()
+    {
+        QQmlComponent componente(&engine, QUrl(u"qrc:/qt/qml/Moxel/workspace/ArchivosView.qml"_s));
+        vista.reset(componente.createWithInitialProperties({{u"controller"_s, QVariant::fromValue(&controller)}}));
+        if (!vista) {
+            qWarning().noquote() << componente.errorString();
+            return;
+        }
+        item = qobject_cast<QQuickItem *>(vista.get());
+        item->setParentItem(ventana.contentItem());
+        item->setSize(ventana.size());
+        ventana.show();
+    }
+
+    // The app's fonts and background, for pictures a person looks at.
+    void comoEnLaApp()
+    {
+        arranque::cargarFuentes();
+        QQmlComponent tema(&engine);
+        tema.setData("import QtQuick\nimport Moxel\nQtObject { readonly property color fondo: MoxelTheme.background }",
+                     QUrl());
+        std::unique_ptr<QObject> t(tema.create());
+        if (t)
+            ventana.setColor(t->property("fondo").value<QColor>());
+        else
+            qWarning().noquote() << tema.errorString();
+    }
+
+    CanalFalso canal;
+    RunnerFalso runner;
+    RelojFalso reloj;
+    WorkspaceService ws;
+    MailService mail{runner, Plataforma::Linux};
+    Servicios registro;
+    MoxelController controller;
+    QQmlEngine engine;
+    QQuickWindow ventana;
+    std::unique_ptr<QObject> vista;
+    QQuickItem *item = nullptr;
+};
+
 // The "Archivos" section offscreen over a workspace with a few files.
 class TestArchivosVista : public QObject
 {
@@ -48,35 +106,17 @@ private Q_SLOTS:
     {
         EntornoPrueba entorno;
         QSettings prefs(entorno.ruta(u"p.ini"_s), QSettings::IniFormat);
-        CanalFalso canal;
-        RunnerFalso runner;
-        RelojFalso reloj;
-        WorkspaceService ws(&prefs, canal, runner, reloj);
-        ws.setPlataforma(Plataforma::Linux);
+        VistaArchivos v(&prefs);
+        WorkspaceService &ws = v.ws;
         QCoro::waitFor(ws.init());
         archivos_prueba::escribirArchivo(ws.root() + u"/Notas/Plan semanal.md"_s, "# Plan\n");
         archivos_prueba::escribirArchivo(ws.root() + u"/Documentos/Informe.pdf"_s, QByteArray(1536, 'x'));
         QCoro::waitFor(ws.refrescar());
-
-        MailService mail(runner, Plataforma::Linux);
-        MoxelServicios servicios{};
-        servicios.workspace = &ws;
-        servicios.mail = &mail;
-        Servicios registro(servicios, &prefs);
-        Servicios::publicar(&registro);
-        MoxelController controller(nullptr, &prefs, reloj);
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        QQmlComponent componente(&engine, QUrl(u"qrc:/qt/qml/Moxel/workspace/ArchivosView.qml"_s));
-        QQuickWindow ventana;
-        ventana.resize(1100, 720);
-        std::unique_ptr<QObject> vista(
-            componente.createWithInitialProperties({{u"controller"_s, QVariant::fromValue(&controller)}}));
-        QVERIFY2(vista, qPrintable(componente.errorString()));
-        auto *item = qobject_cast<QQuickItem *>(vista.get());
-        item->setParentItem(ventana.contentItem());
-        item->setSize(ventana.size());
-        ventana.show();
+        v.mostrar();
+        QVERIFY(v.item);
+        QObject *vista = v.vista.get();
+        QQuickItem *item = v.item;
+        QQuickWindow &ventana = v.ventana;
 
         auto *modelo = vista->property("modelo").value<ArchivosModel *>();
         QVERIFY(modelo);
@@ -142,35 +182,20 @@ private Q_SLOTS:
         const QString bloqueo = entorno.ruta(u"bloqueo"_s);
         archivos_prueba::escribirArchivo(bloqueo, "no es una carpeta");
         prefs.setValue(u"workspaceRoot"_s, bloqueo + u"/Moxel"_s);
-        CanalFalso canal;
-        RunnerFalso runner;
-        RelojFalso reloj;
-        WorkspaceService ws(&prefs, canal, runner, reloj);
-        ws.setPlataforma(Plataforma::Linux);
-        MailService mail(runner, Plataforma::Linux);
-        MoxelServicios servicios{};
-        servicios.workspace = &ws;
-        servicios.mail = &mail;
-        Servicios registro(servicios, &prefs);
-        Servicios::publicar(&registro);
-        MoxelController controller(nullptr, &prefs, reloj);
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/qt/qml"_s);
-        QQmlComponent componente(&engine, QUrl(u"qrc:/qt/qml/Moxel/workspace/ArchivosView.qml"_s));
-        QQuickWindow ventana;
-        ventana.resize(1100, 720);
-        std::unique_ptr<QObject> vista(
-            componente.createWithInitialProperties({{u"controller"_s, QVariant::fromValue(&controller)}}));
-        QVERIFY2(vista, qPrintable(componente.errorString()));
-        auto *item = qobject_cast<QQuickItem *>(vista.get());
-        item->setParentItem(ventana.contentItem());
-        item->setSize(ventana.size());
-        ventana.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        VistaArchivos v(&prefs);
+        WorkspaceService &ws = v.ws;
         const QString capturas = qEnvironmentVariable("MOXEL_CAPTURA_DIR");
+        if (!capturas.isEmpty())
+            v.comoEnLaApp();
+        v.mostrar();
+        QVERIFY(v.item);
+        QObject *vista = v.vista.get();
+        QQuickItem *item = v.item;
+        QQuickWindow &ventana = v.ventana;
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         const auto capturar = [&](const QString &nombre) {
             if (!capturas.isEmpty())
-                QVERIFY(ventana.grabWindow().save(capturas + u"/archivos-"_s + nombre + u".png"_s));
+                QVERIFY(ventana.grabWindow().save(capturas + u"/archivos-estado-"_s + nombre + u".png"_s));
         };
         const auto reintentar = [&] { return vista->findChild<QQuickItem *>(u"archivosReintentar"_s); };
 

@@ -4,7 +4,7 @@
 #include "mail/avisos_correo_service.h"
 #include "robot/moxel_controller.h"
 
-#include "ana_vinculada.h"
+#include "app_de_ana.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -30,29 +30,12 @@ class TestCorreoIdeas : public QObject
     std::unique_ptr<AvisosCorreoService> _avisos;
     QString _token;
 
-    std::unique_ptr<arranque::Armado> _armado;
-    std::unique_ptr<QQmlApplicationEngine> _app;
+    AppDeAna _app;
 
     // The real start-up, linked to Ana's robot, showing `seccion` in the view `vista`.
-    QQuickWindow *mostrar(const char *seccion, const char *vista = "")
+    QQuickWindow *mostrar(const char *seccion, const char *vista)
     {
-        _app.reset();
-        _armado.reset();
-        QSettings prefs(_ana->entorno.ruta(u"config/Moxel/preferencias.ini"_s), QSettings::IniFormat);
-        prefs.setValue("robotDeviceId", "moxel-00c0de");
-        prefs.setValue(
-            "vinculo_tokens",
-            QString::fromUtf8(QJsonDocument(QJsonObject{{"moxel-00c0de", _token}}).toJson(QJsonDocument::Compact)));
-        prefs.sync();
-        qputenv("MOXEL_SERVICIO_BASE", _ana->servicio.base().toUtf8());
-        qputenv("MOXEL_ABRIR", seccion);
-        qputenv("MOXEL_ABRIR_ARGS", QJsonDocument(QJsonObject{{"vista", QString::fromUtf8(vista)}}).toJson());
-        _armado = std::make_unique<arranque::Armado>();
-        _app = std::make_unique<QQmlApplicationEngine>();
-        _app->addImportPath(u"qrc:/qt/qml"_s);
-        if (!arranque::iniciar(*_armado, *_app, {u"moxel_app"_s}))
-            return nullptr;
-        return qobject_cast<QQuickWindow *>(_app->rootObjects().value(0));
+        return _app.abrir(*_ana, _token, QString::fromUtf8(seccion), QString::fromUtf8(vista));
     }
     int idAviso(const char *valor)
     {
@@ -96,8 +79,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        _app.reset();
-        _armado.reset();
+        _app.cerrar();
         _avisos.reset();
         _controller.reset();
         _ana.reset();
@@ -154,6 +136,15 @@ private Q_SLOTS:
         QVERIFY(t.contains(u"Terminados esta semana"_s));
         QVERIFY(t.contains(u"Fotos del paseo"_s));
         QVERIFY(t.filter(u" de 3"_s).size() == 1);
+        // Side by side from 1100 px of window, as a 1280 px laptop has: the section
+        // itself is narrower by the sidebar.
+        QObject *tarjetas = ventana->findChild<QObject *>(u"tarjetasCorreo"_s);
+        QVERIFY(tarjetas);
+        QCOMPARE(ventana->width(), 1280);
+        QCOMPARE(tarjetas->property("columns").toInt(), 2);
+        ventana->setWidth(1000);
+        QTRY_COMPARE(tarjetas->property("columns").toInt(), 1);
+        ventana->setWidth(1280);
 
         QMetaObject::invokeMethod(dialogo, "editar", Q_ARG(int, idAviso("factura de la luz")),
                                   Q_ARG(QString, u"asunto"_s), Q_ARG(QString, u"factura de la luz"_s));

@@ -74,9 +74,9 @@ private Q_SLOTS:
     void textoPorPlataforma()
     {
         QVERIFY(CuentasCorreoModel::texto(Plataforma::Windows).contains(u"Outlook"_s));
-        const QString linux = CuentasCorreoModel::texto(Plataforma::Linux);
-        QVERIFY(linux.contains(u"Thunderbird"_s));
-        QVERIFY(!linux.contains(u"Outlook"_s));
+        const QString enLinux = CuentasCorreoModel::texto(Plataforma::Linux);
+        QVERIFY(enLinux.contains(u"Thunderbird"_s));
+        QVERIFY(!enLinux.contains(u"Outlook"_s));
         for (const Plataforma p : {Plataforma::Windows, Plataforma::Linux})
             QVERIFY(!CuentasCorreoModel::texto(p).contains(u"Mac"_s));
     }

@@ -1,6 +1,7 @@
 #include "link/moxel_http.h"
 #include "music/musica_sd_service.h"
 
+#include "archivos_prueba.h"
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
 #include "servidor_falso.h"
@@ -12,31 +13,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
-#include <QtEndian>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// A short but real WAV: its content says audio, as the upload check wants.
-QByteArray wav(int muestras)
-{
-    QByteArray datos(muestras * 2, '\0');
-    QByteArray r("RIFF");
-    const auto le32 = [](quint32 v) {
-        QByteArray b(4, '\0');
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    const auto le16 = [](quint16 v) {
-        QByteArray b(2, '\0');
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    r += le32(36 + datos.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000) + le16(2)
-        + le16(16) + "data" + le32(datos.size()) + datos;
-    return r;
-}
 
 void escribir(const QString &ruta, const QByteArray &contenido)
 {
@@ -127,7 +107,11 @@ private Q_SLOTS:
         s.iniciar("moxel-00c0de");
         QTRY_COMPARE(s.pistas()[0].estado, QStringLiteral("en_moxel")); // no job: it reached the card
         QCOMPARE(s.pistas()[1].estado, QStringLiteral("procesando"));
-        QCOMPARE(s.pistas()[2].estado, QStringLiteral("subiendo"));
+        // Read back "going up" with nothing going up: cut off by a quit or a crash. It says
+        // so instead of staying "Subiendo…" for ever, and the index is corrected.
+        QCOMPARE(s.pistas()[2].estado, QStringLiteral("error"));
+        QCOMPARE(s.pistas()[2].mensaje, QStringLiteral("La subida se cortó; vuelve a agregar la canción."));
+        QVERIFY(!_prefs->value("musicaSdIndice-moxel-00c0de").toString().contains("subiendo"));
         QCOMPARE(s.pistas()[3].estado, QStringLiteral("error"));
 
         // A list that is missing or not a list is unreadable, not "every job finished".
@@ -176,10 +160,10 @@ private Q_SLOTS:
     void subirCarpeta()
     {
         const QString rock = _entorno->ruta("musica/Rock");
-        escribir(rock + "/a.wav", wav(4000));
-        escribir(rock + "/sub/b.WAV", wav(100));
+        escribir(rock + "/a.wav", archivos_prueba::wav(4000));
+        escribir(rock + "/sub/b.WAV", archivos_prueba::wav(100));
         escribir(rock + "/portada.jpg", "jpg");
-        escribir(_entorno->ruta("suelta.wav"), wav(10));
+        escribir(_entorno->ruta("suelta.wav"), archivos_prueba::wav(10));
         QFile::link(rock, rock + "/sub/vuelta"); // a loop back to the top
         int n = 0;
         _servidor->responder = [this, &n](const ServidorFalso::Pedido &p) {
@@ -194,7 +178,7 @@ private Q_SLOTS:
         QCoro::waitFor(s.agregar({rock, _entorno->ruta("suelta.wav")}, "Pop"));
         const auto subidas = pedidosA("/musica/sd/subir");
         QCOMPARE(subidas.size(), 3);
-        QCOMPARE(subidas[0].cuerpo, wav(4000));
+        QCOMPARE(subidas[0].cuerpo, archivos_prueba::wav(4000));
         QCOMPARE(subidas[0].cabeceras.value("content-type"), QByteArray("application/octet-stream"));
         QCOMPARE(consulta(subidas[0]).queryItemValue("carpeta"), QStringLiteral("Rock"));
         QCOMPARE(consulta(subidas[1]).queryItemValue("nombre"), QStringLiteral("b"));
@@ -211,7 +195,7 @@ private Q_SLOTS:
     {
         escribir(_entorno->ruta("texto.mp3"), "no soy una canción");
         escribir(_entorno->ruta("vacio.mp3"), "");
-        escribir(_entorno->ruta("bien.wav"), wav(10));
+        escribir(_entorno->ruta("bien.wav"), archivos_prueba::wav(10));
         MusicaSdService s(_prefs.get(), _reloj);
         s.iniciar("moxel-00c0de");
         QCoro::waitFor(
@@ -249,7 +233,7 @@ private Q_SLOTS:
             QFile vacio(dir + QStringLiteral("/%1.mp3").arg(i, 5, 10, QLatin1Char('0')));
             QVERIFY(vacio.open(QIODevice::WriteOnly));
         }
-        escribir(dir + "/05000b.wav", wav(10));
+        escribir(dir + "/05000b.wav", archivos_prueba::wav(10));
         _guion["/musica/sd/subir"] = {200, R"({"id":"j1"})"};
         MusicaSdService s(_prefs.get(), _reloj);
         s.iniciar("moxel-00c0de");
@@ -272,7 +256,7 @@ private Q_SLOTS:
 
     void borrarSubiendoCancela()
     {
-        escribir(_entorno->ruta("larga.wav"), wav(1000));
+        escribir(_entorno->ruta("larga.wav"), archivos_prueba::wav(1000));
         _guion["/musica/sd/subir"] = {200, "", true}; // never answers
         MusicaSdService s(_prefs.get(), _reloj);
         s.iniciar("moxel-00c0de");

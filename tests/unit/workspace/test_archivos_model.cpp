@@ -2,16 +2,19 @@
 #include "workspace/archivos_model.h"
 #include "workspace/archivos_texto.h"
 #include "workspace/image_gen_service.h"
+#include "workspace/rutas.h"
 
 #include "archivos_prueba.h"
 #include "servidor_falso.h"
 #include "workspace_prueba.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -162,7 +165,7 @@ private Q_SLOTS:
         m_modelo->setAlcance(WsScope::Workspace);
         QVERIFY(m_modelo->buscando());
         QCOMPARE(m_modelo->conteo(), u"Sin resultados para \"informe\""_s);
-        QCOMPARE(m_modelo->ayudaAlcance(), u"Buscando solo en "_s + root());
+        QCOMPARE(m_modelo->ayudaAlcance(), u"Buscando solo en "_s + ws_rutas::nativa(root(), true));
     }
 
     void busquedaAdelantadaSeDescarta_data()
@@ -217,7 +220,7 @@ private Q_SLOTS:
         m_modelo->setAlcance(WsScope::Maquina);
         m_modelo->setTexto(u"informe"_s);
         _reloj.avanzar(350ms);
-        QCOMPARE(m_modelo->conteo(), u"1 resultado en tus carpetas"_s);
+        QTRY_COMPARE(m_modelo->conteo(), u"1 resultado en tus carpetas"_s);
         const FilasArchivos::Fila &f = m_modelo->filas()->filas().first();
         QVERIFY(!f.dentro);
         QCOMPARE(f.carpetaFuera, u"…/Documents/Viejos"_s);
@@ -357,7 +360,14 @@ private Q_SLOTS:
         ImageGenService::_olvidar();
         m_avisos.clear();
         servidor.responder = [](const ServidorFalso::Pedido &p) {
-            return ServidorFalso::Guion{200, p.ruta == "/ai/image" ? QByteArray("\x89PNG\r\n\x1a\nxx") : "{}"};
+            // A whole picture: the service checks it decodes before writing it.
+            QImage gato(2, 2, QImage::Format_RGB32);
+            gato.fill(Qt::gray);
+            QByteArray png;
+            QBuffer salida(&png);
+            salida.open(QIODevice::WriteOnly);
+            gato.save(&salida, "PNG");
+            return ServidorFalso::Guion{200, p.ruta == "/ai/image" ? png : QByteArray("{}")};
         };
         _canal.responder(u"openPath"_s, true);
         m_respuestas = {u"un gato"_s, u"Gato"_s};
@@ -437,7 +447,7 @@ private Q_SLOTS:
         m_modelo->setAlcance(WsScope::Maquina);
         m_modelo->setTexto(u"viejos"_s);
         _reloj.avanzar(350ms);
-        QCOMPARE(m_modelo->conteo(), u"1 resultado en tus carpetas"_s);
+        QTRY_COMPARE(m_modelo->conteo(), u"1 resultado en tus carpetas"_s);
         m_modelo->tocar(0);
         QTRY_COMPARE(llamadasA(u"openPath"_s), 1);
         QCOMPARE(_canal.llamadas.last().second.value(u"path"_s).toString(), fuera);

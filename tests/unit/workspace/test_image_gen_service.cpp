@@ -4,6 +4,8 @@
 #include "reloj_falso.h"
 #include "servidor_falso.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -16,11 +18,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray kFirmaPng("\x89PNG\r\n\x1a\n", 8);
-const QByteArray kPng = kFirmaPng + "resto";
+// A whole 1×1 PNG, as a model draws it.
+QByteArray pngChico()
+{
+    QImage imagen(1, 1, QImage::Format_ARGB32);
+    imagen.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer salida(&bytes);
+    salida.open(QIODevice::WriteOnly);
+    imagen.save(&salida, "PNG");
+    return bytes;
+}
+const QByteArray kPng = pngChico();
 
-// A PNG signature followed by padding up to `tamano` bytes.
-QByteArray pngDe(qint64 tamano) { return kFirmaPng + QByteArray(tamano - kFirmaPng.size(), 'x'); }
+// A whole PNG followed by padding up to `tamano` bytes (readers stop at its end).
+QByteArray pngDe(qint64 tamano) { return kPng + QByteArray(tamano - kPng.size(), 'x'); }
 
 } // namespace
 
@@ -80,17 +92,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("cuerpo");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("png") << 200 << kPng << true;
-        QTest::newRow("200 sin png") << 200 << QByteArray("{\"ok\":true}") << false;
-        QTest::newRow("502") << 502 << QByteArray("{}") << false;
-        QTest::newRow("32 MiB justos") << 200 << pngDe(ImageGenService::kImagenMaxima) << true;
-        QTest::newRow("un byte más") << 200 << pngDe(ImageGenService::kImagenMaxima + 1) << false;
+        QTest::addColumn<QString>("error");
+        QTest::newRow("png") << 200 << kPng << true << QString();
+        QTest::newRow("200 sin png") << 200 << QByteArray("{\"ok\":true}") << false << kImagenFallo;
+        QTest::newRow("png cortado") << 200 << kPng.left(kPng.size() - 12) << false << kImagenFallo;
+        QTest::newRow("502") << 502 << QByteArray(R"({"error":"generador"})") << false << kImagenFallo;
+        QTest::newRow("503 ocupado") << 503 << QByteArray(R"({"error":"ocupado"})") << false << kImagenOcupada;
+        QTest::newRow("503 sin modelo") << 503 << QByteArray(R"({"error":"sin_modelo"})") << false << kSinModeloImagen;
+        QTest::newRow("504") << 504 << QByteArray(R"({"error":"tiempo"})") << false << kImagenTardo;
+        QTest::newRow("404") << 404 << QByteArray(R"({"error":"ruta"})") << false << kSinModeloImagen;
+        QTest::newRow("32 MiB justos") << 200 << pngDe(ImageGenService::kImagenMaxima) << true << QString();
+        QTest::newRow("un byte más") << 200 << pngDe(ImageGenService::kImagenMaxima + 1) << false << kImagenFallo;
     }
     void generar()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, cuerpo);
         QFETCH(bool, ok);
+        QFETCH(QString, error);
         m_servidor->responder = [&](const ServidorFalso::Pedido &) { return ServidorFalso::Guion{status, cuerpo}; };
         const bool grande = cuerpo.size() > ImageGenService::kImagenMaxima;
         if (grande)
@@ -100,8 +119,7 @@ private Q_SLOTS:
         const DocGenerado g = QCoro::waitFor(ImageGenService::generar(u"un gato \"azul\""_s));
         QCOMPARE(g.ok(), ok);
         QCOMPARE(g.bytes.size(), ok ? cuerpo.size() : 0);
-        if (!ok)
-            QCOMPARE(g.error, u"Necesita un modelo de imagen conectado al server de Moxel. Todavía no hay ninguno."_s);
+        QCOMPARE(g.error, error);
         const ServidorFalso::Pedido &p = m_servidor->pedidos.first();
         QCOMPARE(p.metodo, QByteArray("POST"));
         QCOMPARE(p.ruta, QByteArray("/ai/image"));
@@ -145,7 +163,7 @@ private Q_SLOTS:
             QVERIFY(!QCoro::waitFor(ImageGenService::disponible()));
             QCOMPARE(m_servidor->pedidos.size(), 1);
         } else {
-            QCOMPARE(QCoro::waitFor(std::move(*imagen)).error, kSinModeloImagen);
+            QCOMPARE(QCoro::waitFor(std::move(*imagen)).error, kImagenTardo);
         }
     }
 };

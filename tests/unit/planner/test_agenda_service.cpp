@@ -278,9 +278,9 @@ private Q_SLOTS:
             QCOMPARE(c->localEvents().size(), quedan);
             // Earliest first, each as a one-off reminder at its start, under a key of its own.
             const auto subidas = pedidosA("POST", "/reminders");
-            QVERIFY(subidas[0].cuerpo.contains(R"("titulo":"Futuro 2")"));
+            QVERIFY(subidas[0].cuerpo.contains("\"titulo\":\"Futuro 2\""));
             QVERIFY(subidas[0].cuerpo.contains("\"at_s\":" + QByteArray::number(ahora.addDays(1).toSecsSinceEpoch())));
-            QVERIFY(subidas[0].cuerpo.contains(R"("dia_completo":false,"id":"pc-)"));
+            QVERIFY(subidas[0].cuerpo.contains("\"dia_completo\":false,\"id\":\"pc-"));
             QVERIFY(QJsonDocument::fromJson(subidas[0].cuerpo)["id"]
                     != QJsonDocument::fromJson(subidas[1].cuerpo)["id"]);
             // The robot hears of them once, not once per reminder.
@@ -324,9 +324,9 @@ private Q_SLOTS:
                 return ServidorFalso::Guion{404, "{}"};
             const QString id = QJsonDocument::fromJson(p.cuerpo)["id"].toString();
             if (!id.isEmpty() && guardados.contains(id))
-                return ServidorFalso::Guion{200, R"({"ok":true,"id":")" + id.toUtf8() + "\"}"};
+                return ServidorFalso::Guion{200, "{\"ok\":true,\"id\":\"" + id.toUtf8() + "\"}"};
             guardados.insert(id.isEmpty() ? QString::number(guardados.size()) : id, p.cuerpo);
-            ServidorFalso::Guion g{200, R"({"ok":true,"id":")" + id.toUtf8() + "\"}"};
+            ServidorFalso::Guion g{200, "{\"ok\":true,\"id\":\"" + id.toUtf8() + "\"}"};
             g.retener = std::exchange(primera, false);
             return g;
         };
