@@ -49,6 +49,7 @@ Rectangle {
             // Section name → the service of the area's data its screen is built with,
             // read only when that section is shown.
             readonly property var datos: ({
+                "Planner": () => ({ agenda: Servicios.agenda }),
                 "Finanzas": () => ({ finanzas: Servicios.finanzas }),
                 "Ideas": () => ({ notas: Servicios.notas }),
                 "Correo": () => ({ avisos: Servicios.avisosCorreo })

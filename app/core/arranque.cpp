@@ -1,8 +1,5 @@
 #include "core/arranque.h"
 
-#include "integrations/notification_service.h"
-#include "integrations/phone_calendar_service.h"
-
 #include "agent/aviso_apagado.h"
 #include "agent/panel_controller.h"
 #include "agent/pc_actions.h"
@@ -12,6 +9,8 @@
 #include "desktop/actualizador_windows.h"
 #include "finance/finanzas_service.h"
 #include "ideas/notas_service.h"
+#include "integrations/notification_service.h"
+#include "integrations/phone_calendar_service.h"
 #include "link/moxel_http.h"
 #include "link/pc_link_service.h"
 #include "link/vinculo.h"
@@ -19,6 +18,7 @@
 #include "mail/correo_web.h"
 #include "mail/mail_service.h"
 #include "music/musica_sd_service.h"
+#include "planner/agenda_service.h"
 #include "platform/llave_vinculo.h"
 #include "platform/process_runner.h"
 #include "robot/moxel_controller.h"
@@ -188,20 +188,26 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
     auto *device = new ServerMoxelDevice(robotId, *link, app);
     auto *actualizador = new ActualizadorWindows(prefs, runner, Reloj::real(), plataformaActual(), app);
     auto *controller = new MoxelController(device, prefs, Reloj::real(), app);
+    auto *notificaciones = new NotificationService(prefs, app);
+    notificaciones->seguir(controller);
     // The phone-app catalogue is refreshed once per run, by the running app only.
-    tarea::lanzar(controller->notificationService()->refrescar());
+    tarea::lanzar(notificaciones->refrescar());
     // The link is up by the time the first screen asks, whichever screen that is.
     if (!robotId.isEmpty())
         tarea::lanzar(conectarConTokens(controller));
     armado.canalCalendario = std::make_unique<CanalVacio>();
     auto *calendarioMovil = new PhoneCalendarService(*armado.canalCalendario, app);
+    auto *agenda = new AgendaService(controller, prefs, Reloj::real(), app);
     auto *finanzas = new FinanzasService(controller, app);
+    // The delete panel may remove reminders and movements.
+    controller->releerTrasBorrar([agenda] { return agenda->fetchReminders(); });
     controller->releerTrasBorrar([finanzas] { return finanzas->fetchFinanzas(); });
     auto *notas = new NotasService(controller, app);
     auto *avisosCorreo = new AvisosCorreoService(controller, app);
     auto *musicaSd = new MusicaSdService(prefs, Reloj::real(), app);
-    return MoxelServicios{device,     workspace, link,   organizador,     correo,   aviso, actualizador, panel,
-                          controller, &mail,     calendarioMovil, finanzas, notas, avisosCorreo, musicaSd};
+    return MoxelServicios{device,       workspace, link,         organizador, correo,          aviso,
+                          actualizador, panel,     controller,   &mail,       calendarioMovil, agenda,
+                          finanzas,     notas,     avisosCorreo, musicaSd,    notificaciones};
 }
 
 bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &args, WorkspaceChannel *canal,

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 class ActualizadorWindows;
+class AgendaService;
 class AvisoApagado;
 class AvisosCorreoService;
 class CorreoWeb;
@@ -12,6 +13,7 @@ class MoxelController;
 class MoxelDevice;
 class MusicaSdService;
 class NotasService;
+class NotificationService;
 class PanelController;
 class PcLinkService;
 class PcOrganizer;
@@ -33,9 +35,12 @@ struct MoxelServicios
     QPointer<MoxelController> controller;
     MailService *mail = nullptr; // not a QObject; owned by the start-up like the rest
     QPointer<PhoneCalendarService> calendarioMovil;
+    QPointer<AgendaService> agenda;
     QPointer<FinanzasService> finanzas;
     QPointer<NotasService> notas;
     QPointer<AvisosCorreoService> avisosCorreo;
     // The robot's music card and its upload queue: uploads outlive the section showing them.
     QPointer<MusicaSdService> musicaSd;
+    // The phone apps allowed to notify.
+    QPointer<NotificationService> notificaciones;
 };

@@ -7,6 +7,7 @@
 #include "desktop/actualizador_windows.h"
 #include "finance/finanzas_service.h"
 #include "ideas/notas_service.h"
+#include "integrations/notification_service.h"
 #include "integrations/phone_calendar_service.h"
 #include "integrations/plugins.h"
 #include "link/vinculo.h"
@@ -16,6 +17,7 @@
 #include "mail/paneles_correo.h"
 #include "music/musica_sd_service.h"
 #include "music/musica_service.h"
+#include "planner/agenda_service.h"
 #include "robot/moxel_controller.h"
 #include "workspace/workspace_service.h"
 
@@ -47,9 +49,11 @@ class Servicios : public QObject
     Q_PROPERTY(Plugins *plugins READ plugins CONSTANT)
     Q_PROPERTY(CorreoWeb *correo READ correo CONSTANT)
     Q_PROPERTY(PhoneCalendarService *calendarioMovil READ calendarioMovil CONSTANT)
+    Q_PROPERTY(AgendaService *agenda READ agenda CONSTANT)
     Q_PROPERTY(FinanzasService *finanzas READ finanzas CONSTANT)
     Q_PROPERTY(NotasService *notas READ notas CONSTANT)
     Q_PROPERTY(AvisosCorreoService *avisosCorreo READ avisosCorreo CONSTANT)
+    Q_PROPERTY(NotificationService *notificaciones READ notificaciones CONSTANT)
 
 public:
     Servicios(MoxelServicios servicios, QSettings *prefs, QObject *parent = nullptr);
@@ -84,10 +88,13 @@ public:
     [[nodiscard]] CorreoWeb *correo() const { return _servicios.correo; }
     // The phone's calendars; null when start-up made none.
     [[nodiscard]] PhoneCalendarService *calendarioMovil() const { return _servicios.calendarioMovil; }
+    // The robot's agenda; null when start-up made none.
+    [[nodiscard]] AgendaService *agenda() const { return _servicios.agenda; }
     // The robot's finances; null when start-up made none.
     [[nodiscard]] FinanzasService *finanzas() const { return _servicios.finanzas; }
     [[nodiscard]] NotasService *notas() const { return _servicios.notas; }
     [[nodiscard]] AvisosCorreoService *avisosCorreo() const { return _servicios.avisosCorreo; }
+    [[nodiscard]] NotificationService *notificaciones() const { return _servicios.notificaciones; }
 
 private:
     MoxelServicios _servicios;

@@ -19,12 +19,12 @@ Popup {
     // A message to show once the sheet is closed.
     signal mensaje(string texto)
 
-    function abrirCon(clave: string) { abrirConPropiedades(clave, "") }
+    function abrirCon(clave: string) { abrirConPropiedades(clave, false, false) }
     // A calendar entry's sheet with "Conectar cuenta de …" pressed once its accounts are
-    // read ("conectar"), or its first account's "Desconectar" ("desconectar").
-    function abrirConectando(clave: string) { abrirConPropiedades(clave, "conectar") }
-    function abrirDesconectando(clave: string) { abrirConPropiedades(clave, "desconectar") }
-    function abrirConPropiedades(clave: string, accion: string) {
+    // read, or its first account's "Desconectar".
+    function abrirConectando(clave: string) { abrirConPropiedades(clave, true, false) }
+    function abrirDesconectando(clave: string) { abrirConPropiedades(clave, false, true) }
+    function abrirConPropiedades(clave: string, conectar: bool, desconectar: bool) {
         entrada = vista.entrada(clave)
         if (entrada.nombre === undefined)
             return
@@ -34,8 +34,8 @@ Popup {
         const calendario = entrada.panel === Tienda.CalendarioGoogle || entrada.panel === Tienda.CalendarioOutlook
         if (calendario) {
             propiedades.outlook = entrada.panel === Tienda.CalendarioOutlook
-            propiedades.conectarAlCargar = accion === "conectar"
-            propiedades.desconectarAlCargar = accion === "desconectar"
+            propiedades.conectarAlCargar = conectar
+            propiedades.desconectarAlCargar = desconectar
         }
         if (entrada.panel === Tienda.CorreoWeb || entrada.panel === Tienda.AppleMail || entrada.panel === Tienda.Workspace)
             propiedades.tipo = entrada.panel

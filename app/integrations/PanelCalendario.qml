@@ -23,6 +23,7 @@ ColumnLayout {
     CalendarioPanel {
         id: modelo
         controller: panel.controller
+        agenda: Servicios.agenda
         prov: panel.outlook ? "ms" : "google"
     }
     Component.onCompleted: modelo.abrir()

@@ -18,7 +18,7 @@ Item {
             controller: pantalla.controller
             onAbrirNotificaciones: {
                 const pagina = pila.push(Qt.resolvedUrl("AppNotificationsScreen.qml"),
-                                         { servicio: pantalla.controller.notificationService })
+                                         { servicio: Servicios.notificaciones })
                 pagina.volver.connect(() => pila.pop())
             }
             onAbrirFinanzas: {

@@ -19,8 +19,8 @@ CalendarioPanel::CalendarioPanel(QObject *parent)
 {
     // A linked or unlinked account changes what the planner shows.
     connect(this, &CalendarioPanel::cuentasCambiaron, this, [this] {
-        if (_controller)
-            tarea::lanzar(_controller->fetchGCalEvents());
+        if (_agenda)
+            tarea::lanzar(_agenda->fetchGCalEvents());
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planner/agenda_service.h"
 #include "robot/moxel_controller.h"
 #include "utils/reloj.h"
 
@@ -19,6 +20,8 @@ class CalendarioPanel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
+    // Told to read the calendar events again when the linked accounts change.
+    Q_PROPERTY(AgendaService *agenda READ agenda WRITE setAgenda NOTIFY agendaChanged)
     // "google" or "ms".
     Q_PROPERTY(QString prov READ prov WRITE setProv NOTIFY provChanged)
     Q_PROPERTY(QString proveedor READ proveedor NOTIFY provChanged)
@@ -37,6 +40,14 @@ public:
 
     [[nodiscard]] MoxelController *controller() const { return _controller; }
     void setController(MoxelController *c);
+    [[nodiscard]] AgendaService *agenda() const { return _agenda; }
+    void setAgenda(AgendaService *a)
+    {
+        if (_agenda == a)
+            return;
+        _agenda = a;
+        Q_EMIT agendaChanged();
+    }
     [[nodiscard]] QString prov() const { return _prov; }
     void setProv(const QString &prov);
     [[nodiscard]] QString proveedor() const;
@@ -64,13 +75,14 @@ public:
 
 Q_SIGNALS:
     void controllerChanged();
+    void agendaChanged();
     void provChanged();
     void sinRobotChanged();
     void cargadoChanged();
     void esperandoChanged();
     void textoBotonChanged();
     // The linked accounts changed (linked or unlinked here): the agenda should be read
-    // again (the controller's `fetchGCalEvents`).
+    // again (the agenda's `fetchGCalEvents`).
     void cuentasCambiaron();
 
 private:
@@ -83,6 +95,7 @@ private:
     void mostrar(const QStringList &cuentas);
 
     QPointer<MoxelController> _controller;
+    QPointer<AgendaService> _agenda;
     QString _prov = QStringLiteral("google");
     QStringListModel _cuentas;
     QStringList _alEmpezar; // the addresses listed when connecting started

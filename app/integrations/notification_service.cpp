@@ -3,6 +3,7 @@
 #include "integrations/espejo.h"
 #include "integrations/plugins.h"
 #include "link/moxel_http.h"
+#include "robot/moxel_controller.h"
 #include "utils/registro.h"
 
 #include <QNetworkRequest>
@@ -56,6 +57,12 @@ void NotificationService::setRobotId(std::function<QString()> robotId)
 {
     _robotId = std::move(robotId);
     espejarPendiente();
+}
+
+void NotificationService::seguir(MoxelController *robot)
+{
+    connect(robot, &MoxelController::deviceIdChanged, this, &NotificationService::espejarPendiente);
+    setRobotId([robot = QPointer(robot)] { return robot ? robot->deviceId() : QString(); });
 }
 
 void NotificationService::espejarPendiente()

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <functional>
 
+class MoxelController;
+
 // Which phone apps may reach the robot: the catalogue of known apps (built in, refreshed
 // from the service at start) and the ids the user enabled, kept under
 // "notif_enabled_apps". Each change of the enabled set is also sent for the robot.
@@ -20,7 +22,7 @@ class NotificationService : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("La crea el controlador")
+    QML_UNCREATABLE("La crea el arranque")
 
 public:
     static constexpr auto kPlazoCatalogo = std::chrono::seconds(5);
@@ -36,6 +38,8 @@ public:
     // The robot the enabled set is sent for; empty sends nothing. A set that could not be
     // sent yet (the first run's defaults, say) goes as soon as there is a robot.
     void setRobotId(std::function<QString()> robotId);
+    // Sends for `robot`'s id, and what waits for an id as soon as it has one.
+    void seguir(MoxelController *robot);
     // The robot id may have become known: a set still waiting for one is sent now.
     void espejarPendiente();
 

@@ -13,6 +13,7 @@ MoxelCard {
     required property string etiqueta
     required property color color
     required property real progreso
+    required property bool subiendo
     signal quitar(string id)
     padding: 14
 
@@ -25,7 +26,7 @@ MoxelCard {
             spacing: 2
             Text { Layout.fillWidth: true; text: fila.nombre; textFormat: Text.PlainText; elide: Text.ElideRight; maximumLineCount: 1; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15 }
             Text { visible: fila.carpeta !== ""; text: fila.carpeta; textFormat: Text.PlainText; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
-            BarraProgreso { visible: fila.etiqueta === "Subiendo…"; Layout.fillWidth: true; value: fila.progreso }
+            BarraProgreso { visible: fila.subiendo; Layout.fillWidth: true; value: fila.progreso }
         }
         Text { objectName: "estadoPista"; text: fila.etiqueta; textFormat: Text.PlainText; color: fila.color; font.family: MoxelTheme.body; font.pixelSize: 13; Layout.maximumWidth: 320; elide: Text.ElideRight }
         Icono {

@@ -16,7 +16,7 @@ Item {
         controller: vista.controller
         biblioteca: Servicios.musicaSd
     }
-    Component.onCompleted: if (multimedia.pedidoDelEntorno() === "carpeta") dialogoCarpeta.abrir()
+    Component.onCompleted: if (multimedia.pedidoDelEntorno()) dialogoCarpeta.abrir()
 
     // The header stays and the songs scroll under it: a card of thousands of songs builds
     // only the rows in sight. (Qt 6.4 builds no bound header or footer of a list.)

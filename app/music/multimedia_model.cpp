@@ -113,7 +113,7 @@ void MultimediaModel::releer()
             continue;
         const auto [enviados, total] = _biblioteca->progreso(p.id);
         filas.append({p.id, p.nombre, p.carpeta, etiqueta(p), color(p.estado),
-                      total > 0 ? double(enviados) / double(total) : 0.0});
+                      total > 0 ? double(enviados) / double(total) : 0.0, p.estado == u"subiendo"_s});
     }
     _pistas.poner(filas);
     Q_EMIT estadoChanged();
@@ -202,11 +202,11 @@ void MultimediaModel::borrar(const QString &id)
     }
 }
 
-QString MultimediaModel::pedidoDelEntorno()
+bool MultimediaModel::pedidoDelEntorno()
 {
     static bool tomado = false;
     if (tomado || qEnvironmentVariable("MOXEL_ABRIR") != u"Multimedia"_s)
-        return {};
+        return false;
     tomado = true;
     const QJsonObject o = QJsonDocument::fromJson(qgetenv("MOXEL_ABRIR_ARGS")).object();
     for (const QJsonValue &v : o.value("subir"_L1).toArray())
@@ -214,7 +214,7 @@ QString MultimediaModel::pedidoDelEntorno()
     seguirRobot();
     if (o.value("arrastre"_L1).toBool())
         arrastre(true);
-    return o.value("dialogo"_L1) == QJsonValue(u"carpeta"_s) ? u"carpeta"_s : QString();
+    return o.value("dialogo"_L1) == QJsonValue(u"carpeta"_s);
 }
 
 void MultimediaModel::cancelarTodo()

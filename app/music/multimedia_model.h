@@ -67,8 +67,8 @@ public:
     Q_INVOKABLE void cancelarTodo();
     // For review captures, once per run: MOXEL_ABRIR=Multimedia with MOXEL_ABRIR_ARGS
     // {"subir": [paths], "arrastre": true, "dialogo": "carpeta"}. Sends the paths once the
-    // robot is known, shows the drop overlay; the dialog asked for, or "".
-    Q_INVOKABLE QString pedidoDelEntorno();
+    // robot is known, shows the drop overlay; whether the folder dialog was asked for.
+    Q_INVOKABLE bool pedidoDelEntorno();
 
 Q_SIGNALS:
     void controllerChanged();
@@ -86,5 +86,5 @@ private:
     bool _arrastrando = false;
     QStringList _subirAlConocerRobot;
     FilasModel _carpetas{{"nombre"}};
-    FilasModel _pistas{{"id", "nombre", "carpeta", "etiqueta", "color", "progreso"}};
+    FilasModel _pistas{{"id", "nombre", "carpeta", "etiqueta", "color", "progreso", "subiendo"}};
 };

@@ -10,11 +10,13 @@ Item {
     id: vista
     objectName: "plannerView"
     required property MoxelController controller
+    required property AgendaService agenda
     readonly property bool ancho: width >= (modelo.agenda ? 1100 : 980)
 
     PlannerModel {
         id: modelo
         controller: vista.controller
+        servicio: vista.agenda
         onAviso: (texto, error) => aviso.mostrar(texto, 4000, error)
     }
 

@@ -1,15 +1,15 @@
-// The controller's agenda operations: reminders, recommendations, calendar events and
-// weather from the service, and the one-time upload of reminders kept on the PC.
-#include "robot/moxel_controller.h"
+#include "planner/agenda_service.h"
 
 #include "link/moxel_http.h"
 #include "planner/subida_local.h"
+#include "robot/moxel_controller.h"
 #include "utils/json_valor.h"
 #include "utils/registro.h"
 #include "utils/tarea.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSettings>
 
 #include <algorithm>
 
@@ -70,7 +70,26 @@ std::optional<QJsonArray> lista(const std::optional<QJsonDocument> &doc, const Q
 
 } // namespace
 
-QString MoxelController::clima() const
+AgendaService::AgendaService(MoxelController *robot, QSettings *prefs, Reloj &reloj, QObject *parent)
+    : QObject(parent)
+    , _robot(robot)
+    , _prefs(prefs)
+    , _reloj(reloj)
+{
+    _avisos.tomar();
+    if (!robot)
+        return;
+    connect(robot, &MoxelController::refrescarListas, this, &AgendaService::_refrescar);
+    // Set up by an earlier companion app on this PC: its reminders wait here for the upload.
+    if (robot->provisioned()) {
+        _cargarEventosLocales();
+        _refrescar();
+    }
+}
+
+QString AgendaService::deviceId() const { return _robot ? _robot->deviceId() : QString(); }
+
+QString AgendaService::clima() const
 {
     if (!_agenda.hayClima)
         return {};
@@ -78,16 +97,16 @@ QString MoxelController::clima() const
     return _agenda.climaCond.isEmpty() ? temp : temp + u" · "_s + _agenda.climaCond;
 }
 
-void MoxelController::_refrescarAgenda()
+void AgendaService::_refrescar()
 {
     tarea::lanzar(fetchGCalEvents());
     tarea::lanzar(fetchReminders());
     tarea::lanzar(fetchClima());
 }
 
-void MoxelController::_cargarEventosLocales()
+void AgendaService::_cargarEventosLocales()
 {
-    QSettings *prefs = _ajustes.prefs;
+    QSettings *prefs = _prefs;
     if (!prefs)
         return;
     const QDateTime ahora = _reloj.ahora();
@@ -109,21 +128,21 @@ void MoxelController::_cargarEventosLocales()
     }
 }
 
-void MoxelController::_guardarEventosLocales()
+void AgendaService::_guardarEventosLocales()
 {
-    if (!_ajustes.prefs)
+    if (!_prefs)
         return;
     QJsonArray lista;
     for (const CalendarEvent &e : std::as_const(_agenda.localEvents))
         lista.append(e.toJson());
-    _ajustes.prefs->setValue(kEventos, QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact)));
-    _ajustes.prefs->sync();
+    _prefs->setValue(kEventos, QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact)));
+    _prefs->sync();
 }
 
-QCoro::Task<> MoxelController::_migrarEventosLocales()
+QCoro::Task<> AgendaService::_migrarEventosLocales()
 {
-    QPointer<MoxelController> yo(this);
-    QSettings *prefs = _ajustes.prefs;
+    QPointer<AgendaService> yo(this);
+    QSettings *prefs = _prefs;
     const QString device = deviceId();
     if (!prefs || device.isEmpty() || _agenda.migrandoAgenda || _agenda.migradoEnEstaSesion)
         co_return;
@@ -158,16 +177,17 @@ QCoro::Task<> MoxelController::_migrarEventosLocales()
     _agenda.migrandoAgenda = false;
     if (subidos > 0) {
         qCInfo(lcPlanner).noquote() << u"moxel_controller: %1 recordatorios locales migrados al server"_s.arg(subidos);
-        tarea::lanzar(_syncAhora());
+        if (_robot)
+            tarea::lanzar(_robot->_syncAhora());
     }
     _agenda.localEvents = fallidos;
-    _persist();
+    _guardarEventosLocales();
     avisar();
 }
 
-QCoro::Task<> MoxelController::fetchReminders()
+QCoro::Task<> AgendaService::fetchReminders()
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<AgendaService> yo(this);
     const QString id = deviceId();
     if (id.isEmpty())
         co_return;
@@ -196,9 +216,9 @@ QCoro::Task<> MoxelController::fetchReminders()
     avisar();
 }
 
-QCoro::Task<bool> MoxelController::createReminder(NuevoRecordatorio r)
+QCoro::Task<bool> AgendaService::createReminder(NuevoRecordatorio r)
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<AgendaService> yo(this);
     const QString id = deviceId();
     if (id.isEmpty())
         co_return false;
@@ -216,14 +236,14 @@ QCoro::Task<bool> MoxelController::createReminder(NuevoRecordatorio r)
     if (!yo || !ok)
         co_return false;
     co_await fetchReminders();
-    if (yo)
-        tarea::lanzar(_syncAhora());
+    if (yo && _robot)
+        tarea::lanzar(_robot->_syncAhora());
     co_return true;
 }
 
-QCoro::Task<bool> MoxelController::deleteReminder(QString reminderId)
+QCoro::Task<bool> AgendaService::deleteReminder(QString reminderId)
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<AgendaService> yo(this);
     const QString id = deviceId();
     if (id.isEmpty() || reminderId.isEmpty())
         co_return false;
@@ -232,14 +252,14 @@ QCoro::Task<bool> MoxelController::deleteReminder(QString reminderId)
     if (!yo || !ok)
         co_return false;
     co_await fetchReminders();
-    if (yo)
-        tarea::lanzar(_syncAhora());
+    if (yo && _robot)
+        tarea::lanzar(_robot->_syncAhora());
     co_return true;
 }
 
-QCoro::Task<> MoxelController::toggleReminder(QString reminderId, bool enabled)
+QCoro::Task<> AgendaService::toggleReminder(QString reminderId, bool enabled)
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<AgendaService> yo(this);
     const QString id = deviceId();
     if (id.isEmpty() || reminderId.isEmpty())
         co_return;
@@ -249,9 +269,9 @@ QCoro::Task<> MoxelController::toggleReminder(QString reminderId, bool enabled)
         co_await fetchReminders();
 }
 
-QCoro::Task<> MoxelController::fetchRecos()
+QCoro::Task<> AgendaService::fetchRecos()
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<AgendaService> yo(this);
     const QString id = deviceId();
     if (id.isEmpty())
         co_return;
@@ -272,9 +292,9 @@ QCoro::Task<> MoxelController::fetchRecos()
     Q_EMIT recosChanged();
 }
 
-QCoro::Task<> MoxelController::fetchGCalEvents()
+QCoro::Task<> AgendaService::fetchGCalEvents()
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<AgendaService> yo(this);
     const QString id = deviceId();
     if (id.isEmpty())
         co_return;
@@ -303,9 +323,9 @@ QCoro::Task<> MoxelController::fetchGCalEvents()
     avisar();
 }
 
-QCoro::Task<> MoxelController::fetchClima()
+QCoro::Task<> AgendaService::fetchClima()
 {
-    QPointer<MoxelController> yo(this);
+    QPointer<AgendaService> yo(this);
     const QString id = deviceId();
     if (id.isEmpty())
         co_return;

@@ -1,5 +1,6 @@
 #include "planner/editor_recordatorio.h"
 
+#include "planner/agenda_service.h"
 #include "planner/reminder.h"
 #include "robot/moxel_controller.h"
 #include "utils/tarea.h"
@@ -246,7 +247,7 @@ void EditorRecordatorio::alternarDia(int dia0)
 void EditorRecordatorio::guardar()
 {
     const QString titulo = _titulo.trimmed();
-    if (titulo.isEmpty() || _guardando || !_controller)
+    if (titulo.isEmpty() || _guardando || !_servicio)
         return;
     const bool rutina = _modo == Rutina;
     if (rutina && (_horas.isEmpty() || (!_todosLosDias && _dias.isEmpty())))
@@ -276,19 +277,18 @@ void EditorRecordatorio::guardar()
     _guardando = true;
     rehacer();
     QPointer<EditorRecordatorio> yo(this);
-    tarea::lanzar(
-        [](QPointer<EditorRecordatorio> yo, QPointer<MoxelController> c, NuevoRecordatorio r) -> QCoro::Task<> {
-            const bool ok = c && co_await c->createReminder(r);
-            if (!yo)
-                co_return;
-            if (ok) {
-                Q_EMIT yo->guardado();
-                co_return;
-            }
-            yo->_guardando = false;
-            yo->rehacer();
-            Q_EMIT yo->aviso(u"No se pudo guardar. ¿Moxel conectado al server?"_s, true);
-        }(yo, _controller, r));
+    tarea::lanzar([](QPointer<EditorRecordatorio> yo, QPointer<AgendaService> c, NuevoRecordatorio r) -> QCoro::Task<> {
+        const bool ok = c && co_await c->createReminder(r);
+        if (!yo)
+            co_return;
+        if (ok) {
+            Q_EMIT yo->guardado();
+            co_return;
+        }
+        yo->_guardando = false;
+        yo->rehacer();
+        Q_EMIT yo->aviso(u"No se pudo guardar. ¿Moxel conectado al server?"_s, true);
+    }(yo, _servicio, r));
 }
 
 void EditorRecordatorio::rehacer()

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class AgendaService;
 class MoxelController;
 
 // The new-reminder sheet: a one-off reminder, a routine or a dated event, turned into
@@ -54,6 +55,8 @@ public:
     EditorRecordatorio(Reloj &reloj, const QTimeZone &zona, QObject *parent = nullptr);
 
     [[nodiscard]] MoxelController *controller() const { return _controller; }
+    // Where a new reminder is saved.
+    void setServicio(AgendaService *s) { _servicio = s; }
     void setController(MoxelController *c);
     [[nodiscard]] int modo() const { return _modo; }
     void setModo(int m);
@@ -142,6 +145,7 @@ private:
     Reloj &_reloj;
     QTimeZone _zona;
     QPointer<MoxelController> _controller;
+    QPointer<AgendaService> _servicio;
     int _modo = UnaVez;
     QString _titulo;
     QString _cat = QStringLiteral("general");

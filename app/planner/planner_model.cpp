@@ -1,5 +1,6 @@
 #include "planner/planner_model.h"
 
+#include "planner/agenda_service.h"
 #include "robot/moxel_controller.h"
 #include "ui/desktop_nav.h"
 #include "utils/registro.h"
@@ -74,21 +75,30 @@ planner::Momento PlannerModel::ahora() const
     return {t.date(), t.time().hour() * 60 + t.time().minute()};
 }
 
+void PlannerModel::setServicio(AgendaService *s)
+{
+    if (_servicio == s)
+        return;
+    if (_servicio)
+        QObject::disconnect(_servicio, nullptr, this, nullptr);
+    _servicio = s;
+    _editor.setServicio(s);
+    if (s) {
+        for (auto senal :
+             {&AgendaService::remindersChanged, &AgendaService::eventosChanged, &AgendaService::recosChanged})
+            connect(s, senal, this, &PlannerModel::redibujar);
+    }
+    Q_EMIT servicioChanged();
+    redibujar();
+}
+
 void PlannerModel::setController(MoxelController *c)
 {
     if (_controller == c)
         return;
-    if (_controller)
-        QObject::disconnect(_controller, nullptr, this, nullptr);
     _controller = c;
     _editor.setController(c);
-    if (c) {
-        for (auto senal :
-             {&MoxelController::remindersChanged, &MoxelController::eventosChanged, &MoxelController::recosChanged})
-            connect(c, senal, this, &PlannerModel::redibujar);
-    }
     Q_EMIT controllerChanged();
-    redibujar();
 }
 
 void PlannerModel::setVista(int v)
@@ -183,19 +193,19 @@ void PlannerModel::alternarFuente(const QString &fuente)
 
 void PlannerModel::refrescar()
 {
-    if (!_controller)
+    if (!_servicio)
         return;
-    tarea::lanzar(_controller->fetchGCalEvents());
-    tarea::lanzar(_controller->fetchReminders());
-    tarea::lanzar(_controller->fetchRecos());
+    tarea::lanzar(_servicio->fetchGCalEvents());
+    tarea::lanzar(_servicio->fetchReminders());
+    tarea::lanzar(_servicio->fetchRecos());
 }
 
 void PlannerModel::guardado()
 {
-    if (!_controller)
+    if (!_servicio)
         return;
-    tarea::lanzar(_controller->fetchReminders());
-    tarea::lanzar(_controller->fetchRecos());
+    tarea::lanzar(_servicio->fetchReminders());
+    tarea::lanzar(_servicio->fetchRecos());
 }
 
 void PlannerModel::irAlPedido()
@@ -260,17 +270,17 @@ void PlannerModel::setEditorAbierto(bool a)
 
 void PlannerModel::alternarProxima(const QString &id, bool enabled)
 {
-    if (_controller)
-        tarea::lanzar(_controller->toggleReminder(id, enabled));
+    if (_servicio)
+        tarea::lanzar(_servicio->toggleReminder(id, enabled));
 }
 
 void PlannerModel::eliminarProxima(const QString &id)
 {
-    if (!_controller)
+    if (!_servicio)
         return;
     QPointer<PlannerModel> yo(this);
-    QPointer<MoxelController> c = _controller;
-    tarea::lanzar([](QPointer<PlannerModel> yo, QPointer<MoxelController> c, QString id) -> QCoro::Task<> {
+    QPointer<AgendaService> c = _servicio;
+    tarea::lanzar([](QPointer<PlannerModel> yo, QPointer<AgendaService> c, QString id) -> QCoro::Task<> {
         const bool ok = co_await c->deleteReminder(id);
         if (yo)
             Q_EMIT yo->aviso(ok ? u"Recordatorio eliminado."_s : u"No se pudo eliminar. ¿Moxel conectado al server?"_s,
@@ -287,11 +297,11 @@ void PlannerModel::tic()
 {
     ++_ticks;
     Q_EMIT ticksChanged();
-    if (_controller) {
-        tarea::lanzar(_controller->fetchReminders());
+    if (_servicio) {
+        tarea::lanzar(_servicio->fetchReminders());
         if (_ticks % 5 == 0) {
-            tarea::lanzar(_controller->fetchGCalEvents());
-            tarea::lanzar(_controller->fetchRecos());
+            tarea::lanzar(_servicio->fetchGCalEvents());
+            tarea::lanzar(_servicio->fetchRecos());
         }
     }
     redibujar();
@@ -300,8 +310,8 @@ void PlannerModel::tic()
 
 void PlannerModel::redibujar()
 {
-    const QList<CalendarEvent> eventos = _controller ? _controller->eventos() : QList<CalendarEvent>{};
-    const QList<Reminder> reminders = _controller ? _controller->reminders() : QList<Reminder>{};
+    const QList<CalendarEvent> eventos = _servicio ? _servicio->eventos() : QList<CalendarEvent>{};
+    const QList<Reminder> reminders = _servicio ? _servicio->reminders() : QList<Reminder>{};
     const planner::Planificador p(eventos, reminders, _zona);
     rehacerCalendario(p);
     rehacerAgenda(p);
@@ -408,14 +418,14 @@ void PlannerModel::rehacerAgenda(const planner::Planificador &p)
     _filtros.poner(filtros);
 
     QList<QVariantList> fuentes;
-    for (const auto &[nombre, argb] : planner::fuentes(_controller ? _controller->eventos() : QList<CalendarEvent>{}))
+    for (const auto &[nombre, argb] : planner::fuentes(_servicio ? _servicio->eventos() : QList<CalendarEvent>{}))
         fuentes << QVariantList{nombre, color(argb), !_fuentesOcultas.contains(nombre)};
     _fuentes.poner(fuentes);
 }
 
 void PlannerModel::rehacerResumen(const planner::Planificador &p)
 {
-    const QList<Reminder> reminders = _controller ? _controller->reminders() : QList<Reminder>{};
+    const QList<Reminder> reminders = _servicio ? _servicio->reminders() : QList<Reminder>{};
     _contadores = planner::contadores(p, hoy(), reminders);
     const QList<Reminder> proximas = planner::proximas(reminders);
     _verTodo = proximas.size() > 2;
@@ -431,7 +441,7 @@ void PlannerModel::rehacerResumen(const planner::Planificador &p)
     _proximas.poner(filas);
 
     QList<QVariantList> recos;
-    const QList<QJsonObject> todas = _controller ? _controller->recos() : QList<QJsonObject>{};
+    const QList<QJsonObject> todas = _servicio ? _servicio->recos() : QList<QJsonObject>{};
     for (const QJsonObject &o : planner::recosVigentes(todas, _reloj.ahora().toMSecsSinceEpoch()))
         recos << QVariantList{o.value("id"_L1).toVariant().toString(), o.value("etiqueta"_L1).toString(),
                               o.value("texto"_L1).toString(),

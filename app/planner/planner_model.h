@@ -10,15 +10,18 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class AgendaService;
 class MoxelController;
 
 // The planner screen's state: the selected day and view, the "Agenda" tab and its
-// filters, and every list the screen draws, rebuilt from the controller's reminders and
-// calendar events whenever they or the clock move. Exists only while the screen does.
+// filters, and every list the screen draws, rebuilt from the agenda service's reminders
+// and calendar events whenever they or the clock move. Exists only while the screen does.
 class PlannerModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(AgendaService *servicio READ servicio WRITE setServicio NOTIFY servicioChanged)
+    // The robot's preferences, for the reminder editor's default lead.
     Q_PROPERTY(MoxelController *controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(int vista READ vista WRITE setVista NOTIFY vistaChanged)
     Q_PROPERTY(bool agenda READ agenda WRITE setAgenda NOTIFY agendaChanged)
@@ -57,6 +60,8 @@ public:
     explicit PlannerModel(QObject *parent = nullptr);
     PlannerModel(Reloj &reloj, const QTimeZone &zona, QObject *parent = nullptr);
 
+    [[nodiscard]] AgendaService *servicio() const { return _servicio; }
+    void setServicio(AgendaService *s);
     [[nodiscard]] MoxelController *controller() const { return _controller; }
     void setController(MoxelController *c);
     [[nodiscard]] int vista() const { return int(_vista); }
@@ -124,6 +129,7 @@ public:
     void redibujar();
 
 Q_SIGNALS:
+    void servicioChanged();
     void controllerChanged();
     void vistaChanged();
     void agendaChanged();
@@ -165,6 +171,7 @@ private:
 
     Reloj &_reloj;
     QTimeZone _zona;
+    QPointer<AgendaService> _servicio;
     QPointer<MoxelController> _controller;
     fechas::Vista _vista = fechas::Vista::Dia;
     bool _agenda = false;

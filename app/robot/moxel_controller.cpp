@@ -1,6 +1,5 @@
 #include "robot/moxel_controller.h"
 
-#include "integrations/notification_service.h"
 #include "link/vinculo.h"
 #include "robot/borrar_elegidos.h"
 #include "robot/server_moxel_device.h"
@@ -19,20 +18,15 @@ QJsonObject comando(const QString &cmd) { return QJsonObject{{u"cmd"_s, cmd}}; }
 
 MoxelController::MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &reloj, QObject *parent)
     : QObject(parent)
-    , _reloj(reloj)
     , _device(device)
     , _ajustes{.prefs = prefs}
     , _servicio(new ServicioRobot(device, reloj, this))
 {
-    QObject::connect(this, &MoxelController::refrescarListas, this, &MoxelController::_refrescarAgenda);
     if (_device)
         QObject::connect(_device, &MoxelDevice::status, this, &MoxelController::reaccionar);
     _avisos.tomar();
     _ajustesAvisados = ajustes();
     _loadPrefs();
-    _notificaciones = new NotificationService(prefs, this);
-    _notificaciones->setRobotId([this] { return deviceId(); });
-    connect(this, &MoxelController::deviceIdChanged, _notificaciones, &NotificationService::espejarPendiente);
 }
 
 void MoxelController::avisar()
@@ -203,7 +197,6 @@ void MoxelController::_loadPrefs()
         return;
     }
     // Set up by an earlier companion app on this PC: adopt what it learnt.
-    _cargarEventosLocales();
     avisar();
     Q_EMIT refrescarListas();
     const QString conocido = _ajustes.deviceIdConocido();
@@ -211,11 +204,7 @@ void MoxelController::_loadPrefs()
         tarea::lanzar(_device->connectKnown(conocido));
 }
 
-void MoxelController::_persist()
-{
-    _ajustes.guardar(_device ? _device->remoteId() : std::nullopt);
-    _guardarEventosLocales();
-}
+void MoxelController::_persist() { _ajustes.guardar(_device ? _device->remoteId() : std::nullopt); }
 
 void MoxelController::recordar(const QString &id, const QString &nombre, const std::optional<QString> &remoteId)
 {
@@ -327,7 +316,6 @@ QCoro::Task<> MoxelController::_refrescarTrasBorrar()
     std::vector<QCoro::Task<>> lecturas;
     for (const auto &releer : _releerTrasBorrar)
         lecturas.push_back(releer());
-    lecturas.push_back(fetchReminders());
     for (auto &lectura : lecturas)
         co_await std::move(lectura);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "planner/estado_agenda.h"
 #include "robot/ajustes_robot.h"
 #include "robot/device_status.h"
 #include "robot/moxel_device.h"
@@ -21,8 +20,6 @@
 
 #include <qcorotask.h>
 
-class NotificationService;
-
 // The one observable object the screens read about the robot: which robot this PC
 // works for, its latest status, the robot-related preferences, and (as features land)
 // the user's data kept by the service.
@@ -36,7 +33,6 @@ class MoxelController : public QObject
     Q_PROPERTY(bool guardandoId READ guardandoId NOTIFY guardandoIdChanged)
     Q_PROPERTY(DeviceStatus status READ status NOTIFY statusChanged)
     Q_PROPERTY(int avisoMin READ avisoMin NOTIFY avisoMinChanged)
-    Q_PROPERTY(NotificationService *notificationService READ notificationService CONSTANT)
 
 public:
     MoxelController(MoxelDevice *device, QSettings *prefs, Reloj &reloj = Reloj::real(), QObject *parent = nullptr);
@@ -57,8 +53,6 @@ public:
     [[nodiscard]] const std::optional<ModoNino> &modoNino() const { return _modoNino; }
     [[nodiscard]] QString modoNinoDe() const { return _modoNinoDe; }
     [[nodiscard]] int avisoMin() const { return _avisoMin; }
-    // The phone apps allowed to notify (integrations/notification_service.h).
-    [[nodiscard]] NotificationService *notificationService() const { return _notificaciones; }
 
     // Stores the service's canonical form of `id` under "robotDeviceId" and points the
     // device source at it.
@@ -89,45 +83,6 @@ public:
     // "^moxel-[0-9a-f]{6}$", letter case ignored.
     [[nodiscard]] static bool _idValido(const QString &id) { return AjustesRobot::idValido(id); }
 
-    // The robot's agenda: reminders, recommendations, calendar events, weather, and the
-    // one-time upload of reminders older versions kept on the PC (planner/controlador_agenda.cpp).
-    Q_PROPERTY(bool loadingReminders READ loadingReminders NOTIFY loadingRemindersChanged)
-    Q_PROPERTY(bool loadingEventos READ loadingEventos NOTIFY loadingEventosChanged)
-    Q_PROPERTY(bool migrandoAgenda READ migrandoAgenda NOTIFY migrandoAgendaChanged)
-    Q_PROPERTY(QString clima READ clima NOTIFY climaChanged)
-    [[nodiscard]] const QList<Reminder> &reminders() const { return _agenda.reminders; }
-    [[nodiscard]] bool loadingReminders() const { return _agenda.turnosReminders.enVuelo > 0; }
-    [[nodiscard]] const QList<QJsonObject> &recos() const { return _agenda.recos; }
-    [[nodiscard]] const QList<CalendarEvent> &eventos() const { return _agenda.eventos; }
-    [[nodiscard]] bool loadingEventos() const { return _agenda.turnosEventos.enVuelo > 0; }
-    [[nodiscard]] const QList<CalendarEvent> &localEvents() const { return _agenda.localEvents; }
-    [[nodiscard]] bool migrandoAgenda() const { return _agenda.migrandoAgenda; }
-    [[nodiscard]] QString clima() const; // "23° · Soleado", empty without weather
-    QCoro::Task<> fetchReminders();
-    QCoro::Task<bool> createReminder(NuevoRecordatorio r);
-    QCoro::Task<bool> deleteReminder(QString id);
-    QCoro::Task<> toggleReminder(QString id, bool enabled);
-    QCoro::Task<> fetchRecos();
-    QCoro::Task<> fetchGCalEvents();
-    QCoro::Task<> fetchClima();
-    QCoro::Task<> _migrarEventosLocales();
-Q_SIGNALS:
-    void remindersChanged();
-    void recosChanged();
-    void eventosChanged();
-    void loadingRemindersChanged();
-    void loadingEventosChanged();
-    void migrandoAgendaChanged();
-    void climaChanged();
-
-private:
-    void _cargarEventosLocales();
-    void _guardarEventosLocales();
-    void _refrescarAgenda();
-    EstadoAgenda _agenda;
-    Reloj &_reloj;
-
-public:
 Q_SIGNALS:
     void robotIdChanged();
     void deviceIdChanged();
@@ -137,8 +92,8 @@ Q_SIGNALS:
     // The robot-related preferences without a property of their own (personality,
     // proactivity, the paired robots, the child mode, ...).
     void ajustesChanged();
-    // The robot's lists (calendar, reminders, weather) should be fetched again; feature
-    // services listen here.
+    // The robot's lists (calendar, reminders, weather) should be fetched again; the
+    // feature services listen here.
     void refrescarListas();
 
 private:
@@ -165,7 +120,6 @@ private:
     std::optional<ModoNino> _modoNino;
     QString _modoNinoDe;
     int _avisoMin = 10;
-    NotificationService *_notificaciones = nullptr;
     quint64 _estadosRecibidos = 0;
     Avisos _avisos{this};
     QVariantList _ajustesAvisados;

@@ -15,14 +15,13 @@ Item {
     ArchivosModel {
         id: archivos
         workspace: Servicios.workspace
+        onMenuNuevoPedido: menuNuevo.open()
     }
     Component.onDestruction: archivos.activa = false
-    // A view asked for with the section: "nuevo" opens that menu, the rest the model reads.
+    // A view asked for with the section, read by the model once the view stands.
     Component.onCompleted: {
         const pedida = DesktopNav.tomarVista("Archivos")
-        if (pedida === "nuevo")
-            Qt.callLater(menuNuevo.open)
-        else if (pedida !== "")
+        if (pedida !== "")
             Qt.callLater(archivos.mostrar, pedida)
     }
 

@@ -257,6 +257,10 @@ std::optional<QString> ArchivosModel::enElWorkspace(const QString &relativa) con
 
 bool ArchivosModel::mostrar(const QString &pedida)
 {
+    if (pedida == u"nuevo") {
+        Q_EMIT menuNuevoPedido();
+        return true;
+    }
     const qsizetype dos = pedida.indexOf(u':');
     const QString clase = pedida.left(dos);
     const QString valor = dos < 0 ? QString() : pedida.mid(dos + 1);

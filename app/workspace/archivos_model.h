@@ -110,7 +110,8 @@ public:
     Q_INVOKABLE void soltar(const QList<QUrl> &urls);
     Q_INVOKABLE void revelarRaiz();
     Q_INVOKABLE void anclar();
-    // A view asked for with the section (MOXEL_ABRIR_ARGS, a command): "carpeta:<ruta>"
+    // A view asked for with the section (MOXEL_ABRIR_ARGS, a command): "nuevo" the "Nuevo"
+    // menu, "carpeta:<ruta>"
     // opens that folder, "buscar:<texto>" searches, "editar:<ruta>" opens the file in the
     // editor, "correo:<ruta>" the send-by-mail dialog. Paths are relative to the workspace
     // and never lead out of it. False when nothing was done.
@@ -146,6 +147,8 @@ Q_SIGNALS:
     void preparadoChanged();
     void fallidoChanged();
     // The send-by-mail dialog for this file.
+    // The "Nuevo" menu was asked for with the section.
+    void menuNuevoPedido();
     void correoPedido(const QString &ruta);
 
 private:

@@ -1,5 +1,6 @@
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "planner/agenda_service.h"
 #include "robot/moxel_controller.h"
 
 #include "ana_vinculada.h"
@@ -35,19 +36,21 @@ private Q_SLOTS:
                                  evento("x0", "Ya pasó", ahora.addDays(-2)), evento("e1", "Semilla", ahora.addDays(4))};
         prefs.setValue("agenda.events", QString::fromUtf8(QJsonDocument(locales).toJson()));
 
-        auto contar = [](const MoxelController &c) {
+        auto contar = [](const AgendaService &c) {
             int n = 0;
             for (const Reminder &r : c.reminders())
                 n += r.titulo.startsWith(u"Cita antigua"_s) || r.titulo == u"Ya pasó"_s || r.titulo == u"Semilla"_s;
             return n;
         };
         {
-            MoxelController c(nullptr, &prefs);
+            MoxelController robot(nullptr, &prefs);
+            AgendaService c(&robot, &prefs);
             QTRY_COMPARE_WITH_TIMEOUT(contar(c), 2, 10000);
             QTRY_VERIFY(!c.migrandoAgenda());
             QVERIFY(c.localEvents().isEmpty());
         }
-        MoxelController otra(nullptr, &prefs);
+        MoxelController robot(nullptr, &prefs);
+        AgendaService otra(&robot, &prefs);
         QCoro::waitFor(otra.fetchReminders());
         QCOMPARE(contar(otra), 2);
     }

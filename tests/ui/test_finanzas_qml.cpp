@@ -314,7 +314,7 @@ private Q_SLOTS:
         for (QQuickItem *i : chip->findChildren<QQuickItem *>(u"iconoPill"_s))
             icono = i;
         QVERIFY(icono && icono->isVisible());
-        QCOMPARE(icono->property("nombre").toString(), modelo()->cats().value(u"catSelIcono"_s).toString());
+        QCOMPARE(icono->property("nombre").toString(), modelo()->cats().catSelIcono);
         QVERIFY(!icono->property("nombre").toString().isEmpty());
         QCOMPARE(hallar("anotar")->property("icono").toString(), u"add"_s);
         QCOMPARE(hallar("anotar")->property("text").toString(), u"Anotar"_s);

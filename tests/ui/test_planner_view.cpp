@@ -1,5 +1,6 @@
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "planner/agenda_service.h"
 #include "planner/editor_recordatorio.h"
 #include "robot/moxel_controller.h"
 
@@ -87,7 +88,8 @@ class TestPlannerView : public QObject
             return {};
         return m->data(m->index(0, 0), m->roleNames().key(rol));
     }
-    static std::unique_ptr<QObject> abrir(QQmlApplicationEngine &engine, MoxelController &controller)
+    static std::unique_ptr<QObject> abrir(QQmlApplicationEngine &engine, MoxelController &controller,
+                                          AgendaService &agenda)
     {
         engine.addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent componente(&engine);
@@ -96,13 +98,14 @@ class TestPlannerView : public QObject
             import Moxel
             Window {
                 required property MoxelController ctrl
+                required property AgendaService agendaDelRobot
                 width: 1280; height: 800; visible: true
-                PlannerView { anchors.fill: parent; controller: ctrl }
+                PlannerView { anchors.fill: parent; controller: ctrl; agenda: agendaDelRobot }
                 FinanzasCalendario { objectName: "calendarioFinanzas"; inicio: new Date() }
             })",
                            QUrl(u"qrc:/prueba/Planner.qml"_s));
-        std::unique_ptr<QObject> ventana(
-            componente.createWithInitialProperties({{u"ctrl"_s, QVariant::fromValue(&controller)}}));
+        std::unique_ptr<QObject> ventana(componente.createWithInitialProperties(
+            {{u"ctrl"_s, QVariant::fromValue(&controller)}, {u"agendaDelRobot"_s, QVariant::fromValue(&agenda)}}));
         if (!ventana)
             qWarning() << componente.errorString();
         return ventana;
@@ -121,11 +124,12 @@ private Q_SLOTS:
     void crearGuardaUnaRutina()
     {
         MoxelController controller(nullptr, &_ana->prefs);
+        AgendaService agenda(&controller, &_ana->prefs);
         QQmlApplicationEngine engine;
-        auto ventana = abrir(engine, controller);
+        auto ventana = abrir(engine, controller, agenda);
         QVERIFY(ventana);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.reminders().size(), 10, 10000);
-        QTRY_VERIFY(!controller.eventos().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(agenda.reminders().size(), 10, 10000);
+        QTRY_VERIFY(!agenda.eventos().isEmpty());
         const QStringList vistos = textos(ventana.get());
         QVERIFY(vistos.contains(u"Organiza tu tiempo, tareas y rutinas con Moxel."_s));
         QVERIFY(vistos.contains(u"Próximas actividades"_s));
@@ -142,9 +146,9 @@ private Q_SLOTS:
         QObject *guardar = ventana->findChild<QObject *>(u"botonGuardar"_s);
         QVERIFY(guardar && guardar->property("enabled").toBool());
         QMetaObject::invokeMethod(guardar, "clicked");
-        QTRY_COMPARE_WITH_TIMEOUT(controller.reminders().size(), 11, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(agenda.reminders().size(), 11, 10000);
         QTRY_VERIFY(!hoja->property("opened").toBool());
-        const auto lista = controller.reminders();
+        const auto lista = agenda.reminders();
         QVERIFY(std::count_if(lista.begin(), lista.end(),
                               [](const Reminder &r) { return r.titulo == u"Tomar la medicina"_s; })
                 == 2);
@@ -193,12 +197,13 @@ private Q_SLOTS:
         };
         moxel_http::configurar({servidor.base(), {}});
         MoxelController controller(nullptr, &_ana->prefs);
+        AgendaService agenda(&controller, &_ana->prefs);
         QQmlApplicationEngine engine;
-        auto ventana = abrir(engine, controller);
+        auto ventana = abrir(engine, controller, agenda);
         QVERIFY(ventana);
-        QTRY_COMPARE(controller.recos().size(), 12);
-        QTRY_COMPARE(controller.eventos().size(), 2);
-        QTRY_COMPARE(controller.reminders().size(), 2);
+        QTRY_COMPARE(agenda.recos().size(), 12);
+        QTRY_COMPARE(agenda.eventos().size(), 2);
+        QTRY_COMPARE(agenda.reminders().size(), 2);
 
         QQuickItem *lista = llamado(ventana.get(), u"listaAgenda"_s);
         QVERIFY(lista);
@@ -267,7 +272,7 @@ private Q_SLOTS:
             recos.append(r);
         }
         cuerpoRecos = QJsonDocument(QJsonObject{{u"recos"_s, recos}}).toJson();
-        QCoro::waitFor(controller.fetchRecos());
+        QCoro::waitFor(agenda.fetchRecos());
         QTRY_COMPARE(tarjetas->property("count").toInt(), 20);
         QVERIFY(debajo() > antes);
         QTRY_COMPARE(mas->property("text").toString(), u"y %1 más ↓"_s.arg(debajo()));
@@ -283,8 +288,9 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(QLocale().firstDayOfWeek(), Qt::Sunday);
         MoxelController controller(nullptr, &_ana->prefs);
+        AgendaService agenda(&controller, &_ana->prefs);
         QQmlApplicationEngine engine;
-        auto ventana = abrir(engine, controller);
+        auto ventana = abrir(engine, controller, agenda);
         QLocale::setDefault(antes);
         QVERIFY(ventana);
         const auto hojas = {ventana->findChild<QObject *>(u"editorRecordatorio"_s),

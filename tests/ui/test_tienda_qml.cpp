@@ -48,6 +48,7 @@ class TestTiendaQml : public QObject
     CanalFalso _canalCalendario;
     std::unique_ptr<PhoneCalendarService> _calendarioMovil;
     std::unique_ptr<FinanzasService> _finanzas;
+    std::unique_ptr<NotificationService> _notificaciones;
 
     static QObject *buscar(QObject *raiz, const QString &nombre)
     {
@@ -96,7 +97,9 @@ private Q_SLOTS:
         _ana = std::make_unique<AnaVinculada>(AnaVinculada::Tokens::ConLlave);
         QVERIFY(_ana->listo());
         _controller = std::make_unique<MoxelController>(nullptr, &_ana->prefs);
-        QCoro::waitFor(_controller->notificationService()->refrescar());
+        _notificaciones = std::make_unique<NotificationService>(&_ana->prefs);
+        _notificaciones->seguir(_controller.get());
+        QCoro::waitFor(_notificaciones->refrescar());
         QTRY_COMPARE(_controller->proactivity().city, u"Pereira"_s);
         MoxelServicios servicios;
         servicios.controller = _controller.get();
@@ -104,6 +107,7 @@ private Q_SLOTS:
         servicios.calendarioMovil = _calendarioMovil.get();
         _finanzas = std::make_unique<FinanzasService>(_controller.get());
         servicios.finanzas = _finanzas.get();
+        servicios.notificaciones = _notificaciones.get();
         _registro = std::make_unique<Servicios>(servicios, &_ana->prefs);
         Servicios::publicar(_registro.get());
     }
@@ -112,6 +116,7 @@ private Q_SLOTS:
         _registro.reset();
         _calendarioMovil.reset();
         _finanzas.reset();
+        _notificaciones.reset();
         _controller.reset();
         _ana.reset();
     }

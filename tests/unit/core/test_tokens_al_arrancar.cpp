@@ -2,6 +2,7 @@
 #include "core/moxel_servicios.h"
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
+#include "planner/agenda_service.h"
 #include "planner/calendar_event.h"
 #include "platform/proteccion_tokens.h"
 #include "platform/workspace_channel.h"
@@ -120,7 +121,7 @@ private Q_SLOTS:
                 falso->responder();
             }
             QTRY_VERIFY(vinculo.cargado());
-            QTRY_VERIFY(servicios.controller->localEvents().isEmpty());
+            QTRY_VERIFY(servicios.agenda->localEvents().isEmpty());
             QTRY_VERIFY(std::any_of(servidor.pedidos.cbegin(), servidor.pedidos.cend(),
                                     [](const auto &p) { return p.ruta.startsWith("/pc/link?"); }));
             QTRY_VERIFY(std::any_of(servidor.pedidos.cbegin(), servidor.pedidos.cend(),

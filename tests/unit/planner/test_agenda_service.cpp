@@ -1,4 +1,5 @@
 #include "link/moxel_http.h"
+#include "planner/agenda_service.h"
 #include "robot/moxel_controller.h"
 
 #include "dispositivo_falso.h"
@@ -16,9 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 // Declared before the first QFETCH: a release build instantiates the type's metatype there.
 Q_DECLARE_METATYPE(ServidorFalso::Guion)
 
-// The controller's agenda against a fake service: request bodies and their order, list
+// The agenda service against a fake service: request bodies and their order, list
 // replies good and bad, and the one-time upload of reminders an older version kept here.
-class TestControladorAgenda : public QObject
+class TestAgendaService : public QObject
 {
     Q_OBJECT
 
@@ -29,9 +30,19 @@ class TestControladorAgenda : public QObject
     RelojFalso _reloj{QDateTime(QDate(2026, 12, 15), QTime(10, 0))};
     DispositivoFalso _device;
 
-    std::unique_ptr<MoxelController> nuevo()
+    // The robot's controller and its agenda, as start-up builds them.
+    struct Agenda
     {
-        return std::make_unique<MoxelController>(&_device, _prefs.get(), _reloj);
+        std::unique_ptr<MoxelController> robot;
+        std::unique_ptr<AgendaService> agenda;
+        AgendaService *operator->() const { return agenda.get(); }
+        [[nodiscard]] AgendaService *get() const { return agenda.get(); }
+    };
+    Agenda nuevo()
+    {
+        auto robot = std::make_unique<MoxelController>(&_device, _prefs.get(), _reloj);
+        auto agenda = std::make_unique<AgendaService>(robot.get(), _prefs.get(), _reloj);
+        return {std::move(robot), std::move(agenda)};
     }
     QList<ServidorFalso::Pedido> pedidosA(const QByteArray &metodo, const QByteArray &ruta) const
     {
@@ -79,7 +90,7 @@ private Q_SLOTS:
         r.titulo = u"Medicina \"ya\""_s;
         r.recurrencia = u"diaria"_s;
         r.horas = u"08:00,14:00"_s;
-        QSignalSpy lista(c.get(), &MoxelController::remindersChanged);
+        QSignalSpy lista(c.get(), &AgendaService::remindersChanged);
         QVERIFY(QCoro::waitFor(c->createReminder(r)));
         const auto posts = pedidosA("POST", "/reminders");
         QCOMPARE(posts.size(), 1);
@@ -229,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(c->eventos()[0].source, CalSource::outlook);
         QVERIFY(!c->eventos()[0].end.has_value());
         QVERIFY(!c->loadingEventos());
-        QSignalSpy clima(c.get(), &MoxelController::climaChanged);
+        QSignalSpy clima(c.get(), &AgendaService::climaChanged);
         QCoro::waitFor(c->fetchClima());
         QCOMPARE(c->clima(), u"21° · Soleado"_s);
         QCOMPARE(clima.count(), 1);
@@ -367,5 +378,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestControladorAgenda)
-#include "test_controlador_agenda.moc"
+QTEST_GUILESS_MAIN(TestAgendaService)
+#include "test_agenda_service.moc"

@@ -1,4 +1,5 @@
 #include "link/moxel_http.h"
+#include "planner/agenda_service.h"
 #include "planner/editor_recordatorio.h"
 #include "planner/planner_model.h"
 #include "robot/moxel_controller.h"
@@ -30,6 +31,7 @@ class TestPlannerModel
     std::unique_ptr<RelojFalso> _reloj;
     DispositivoFalso _device;
     std::unique_ptr<MoxelController> _c;
+    std::unique_ptr<AgendaService> _agenda;
 
     int pedidos(const QByteArray &metodo, const QByteArray &ruta) const { return int(pedidosA(metodo, ruta).size()); }
     QByteArray ultimoCuerpo(const QByteArray &ruta) const
@@ -51,6 +53,7 @@ private Q_SLOTS:
         // Monday 10 March 2025, 10:00 in Madrid.
         _reloj = std::make_unique<RelojFalso>(QDateTime(QDate(2025, 3, 10), QTime(10, 0), _zona));
         _c = std::make_unique<MoxelController>(&_device, _prefs.get(), *_reloj);
+        _agenda = std::make_unique<AgendaService>(_c.get(), _prefs.get(), *_reloj);
         const QDate hoy(2025, 3, 10);
         _guion["GET /reminders"] = {
             200,
@@ -77,17 +80,22 @@ private Q_SLOTS:
                 .toUtf8()};
         _guion["GET /reminders/aviso"] = {200, R"({"aviso_min":25})"};
     }
-    void cleanup() { _c.reset(); }
+    void cleanup()
+    {
+        _agenda.reset();
+        _c.reset();
+    }
 
     void vistasYNavegacion()
     {
         PlannerModel m(*_reloj, _zona);
         QAbstractItemModelTester t1(m.bloques()), t2(m.celdas()), t3(m.filasAgenda()), t4(m.recos());
         m.setController(_c.get());
+        m.setServicio(_agenda.get());
         m.refrescar();
-        QTRY_COMPARE(_c->reminders().size(), 4);
-        QTRY_COMPARE(_c->eventos().size(), 1);
-        QTRY_COMPARE(_c->recos().size(), 1);
+        QTRY_COMPARE(_agenda->reminders().size(), 4);
+        QTRY_COMPARE(_agenda->eventos().size(), 1);
+        QTRY_COMPARE(_agenda->recos().size(), 1);
         QCOMPARE(m.fecha(), QDate(2025, 3, 10));
         QCOMPARE(m.titulo(), u"Lun, 10 de mar"_s);
         QCOMPARE(m.tituloAgenda(), u"Hoy · Lun, 10 de mar"_s);
@@ -129,6 +137,7 @@ private Q_SLOTS:
     {
         PlannerModel m(*_reloj, _zona);
         m.setController(_c.get());
+        m.setServicio(_agenda.get());
         const int antes = pedidos("GET", "/reminders");
         const int gcal = pedidos("GET", "/gcal/agenda");
         _reloj->avanzar(4min);
@@ -152,6 +161,7 @@ private Q_SLOTS:
     {
         PlannerModel m(*_reloj, _zona);
         m.setController(_c.get());
+        m.setServicio(_agenda.get());
         QSignalSpy aviso(&m, &PlannerModel::aviso);
         m.eliminarProxima(u"a"_s);
         QTRY_COMPARE(aviso.count(), 1);
@@ -164,6 +174,7 @@ private Q_SLOTS:
     {
         PlannerModel m(*_reloj, _zona);
         m.setController(_c.get());
+        m.setServicio(_agenda.get());
         QSignalSpy cerrado(&m, &PlannerModel::editorCerrado);
         QSignalSpy aviso(&m, &PlannerModel::aviso);
         EditorRecordatorio *e = m.editor();
@@ -224,6 +235,7 @@ private Q_SLOTS:
         QCOMPARE(e.hora(), 11 * 60);
         QVERIFY(!e.puedeGuardar());
         e.setController(_c.get());
+        e.setServicio(_agenda.get());
         e.setCat(u"examen"_s);
         e.setModo(EditorRecordatorio::Rutina);
         QCOMPARE(e.cat(), u"general"_s);
@@ -257,6 +269,7 @@ private Q_SLOTS:
     {
         EditorRecordatorio e(*_reloj, _zona);
         e.setController(_c.get());
+        e.setServicio(_agenda.get());
         QTRY_COMPARE(e.leadTexto(), u"25"_s); // the service's value
         e.setTitulo(u"  Examen  "_s);
         e.setHora(9 * 60 + 59); // today, already past

@@ -1,3 +1,4 @@
+#include "integrations/notification_service.h"
 #include "link/moxel_http.h"
 #include "robot/moxel_controller.h"
 
@@ -259,8 +260,8 @@ private Q_SLOTS:
             QJsonDocument::fromJson(pedidosA("/reminders/aviso").last().cuerpo).object().value("aviso_min").toInt(), 5);
     }
 
-    // The phone apps enabled on a first run reach the service for the robot, whether its
-    // id was stored already or set later.
+    // The phone apps enabled on a first run reach the service for the robot they follow,
+    // whether its id was stored already or set later.
     void primerasAppsParaElRobot_data()
     {
         QTest::addColumn<bool>("idGuardado");
@@ -274,6 +275,8 @@ private Q_SLOTS:
         if (idGuardado)
             _prefs->setValue("robotDeviceId", "moxel-00c0de");
         auto c = nuevo();
+        NotificationService apps(_prefs.get());
+        apps.seguir(c.get());
         if (!idGuardado) {
             QVERIFY(pedidosA("/notificaciones/apps").isEmpty());
             QCoro::waitFor(c->setRobotId(QStringLiteral("moxel-00c0de")));

@@ -277,7 +277,8 @@ private Q_SLOTS:
         QTest::newRow("correo de una carpeta") << u"correo:Notas"_s << QString();
         QTest::newRow("fuera por ..") << u"editar:../p.ini"_s << QString();
         QTest::newRow("ruta absoluta") << u"carpeta:/tmp"_s << QString();
-        QTest::newRow("desconocida") << u"nuevo"_s << QString();
+        QTest::newRow("menú nuevo") << u"nuevo"_s << u"nuevo"_s;
+        QTest::newRow("desconocida") << u"abrir:Notas"_s << QString();
     }
     void mostrar()
     {
@@ -287,6 +288,7 @@ private Q_SLOTS:
         archivos_prueba::escribirArchivo(root() + u"/Notas/a.md"_s, "# a\n");
         QCoro::waitFor(_ws->refrescar());
         QSignalSpy correo(m_modelo.get(), &ArchivosModel::correoPedido);
+        QSignalSpy menuNuevo(m_modelo.get(), &ArchivosModel::menuNuevoPedido);
         QCOMPARE(m_modelo->mostrar(pedida), !efecto.isEmpty());
         const QDir raiz(root());
         const auto hecho = [&]() -> QString {
@@ -298,6 +300,8 @@ private Q_SLOTS:
                 return u"editar:"_s + m_editados.join(u',');
             if (!correo.isEmpty())
                 return u"correo:"_s + raiz.relativeFilePath(correo.first().first().toString());
+            if (!menuNuevo.isEmpty())
+                return u"nuevo"_s;
             return {};
         };
         QTRY_COMPARE(hecho(), efecto);
