@@ -134,8 +134,8 @@ int main(int argc, char *argv[])
 #ifdef MOXEL_CANAL_LINUX
     auto canal = std::make_unique<CanalLinux>(ProcessRunner::real(), [] {
         // The file manager shows the program's own picture on the workspace folder.
-        const QIcon icono(QStringLiteral(":/qt/qml/Moxel/assets/windows/bandeja.ico"));
-        return icono_carpeta::guardar(icono.pixmap(256).toImage());
+        QFile png(QStringLiteral(":/qt/qml/Moxel/assets/linux/icono-carpeta.png"));
+        return icono_carpeta::guardar(png.open(QIODevice::ReadOnly) ? png.readAll() : QByteArray());
     });
 #elif defined(MOXEL_CANAL_WINDOWS)
     auto canal = std::make_unique<CanalNucleo>(win::invocar);

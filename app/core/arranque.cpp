@@ -34,13 +34,16 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
+#include <QQuickWindow>
 #include <QSettings>
+#include <QTimer>
 #include <QWindow>
 
 #include <qcorosignal.h>
 
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 namespace arranque {
 namespace {
@@ -81,6 +84,24 @@ QCoro::Task<> conectarConTokens(QPointer<MoxelController> controller)
     co_await Vinculo::i().cuandoListo();
     if (controller)
         co_await controller->conectar();
+}
+
+// The link's web socket loads the TLS back-ends as it is built, which the first frame
+// does not need. A window that shows nothing soon (hidden, or no frame within a second)
+// does not hold the link back.
+void enlazarTrasPrimerCuadro(Armado &armado, QQuickWindow *ventana)
+{
+    if (!armado.aplazarEnlace)
+        return;
+    if (!ventana || !ventana->isVisible()) {
+        armado.enlazar();
+        return;
+    }
+    QObject::connect(
+        ventana, &QQuickWindow::frameSwapped, armado.raiz.get(),
+        [&armado] { QTimer::singleShot(0, armado.raiz.get(), [&armado] { armado.enlazar(); }); },
+        Qt::SingleShotConnection);
+    QTimer::singleShot(1000, armado.raiz.get(), [&armado] { armado.enlazar(); });
 }
 
 } // namespace
@@ -152,6 +173,12 @@ void conectarPanel(PanelController *panel, PcActions &acciones, PcOrganizer &org
 Armado::Armado() = default;
 Armado::~Armado() = default;
 
+void Armado::enlazar()
+{
+    if (auto enlace = std::exchange(_enlace, nullptr))
+        enlace();
+}
+
 MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
 {
     QObject *app = armado.raiz.get();
@@ -193,8 +220,11 @@ MoxelServicios _armar(Armado &armado, QSettings *prefs, WorkspaceChannel &canal)
     // The phone-app catalogue is refreshed once per run, by the running app only.
     tarea::lanzar(notificaciones->refrescar());
     // The link is up by the time the first screen asks, whichever screen that is.
-    if (!robotId.isEmpty())
-        tarea::lanzar(conectarConTokens(controller));
+    if (!robotId.isEmpty()) {
+        armado._enlace = [controller = QPointer(controller)] { tarea::lanzar(conectarConTokens(controller)); };
+        if (!armado.aplazarEnlace)
+            armado.enlazar();
+    }
     armado.canalCalendario = std::make_unique<CanalVacio>();
     auto *calendarioMovil = new PhoneCalendarService(*armado.canalCalendario, app);
     auto *agenda = new AgendaService(controller, prefs, Reloj::real(), app);
@@ -232,6 +262,8 @@ bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &a
             armado.sinCanal = std::make_unique<CanalVacio>();
             canal = armado.sinCanal.get();
         }
+        // A window on screen draws first; hidden in the tray, nothing waits for it.
+        armado.aplazarEnlace = !oculta;
         const MoxelServicios servicios = _armar(armado, prefs, *canal);
         Servicios::publicar(new Servicios(servicios, prefs, armado.raiz.get()));
         // Not waited for: the first check runs half a minute later.
@@ -247,6 +279,7 @@ bool iniciar(Armado &armado, QQmlApplicationEngine &engine, const QStringList &a
         // The panel turns the main window itself into the floating panel.
         if (auto *ventana = qobject_cast<QWindow *>(engine.rootObjects().constFirst()); ventana && servicios.panel)
             servicios.panel->usarVentana(std::make_unique<VentanaPanelQt>(ventana));
+        enlazarTrasPrimerCuadro(armado, qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()));
         g_arrancado = true;
         return true;
     } catch (const std::exception &e) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AlmacenLlave;
@@ -33,6 +34,12 @@ struct Armado
     std::unique_ptr<MailService> mail;
     std::unique_ptr<PcActions> acciones;
     std::unique_ptr<QObject> raiz = std::make_unique<QObject>();
+    // Set before `_armar`: the robot's link waits for `enlazar()` (start-up calls it after
+    // the window's first frame), so that its network back-ends load behind that frame.
+    bool aplazarEnlace = false;
+    // Starts the robot's link that `_armar` held back, once; nothing when none was.
+    void enlazar();
+    std::function<void()> _enlace; // what `enlazar` starts; set by `_armar`
 };
 
 // Starts the application module in the documented order; on failure shows

@@ -21,8 +21,8 @@
 #include <qcorotask.h>
 
 // The one observable object the screens read about the robot: which robot this PC
-// works for, its latest status, the robot-related preferences, and (as features land)
-// the user's data kept by the service.
+// works for, its latest status and the robot-related preferences. The user's data the
+// service keeps belongs to each area's own service (agenda, finance, ideas, mail notices).
 class MoxelController : public QObject
 {
     Q_OBJECT

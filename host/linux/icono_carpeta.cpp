@@ -1,6 +1,7 @@
 #include "icono_carpeta.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -29,14 +30,17 @@ std::optional<Comando> comando(const QString &carpeta, const QString &icono, con
     return Comando{gio, {u"set"_s, uri(carpeta), u"metadata::custom-icon"_s, uri(icono)}};
 }
 
-QString guardar(const QImage &imagen)
+QString guardar(const QByteArray &png)
 {
     const QString ruta =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Moxel/icono-carpeta.png"_s;
-    if (imagen.isNull() || !QDir().mkpath(QFileInfo(ruta).absolutePath()))
+    if (!png.startsWith("\x89PNG\r\n\x1a\n") || !QDir().mkpath(QFileInfo(ruta).absolutePath()))
         return {};
+    QFile actual(ruta);
+    if (actual.open(QIODevice::ReadOnly) && actual.readAll() == png)
+        return ruta;
     QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || !imagen.save(&f, "PNG") || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(png) != png.size() || !f.commit())
         return {};
     return ruta;
 }

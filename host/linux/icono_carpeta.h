@@ -2,7 +2,7 @@
 
 #include "platform/comandos_linux.h"
 
-#include <QImage>
+#include <QByteArray>
 
 #include <optional>
 
@@ -16,9 +16,10 @@ namespace icono_carpeta {
 [[nodiscard]] std::optional<Comando> comando(const QString &carpeta, const QString &icono,
                                              const comandos_linux::EntornoLinux &e);
 
-// Writes `imagen` as "Moxel/icono-carpeta.png" in the user's data folder and answers
-// its path; empty when it cannot be written. The file manager reads the picture from
-// there, so it must outlive the program's run.
-[[nodiscard]] QString guardar(const QImage &imagen);
+// Writes the PNG file `png` as "Moxel/icono-carpeta.png" in the user's data folder and
+// answers its path; empty when it is no PNG or cannot be written. The file manager reads
+// the picture from there, so it must outlive the program's run. The bytes are copied as
+// they are: encoding a picture here would load every image plug-in at start.
+[[nodiscard]] QString guardar(const QByteArray &png);
 
 } // namespace icono_carpeta

@@ -4,6 +4,7 @@
 #include "entorno_prueba.h"
 #include "runner_falso.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -274,10 +275,15 @@ private Q_SLOTS:
     {
         QImage imagen(48, 48, QImage::Format_ARGB32);
         imagen.fill(Qt::yellow);
-        const QString archivo = icono_carpeta::guardar(imagen);
+        QByteArray png;
+        QBuffer b(&png);
+        QVERIFY(b.open(QIODevice::WriteOnly) && imagen.save(&b, "PNG"));
+        const QString archivo = icono_carpeta::guardar(png);
         QCOMPARE(archivo, ruta(u"data/Moxel/icono-carpeta.png"_s));
         QCOMPARE(QImage(archivo).pixelColor(10, 10), QColor(Qt::yellow));
-        QCOMPARE(icono_carpeta::guardar(QImage()), QString());
+        QCOMPARE(icono_carpeta::guardar(png), archivo); // the same picture again: left as it is
+        QCOMPARE(icono_carpeta::guardar(QByteArray()), QString());
+        QCOMPARE(icono_carpeta::guardar("GIF89a"), QString());
     }
 
     void fijarEnLaBarra()

@@ -112,6 +112,8 @@ private Q_SLOTS:
         CanalVacio canal;
         {
             arranque::Armado armado;
+            // As with a window on screen: the link waits for its first frame.
+            armado.aplazarEnlace = true;
             const MoxelServicios servicios = arranque::_armar(armado, &prefs, canal);
             QVERIFY(servicios.controller);
             if (falso) {
@@ -122,10 +124,16 @@ private Q_SLOTS:
             }
             QTRY_VERIFY(vinculo.cargado());
             QTRY_VERIFY(servicios.agenda->localEvents().isEmpty());
-            QTRY_VERIFY(std::any_of(servidor.pedidos.cbegin(), servidor.pedidos.cend(),
-                                    [](const auto &p) { return p.ruta.startsWith("/pc/link?"); }));
+            const auto enlazado = [&servidor] {
+                return std::any_of(servidor.pedidos.cbegin(), servidor.pedidos.cend(),
+                                   [](const auto &p) { return p.ruta.startsWith("/pc/link?"); });
+            };
             QTRY_VERIFY(std::any_of(servidor.pedidos.cbegin(), servidor.pedidos.cend(),
                                     [](const auto &p) { return p.ruta.startsWith("/reminders?"); }));
+            QVERIFY(!enlazado()); // held back: nothing but `enlazar` starts it
+            armado.enlazar();
+            QTRY_VERIFY(enlazado());
+            armado.enlazar(); // once only
         }
         // The link calls and the phone-app catalogue carry no token by design.
         for (const auto &p : std::as_const(servidor.pedidos)) {
