@@ -262,7 +262,6 @@ private Q_SLOTS:
     // open it once, so the calendar panel reads its accounts once.
     void unaPulsacionUnPedido()
     {
-        QSKIP("the synthetic press does not reach the card's button offscreen yet");
         ServidorFalso servidor;
         servidor.responder = [](const ServidorFalso::Pedido &p) {
             if (p.ruta.startsWith("/gcal/accounts"))
@@ -297,6 +296,7 @@ private Q_SLOTS:
             return y > 0 && y + boton->height() < ventana->height();
         };
         QTRY_VERIFY(aLaVista());
+        QVERIFY(QTest::qWaitForWindowExposed(ventana));
         QTest::mouseClick(qobject_cast<QQuickWindow *>(raiz), Qt::LeftButton, {},
                           boton->mapToScene(QPointF(boton->width() / 2, boton->height() / 2)).toPoint());
         QObject *hoja = pagina->findChild<QObject *>(u"hojaIntegracion"_s);
