@@ -10,7 +10,7 @@
 // Prints one line of figures; bench/listas.sh runs each view with 0 and 5000 entries and
 // compares them.
 #include "core/arranque.h"
-#include "core/desktop_nav.h"
+#include "ui/desktop_nav.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -285,17 +285,20 @@ int main(int argc, char **argv)
                 lista = ventana->contentItem()->findChild<QQuickItem *>(vista->lista);
             if (lista && lista->property("count").toInt() >= n && (n == 0 || filasCreadas(lista) > 0))
                 break;
+            // An empty section may show its empty state instead of a list: done once drawn.
+            if (n == 0 && !lista && reloj.elapsed() > 200 && ultimoCuadro.elapsed() > 300)
+                break;
         }
-        if (!lista || lista->property("count").toInt() < n) {
+        if (n > 0 && (!lista || lista->property("count").toInt() < n)) {
             std::fprintf(stderr, "la lista no llegó a %d filas\n", n);
             return 1;
         }
         quieta(1000, 10000);
         const double cpu = cpuUltimoCuadro - cpuAntes;
         std::printf("vista=%s n=%d filas=%d creadas=%d cpu_ms=%.1f pared_ms=%lld rss_antes_kb=%lld pico_kb=%lld\n",
-                    qPrintable(nombre), n, lista->property("count").toInt(), filasCreadas(lista), cpu,
-                    static_cast<long long>(paredUltimoCuadro), static_cast<long long>(rssAntes),
-                    static_cast<long long>(memoria("VmHWM")));
+                    qPrintable(nombre), n, lista ? lista->property("count").toInt() : 0,
+                    lista ? filasCreadas(lista) : 0, cpu, static_cast<long long>(paredUltimoCuadro),
+                    static_cast<long long>(rssAntes), static_cast<long long>(memoria("VmHWM")));
         std::fflush(stdout);
         resultado = 0;
     }

@@ -13,7 +13,7 @@
 #   bench/reposo.sh [MOXEL_APP] [MOXEL_SERVICE] [VENTANA_VACIA] [SECONDS] [SETTLE]
 #
 # MOXEL_PANTALLA=NN runs the X server as :NN (default: the first free display).
-# Needs Xvfb, openbox, xdotool, dbus-daemon, pulseaudio and pacat. Use a release build.
+# Needs Xvfb, openbox, xdotool, dbus-daemon, pulseaudio, pacat and python3-gi. Use a release build.
 set -euo pipefail
 
 aqui=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -138,9 +138,13 @@ for e in activa inactiva minimizada; do
     activar "$w_vacia"
 done
 
-# Hidden: each started again the way the session starts the app, straight to the tray.
+# Hidden: each started again the way the session starts the app, straight to the tray (a
+# stand-in tray host on the bus: without one the app shows its window instead).
 kill "$app_pid" "$vacia_pid"
 wait "$app_pid" "$vacia_pid" 2>/dev/null || true
+/usr/bin/python3 "$aqui/bandeja_falsa.py" &
+pids+=($!)
+sleep 0.5
 "$app" --minimizado >"$tmp/app-oculta.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
@@ -151,4 +155,8 @@ sleep "$asentar"
 c_app=$(cpu "$app_pid")
 c_vacia=$(cpu "$vacia_pid")
 informe oculta "$c_app" "$c_vacia" "$(rss "$app_pid")" "$(rss "$vacia_pid")"
+# A shown window would make this row another "activa" or "inactiva".
+if xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1; then
+    echo "warning: moxel_app showed its window: no tray was found" >&2
+fi
 echo "(targets: inactiva, minimizada, oculta ≤ 0.1 % of a core; activa ≤ 5 %)"
