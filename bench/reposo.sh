@@ -86,11 +86,16 @@ cpu() {
     b=$(ticks "$1")
     awk -v d=$((b - a)) -v hz="$hz" -v s="$segundos" 'BEGIN { printf "%.2f", 100 * d / hz / s }'
 }
-# ventana PID: the process's mapped top-level window.
+# ventana PID [TITLE]: the process's mapped top-level window (the one with that title: the
+# app may show its mail pop-up beside the main window).
 ventana() {
     local w
     for _ in $(seq 100); do
-        w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1 || true)
+        if [[ -n ${2:-} ]]; then
+            w=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | tail -1 || true)
+        else
+            w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | tail -1 || true)
+        fi
         [[ -n $w ]] && { echo "$w"; return; }
         sleep 0.2
     done
@@ -109,7 +114,7 @@ pids+=($otra_pid)
 "$app" >"$tmp/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
-w_app=$(ventana $app_pid)
+w_app=$(ventana $app_pid "Moxel Workspace")
 w_vacia=$(ventana $vacia_pid)
 w_otra=$(ventana $otra_pid)
 
