@@ -15,8 +15,11 @@ Manejador &manejador()
     return m;
 }
 
+int g_enCurso = 0;
+
 QCoro::Task<> vigilar(QCoro::Task<> t)
 {
+    ++g_enCurso;
     try {
         co_await std::move(t);
     } catch (const std::exception &e) {
@@ -24,6 +27,7 @@ QCoro::Task<> vigilar(QCoro::Task<> t)
     } catch (...) {
         reportar(u"excepción desconocida"_s);
     }
+    --g_enCurso;
 }
 
 } // namespace
@@ -43,5 +47,7 @@ void lanzar(QCoro::Task<> t)
     // The returned task is dropped on purpose: the coroutine runs on and frees itself.
     [[maybe_unused]] auto vigilada = vigilar(std::move(t));
 }
+
+int enCurso() { return g_enCurso; }
 
 } // namespace tarea

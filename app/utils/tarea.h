@@ -18,4 +18,9 @@ void reportar(const QString &error);
 
 void lanzar(QCoro::Task<> t);
 
+// How many coroutines handed to `lanzar` have not ended yet. Tests wait for it to reach
+// zero to know that all the work an action started is over (its requests answered and
+// their answers applied), instead of sleeping and hoping it was.
+[[nodiscard]] int enCurso();
+
 } // namespace tarea

@@ -1,6 +1,7 @@
 #include "link/moxel_http.h"
 #include "link/vinculo.h"
 #include "music/musica_sd_service.h"
+#include "utils/tarea.h"
 
 #include "entorno_prueba.h"
 #include "musica/tarjeta_musica.h"
@@ -115,7 +116,7 @@ private Q_SLOTS:
         // Read back from the card by a new view: one song, not a copy beside it.
         MusicaSdService otra(_prefs.get(), _reloj);
         otra.iniciar(kAna);
-        QTest::qWait(100);
+        QTRY_COMPARE(tarea::enCurso(), 0); // the card's contents read and applied
         QCOMPARE(otra.pistas().size(), 1);
         QCOMPARE(otra.pistas()[0].estado, u"en_moxel"_s);
         otra.dispose();

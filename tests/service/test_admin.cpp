@@ -178,10 +178,11 @@ private slots:
                       + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(cuerpo.size())
                       + "\r\n\r\n" + cuerpo);
         const QString id = pc.mensaje(1).value("id").toString();
+        const int abiertas = m_s->servidor->conexiones();
         cliente.abort();
-        // Time for the service to see the hang-up and free that connection, so the
-        // answer below finds its client gone (the crash this guards against).
-        QTest::qWait(50);
+        // The service sees the hang-up and frees that connection, so the answer below
+        // finds its client gone (the crash this guards against).
+        QVERIFY(esperarHasta([&] { return m_s->servidor->conexiones() < abiertas; }));
         pc.enviar({{"id", id}, {"ok", true}});
         responderSiempre(pc);
         QCOMPARE(m_s->orden({{"accion", "sigue"}}).estado, 200);

@@ -1,6 +1,7 @@
 #include "servicio_prueba.h"
 
 #include <QSet>
+#include <QSignalSpy>
 
 // The PC's WebSocket against the service running in this process: who may connect,
 // what the first frames look like, and that nothing a PC sends can break the link.
@@ -45,6 +46,7 @@ private slots:
         QFETCH(QString, token);
         QFETCH(int, estado);
         const QByteArray t = token.toLatin1().replace("ana", m_s->tokenAna).replace("bea", m_s->tokenBea);
+        QSignalSpy conectados(&m_s->servidor->enlace(), &EnlacePc::pcConectado);
         PcPrueba pc(m_s->base, device, t);
         if (estado != 0) {
             QTRY_VERIFY(pc.cerrado);
@@ -53,9 +55,14 @@ private slots:
             if (estado != 400)
                 QVERIFY2(pc.socket.errorString().contains(QString::number(estado)),
                          qPrintable(pc.socket.errorString()));
-            // QtHttpServer 6.4 hands the refused socket over anyway; it must not count.
-            QTest::qWait(20);
-            QVERIFY(m_s->servidor->enlace().robots().isEmpty());
+            // QtHttpServer 6.4 hands the refused socket over anyway; it must not count. A
+            // good link opened after the refusal is the marker: by the time it is in, the
+            // service is done with the refused one, so the good one is all it has.
+            PcPrueba marca(m_s->base, kAna, m_s->tokenAna);
+            QVERIFY(marca.abierto());
+            QCOMPARE(conectados.size(), 1);
+            QCOMPARE(m_s->servidor->enlace().robots(), QStringList{kAna});
+            QCOMPARE(m_s->servidor->enlace().pcs(kAna).size(), 1);
             return;
         }
         QVERIFY(pc.abierto());

@@ -199,7 +199,9 @@ private slots:
         otro.socket.write(estado);
         QCOMPARE(otro.estado(), 200);
         QCOMPARE(m_s->servidor->conexiones(), 4);
-        // A body is behind its rate only once some time has passed since it began.
+        // A body is behind its rate only once some time has passed since it began, on the
+        // reader's own monotonic clock. Waiting longer only puts it further behind (the body
+        // deadline is seconds away), so this cannot pass or fail by chance.
         QTest::qWait(50);
         // A fresh client is answered: the oldest slow body makes room for it.
         ClienteCrudo nuevo(m_s->base);

@@ -186,7 +186,9 @@ private slots:
         // The headers arrive in two pieces; the reader must not let QtHttpServer see the first.
         c.socket.write(cabeza.left(20));
         QVERIFY(esperarHasta([&] { return c.socket.bytesToWrite() == 0; }));
-        QTest::qWait(20);
+        // One answered request after it, on another connection: the service has read the
+        // first piece on its own by then.
+        QCOMPARE(leer("estado", "trabajos"), QJsonArray());
         c.socket.write(cabeza.mid(20));
         QVERIFY(esperarHasta([&] { return c.recibido.contains("100 Continue\r\n\r\n"); }));
         c.recibido.clear();
@@ -218,18 +220,22 @@ private slots:
     {
         arrancar();
         const int antes = m_s->servidor->conexiones();
+        const auto libre = [this] { return tarjeta().libre(kAna, {}, QStringLiteral("Cuatro")); };
+        const qint64 libreAntes = libre();
         {
             ClienteCrudo c(m_s->base);
             const QByteArray cancion = TarjetaMusica::wav(220, 1);
             c.socket.write(cabezaSubida(consultaDe({}, QStringLiteral("Cuatro")), m_s->tokenAna, cancion.size())
                            + cancion.left(cancion.size() / 2));
             QVERIFY(esperarHasta([&] { return c.socket.bytesToWrite() == 0; }));
-            QTest::qWait(50);
+            // The service has taken the upload on: its size is held against the card.
+            QVERIFY(esperarHasta([&] { return libre() == libreAntes - cancion.size(); }));
             c.socket.abort();
         }
         QVERIFY(esperarHasta([&] { return m_s->servidor->conexiones() == antes; }));
         QVERIFY(enCola().isEmpty());
         QCOMPARE(leer("estado", "trabajos"), QJsonArray());
+        QCOMPARE(libre(), libreAntes);
     }
 
     void tarjetaLlenaYUltimaGana()

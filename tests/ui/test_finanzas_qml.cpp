@@ -8,7 +8,7 @@
 #include "robot/moxel_controller.h"
 
 #include "ana_vinculada.h"
-#include "servidor_falso.h"
+#include "texto_plano_qml.h"
 
 #include <QProcess>
 #include <QQmlComponent>
@@ -324,15 +324,15 @@ private Q_SLOTS:
     // names is never fetched.
     void descripcionConEtiquetas()
     {
-        ServidorFalso espia;
-        const QString descripcion = u"<img src=\"%1/espia.png\">Almuerzo"_s.arg(espia.base());
+        const QString descripcion = u"<img src=\"http://127.0.0.1:9/espia.png\">Almuerzo"_s;
         anotarDesdeOtroLado(descripcion);
         mostrar();
         QTRY_VERIFY_WITH_TIMEOUT(modelo()->hayDatos(), 10000);
         QTRY_VERIFY2(textosDe("movimientos").contains(descripcion), qPrintable(textosDe("movimientos").join(u" | "_s)));
-        ventana()->grabWindow();
-        QTest::qWait(300);
-        QVERIFY2(espia.pedidos.isEmpty(), espia.pedidos.isEmpty() ? "" : espia.pedidos.first().ruta.constData());
+        const auto [veces, planas] =
+            texto_plano_qml::mostrado(_ventana->findChild<QQuickItem *>(u"movimientos"_s), descripcion);
+        QVERIFY(veces > 0);
+        QCOMPARE(planas, veces);
     }
 
     // Today can be picked in any zone (the test also runs east of Greenwich), and the day

@@ -5,6 +5,7 @@
 
 #include "entorno_prueba.h"
 #include "servidor_falso.h"
+#include "texto_plano_qml.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,15 +143,16 @@ private Q_SLOTS:
     // markup, and an image they name is never fetched.
     void borrarConEtiquetas()
     {
-        ServidorFalso espia;
-        const QString titulo = u"<img src=\"%1/titulo.png\">¿Cuál borro?"_s.arg(espia.base());
-        const QString opcion = u"<img src=\"%1/opcion.png\"><b>Café</b>"_s.arg(espia.base());
+        const QString titulo = u"<img src=\"http://127.0.0.1:9/titulo.png\">¿Cuál borro?"_s;
+        const QString opcion = u"<img src=\"http://127.0.0.1:9/opcion.png\"><b>Café</b>"_s;
         _panel->mostrarBorrar(titulo, {{u"fin-1"_s, u"fin"_s, opcion, u"Ayer"_s}});
         QTRY_VERIFY(buscar("panelBorrar"));
         verTextos("panelBorrar", {titulo, opcion});
-        _ventana->grabWindow();
-        QTest::qWait(300);
-        QVERIFY2(espia.pedidos.isEmpty(), espia.pedidos.isEmpty() ? "" : espia.pedidos.first().ruta.constData());
+        for (const QString &texto : {titulo, opcion}) {
+            const auto [veces, planas] = texto_plano_qml::mostrado(buscar("panelBorrar"), texto);
+            QVERIFY2(veces > 0, qPrintable(texto));
+            QCOMPARE(planas, veces);
+        }
     }
 
     void confirmarYOrdenar()

@@ -155,7 +155,8 @@ private Q_SLOTS:
     void sinIdNoAbreNada()
     {
         _link->iniciar(QStringLiteral("   "));
-        QTest::qWait(20);
+        // Opening is synchronous up to the socket and its deadline: neither exists.
+        QVERIFY(_link->findChildren<QWebSocket *>().isEmpty());
         QCOMPARE(_reloj.pendientes(), 0);
         QVERIFY(_servicio->pcs.isEmpty());
     }
@@ -217,7 +218,8 @@ private Q_SLOTS:
         _link->iniciar(QStringLiteral("moxel-00d9b4")); // another robot
         QTRY_VERIFY(_link->conectado());
         QTRY_COMPARE(_servicio->abiertos(), 1);
-        QTest::qWait(50);
+        // The sockets it retired are gone, so none of them can still reach the service.
+        QTRY_COMPARE(_link->findChildren<QWebSocket *>().size(), 1);
         QCOMPARE(_servicio->abiertos(), 1);
         QVERIFY(_servicio->ultimo()->requestUrl().query().endsWith(QStringLiteral("moxel-00d9b4")));
     }
@@ -261,14 +263,15 @@ private Q_SLOTS:
     {
         conectar();
         QSignalSpy publicados(_link.get(), &PcLinkService::estado);
-        _servicio->enviar(R"({"t":"estado","estado":{"batt":50},"updated_at":1765800000})");
+        // The good state goes last: the socket keeps the order, so once it is heard the
+        // others have been read, and a wrong publication would be the first one.
         _servicio->enviar(R"({"t":"estado","estado":[1]})");
         _servicio->enviar(R"(no json)");
         _servicio->enviar(R"([1,2])");
         _servicio->enviar(R"({"t":"otro"})");
+        _servicio->enviar(R"({"t":"estado","estado":{"batt":50},"updated_at":1765800000})");
         QTRY_COMPARE(publicados.size(), 1);
-        QTest::qWait(30);
-        QCOMPARE(publicados.size(), 1);
+        QCOMPARE(publicados[0][0].toJsonObject().value("batt").toInt(), 50);
         QJsonObject oido;
         QObject contexto;
         _link->escucharEstado(&contexto, [&](const QJsonObject &e) { oido = e; });
@@ -331,8 +334,11 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtInfoMsg, "PcLinkService: respuesta a 1 descartada: el enlace se reabrió");
             _ejecutor.abrir(QStringLiteral("espera-b"));
         }
-        QTest::qWait(30);
-        QVERIFY(_servicio->respuestas().isEmpty());
+        // A later command on the new link is answered on it after the first one ended (its
+        // resumption was queued before this command was sent), so its answer is the first.
+        _servicio->enviar(R"({"t":"orden","id":"2","accion":"rapida"})");
+        QTRY_COMPARE(_servicio->respuestas().size(), 1);
+        QCOMPARE(_servicio->respuestas().first().value("id").toString(), QStringLiteral("2"));
     }
 
     void medios_data()
@@ -423,8 +429,9 @@ private Q_SLOTS:
         conectar();
         _servicio->ultimo()->close();
         QTRY_VERIFY(!_link->conectado());
+        // The poll resumes and ends inside soltar(), on a link with no socket left: a report
+        // it made would have had to be sent by now.
         _canal.soltar();
-        QTest::qWait(30);
         QVERIFY(_servicio->medios().isEmpty());
     }
 };

@@ -2,6 +2,7 @@
 #include "link/vinculo.h"
 #include "link/vinculo_screen_model.h"
 #include "platform/proteccion_tokens.h"
+#include "utils/tarea.h"
 
 #include "entorno_prueba.h"
 #include "servidor_falso.h"
@@ -232,16 +233,20 @@ private Q_SLOTS:
     void cancelarNoMientrasEspera()
     {
         _guion["/vinculo/estado"] = {200, R"({"dueno":true})"};
-        _guion["/vinculo/entrar"] = {.callar = true};
+        _guion["/vinculo/entrar"] = {.status = 200, .cuerpo = R"({"token":"tk"})", .retener = true};
         auto m = modeloEn(Modo::Entrar);
         QSignalSpy cancelado(m.get(), &VinculoScreenModel::cancelado);
         m->setPin(QStringLiteral("111111"));
         m->principal();
         m->cancelar();
         QCOMPARE(cancelado.size(), 0);
-        // Destroying the screen while its request runs must be harmless.
+        // Destroying the screen while its request runs must be harmless, also when the
+        // answer comes afterwards.
+        QTRY_COMPARE(_servidor->retenidos(), 1);
         m.reset();
-        QTest::qWait(0);
+        _servidor->soltar(0);
+        QTRY_COMPARE(tarea::enCurso(), 0);
+        QVERIFY(!_vinculo->cabecera().isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "mail/avisos_correo_service.h"
 #include "mail/correo_model.h"
 #include "robot/moxel_controller.h"
+#include "utils/tarea.h"
 
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
@@ -112,7 +113,8 @@ private Q_SLOTS:
         m->iniciar();
         QTRY_COMPARE(lecturas(), 1);
         _reloj.avanzar(59s);
-        QTest::qWait(20);
+        // Once all the work started so far is over, a read it sent has been answered.
+        QTRY_COMPARE(tarea::enCurso(), 0);
         QCOMPARE(lecturas(), 1);
         _reloj.avanzar(1s);
         QTRY_COMPARE(lecturas(), 2);
@@ -120,7 +122,7 @@ private Q_SLOTS:
         QTRY_COMPARE(lecturas(), 3);
         m.reset();
         _reloj.avanzar(300s);
-        QTest::qWait(20);
+        QTRY_COMPARE(tarea::enCurso(), 0);
         QCOMPARE(lecturas(), 3);
     }
 

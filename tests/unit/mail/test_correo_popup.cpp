@@ -2,6 +2,7 @@
 #include "mail/correo_popup.h"
 #include "music/musica_pendiente.h"
 #include "music/musica_service.h"
+#include "utils/tarea.h"
 
 #include "entorno_prueba.h"
 #include "reloj_falso.h"
@@ -55,9 +56,10 @@ private Q_SLOTS:
         p.abrir(QStringLiteral("file:///etc/passwd"));
         QCOMPARE(abiertas, (QList<QUrl>{QUrl(QStringLiteral("https://mail.example.com/1"))}));
 
-        // While it shows, returning to the app asks nothing.
+        // While it shows, returning to the app asks nothing. Once all the work started so
+        // far is over, a check it sent has been answered.
         p.alVolver();
-        QTest::qWait(20);
+        QTRY_COMPARE(tarea::enCurso(), 0);
         QCOMPARE(int(pedidosA("/correo/popup").size()), 1);
         p.cerrar();
         QVERIFY(!p.visible() && !p.revisando());
@@ -109,7 +111,7 @@ private Q_SLOTS:
         _reloj.avanzar(60s);
         _id = QStringLiteral("moxel-00c0de");
         _reloj.avanzar(60s);
-        QTest::qWait(20);
+        QTRY_COMPARE(tarea::enCurso(), 0);
         QCOMPARE(int(pedidosA("/correo/popup").size()), 1);
         _id.clear();
         p.revisar();

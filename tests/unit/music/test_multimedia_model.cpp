@@ -2,6 +2,7 @@
 #include "music/multimedia_model.h"
 #include "music/musica_sd_service.h"
 #include "robot/moxel_controller.h"
+#include "utils/tarea.h"
 
 #include "archivos_prueba.h"
 #include "dispositivo_falso.h"
@@ -132,7 +133,9 @@ private Q_SLOTS:
         QVERIFY(v.arrastrando());
         v.soltar({QUrl(QStringLiteral("https://example.com/a.mp3")), QUrl(QStringLiteral("ftp://x/b.mp3"))});
         QVERIFY(!v.arrastrando());
-        QTest::qWait(20);
+        // Once all the work started so far is over, an upload the drop began would have
+        // left its row.
+        QTRY_COMPARE(tarea::enCurso(), 0);
         QCOMPARE(v.pistas()->rowCount(), 2);
     }
 

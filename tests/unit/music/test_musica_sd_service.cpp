@@ -1,5 +1,6 @@
 #include "link/moxel_http.h"
 #include "music/musica_sd_service.h"
+#include "utils/tarea.h"
 
 #include "archivos_prueba.h"
 #include "entorno_prueba.h"
@@ -115,12 +116,14 @@ private Q_SLOTS:
         QCOMPARE(s.pistas()[3].estado, QStringLiteral("error"));
 
         // A list that is missing or not a list is unreadable, not "every job finished".
-        const int antes = int(pedidosA("/musica/sd/estado").size());
+        // Once all the work started so far is over, the poll's answer has been read.
+        QTRY_COMPARE(tarea::enCurso(), 0);
+        qsizetype sondeos = pedidosA("/musica/sd/estado").size();
         for (const char *malo : {R"({"trabajos":5})", "{}", "nope"}) {
             _guion["/musica/sd/estado"] = {200, malo};
             _reloj.avanzar(4s);
-            QTRY_VERIFY(pedidosA("/musica/sd/estado").size() > antes);
-            QTest::qWait(20);
+            QTRY_COMPARE(tarea::enCurso(), 0);
+            QCOMPARE(pedidosA("/musica/sd/estado").size(), ++sondeos);
             QCOMPARE(s.pistas()[1].estado, QStringLiteral("procesando"));
         }
         _guion["/musica/sd/estado"] = {200,
@@ -131,7 +134,7 @@ private Q_SLOTS:
         // Nothing pending: no request at all.
         const qsizetype hechos = pedidosA("/musica/sd/estado").size();
         _reloj.avanzar(40s);
-        QTest::qWait(20);
+        QTRY_COMPARE(tarea::enCurso(), 0);
         QCOMPARE(pedidosA("/musica/sd/estado").size(), hechos);
         s.dispose();
     }
@@ -153,7 +156,8 @@ private Q_SLOTS:
         MusicaSdService otra(_prefs.get(), _reloj);
         _guion["/musica/sd/lista"] = {200, R"({"pistas":"x"})"};
         otra.iniciar("moxel-00c0de");
-        QTest::qWait(50);
+        QTRY_COMPARE(tarea::enCurso(), 0); // the card's contents read and applied
+        QCOMPARE(pedidosA("/musica/sd/lista").size(), 2);
         QCOMPARE(otra.pistas().size(), 2); // unreadable card: nothing removed
     }
 
@@ -237,7 +241,8 @@ private Q_SLOTS:
         _guion["/musica/sd/subir"] = {200, R"({"id":"j1"})"};
         MusicaSdService s(_prefs.get(), _reloj);
         s.iniciar("moxel-00c0de");
-        QTest::qWait(20);
+        // The start's read of the card is over: its answer is not among the changes counted.
+        QTRY_COMPARE(tarea::enCurso(), 0);
         QSignalSpy cambios(&s, &MusicaSdService::bibliotecaCambiada);
         auto drop = s.agregar({dir}, {});
         // The caller got its turn back before anything was walked or read.

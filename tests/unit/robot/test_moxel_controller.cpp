@@ -1,6 +1,7 @@
 #include "integrations/notification_service.h"
 #include "link/moxel_http.h"
 #include "robot/moxel_controller.h"
+#include "utils/tarea.h"
 
 #include "dispositivo_falso.h"
 #include "entorno_prueba.h"
@@ -184,7 +185,8 @@ private Q_SLOTS:
 
         _guion["/grupo"] = {200, "{}"};
         _device.publicar(conectado("moxel-00aaaa", "A"));
-        QTest::qWait(20);
+        // Once all the work it started is over, anything it sent has been answered.
+        QTRY_COMPARE(tarea::enCurso(), 0);
         QVERIFY(pedidosA("/grupo").isEmpty()); // known with the same name: nothing to do
         QCoro::waitFor(c->setRobotId(QStringLiteral("moxel-00dddd")));
         _device.publicar(conectado("moxel-00dddd", "D"));
@@ -200,7 +202,7 @@ private Q_SLOTS:
         _prefs->setValue("robotDeviceId", "moxel-00aaaa");
         auto c = nuevo();
         _device.publicar(conectado("moxel-00aaaa", "A"));
-        QTest::qWait(20);
+        QTRY_COMPARE(tarea::enCurso(), 0);
         QVERIFY(pedidosA("/grupo").isEmpty());
         QCOMPARE(c->pairedMoxels().size(), 1);
     }

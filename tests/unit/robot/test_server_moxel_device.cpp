@@ -83,12 +83,15 @@ private Q_SLOTS:
         ServerMoxelDevice tarde(QStringLiteral("moxel-00c0de"), link);
         QCOMPARE(tarde.actual().battery, 70);
 
-        // Reconnecting while the link is open only marks the status as connecting.
+        // Reconnecting while the link is open only marks the status as connecting: the
+        // link keeps its socket, so a state pushed on it is still heard. A new socket
+        // would have retired this one, and the push would be lost.
         const int sockets = _pcs.size();
         QCoro::waitFor(device.conectar());
         QCOMPARE(device.actual().conn, ConnState::Connecting);
         QCOMPARE(device.actual().battery, 70);
-        QTest::qWait(30);
+        empujar(R"({"t":"estado","estado":{"batt":71}})");
+        QTRY_COMPARE(device.actual().battery, 71);
         QCOMPARE(_pcs.size(), sockets);
     }
 
@@ -101,14 +104,20 @@ private Q_SLOTS:
         QTRY_VERIFY(_pcs.size() > antes);
         empujar(R"({"t":"estado","estado":{"name":"Lía","batt":64}})");
         QTRY_COMPARE(device.actual().battery, 64);
+        const auto deAntes = _pcs.size();
         device.setDeviceId(QStringLiteral("moxel-00beef"));
         QCOMPARE(device.actual().battery, 0);
         QCOMPARE(device.actual().name, QStringLiteral("Moxel"));
         QCOMPARE(device.actual().conn, ConnState::Connecting);
         device.dispose();
         QSignalSpy publicados(&device, &MoxelDevice::status);
+        // Pushed on the other robot's link once it is open. The link hands each state to
+        // its listeners as it reads it: once it has published this one, a source still
+        // listening would have published it too.
+        QSignalSpy leidos(&link, &PcLinkService::estado);
+        QTRY_VERIFY(_pcs.size() > deAntes);
         empujar(R"({"t":"estado","estado":{"batt":10}})");
-        QTest::qWait(30);
+        QTRY_COMPARE(leidos.size(), 1);
         QCOMPARE(publicados.size(), 0);
     }
 };

@@ -39,10 +39,15 @@ private Q_SLOTS:
         reloj.despues(10ms, caso == 2 ? nullptr : contexto.get(), [&corrio] { corrio = true; });
         if (caso == 1)
             contexto.reset();
-        if (real)
-            QTest::qWait(40);
-        else
+        if (real) {
+            // Timers fire in the order they fall due: once a later one has, this one's
+            // turn is over.
+            bool despues = false;
+            reloj.despues(20ms, nullptr, [&despues] { despues = true; });
+            QTRY_VERIFY(despues);
+        } else {
             falso.avanzar(10ms);
+        }
         QCOMPARE(corrio, corre);
         QCOMPARE(falso.pendientes(), 0);
     }

@@ -236,7 +236,8 @@ private Q_SLOTS:
         // A real change in the root reaches the debounce.
         escribirArchivo(root() + u"/llega.txt"_s);
         QTRY_COMPARE(_reloj.esperas(), QList<qint64>{400});
-        QTest::qWait(50); // the rest of the events of that write
+        // Nothing below runs the event loop until the pause is over: a late event of that
+        // write can only start the pause again then, which none of the checks minds.
         QCOMPARE(_reloj.pendientes(), 1);
         QVERIFY(!nombres(_ws->archivos()).contains(u"llega.txt"_s));
 
