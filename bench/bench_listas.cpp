@@ -278,19 +278,29 @@ int main(int argc, char **argv)
         QQuickItem *lista = nullptr;
         QElapsedTimer limite;
         limite.start();
-        // The rows in sight, then nothing more to draw for a while.
+        // The rows in sight, then nothing more to draw for a while. A view may show only
+        // the first rows of a long list (with "Ver más"): its count then stops below N.
+        int filas = -1;
+        QElapsedTimer estable;
+        estable.start();
         while (limite.elapsed() < 60000) {
             esperar(10);
             if (!lista)
-                lista = ventana->contentItem()->findChild<QQuickItem *>(vista->lista);
-            if (lista && lista->property("count").toInt() >= n && (n == 0 || filasCreadas(lista) > 0))
+                // Items declared in the window are its QObject children, not its content item's.
+                lista = ventana->findChild<QQuickItem *>(vista->lista);
+            const int ahora = lista ? lista->property("count").toInt() : -1;
+            if (ahora != filas) {
+                filas = ahora;
+                estable.restart();
+            }
+            if (lista && (filas >= n || (filas > 0 && estable.elapsed() > 1000)) && (n == 0 || filasCreadas(lista) > 0))
                 break;
             // An empty section may show its empty state instead of a list: done once drawn.
             if (n == 0 && !lista && reloj.elapsed() > 200 && ultimoCuadro.elapsed() > 300)
                 break;
         }
-        if (n > 0 && (!lista || lista->property("count").toInt() < n)) {
-            std::fprintf(stderr, "la lista no llegó a %d filas\n", n);
+        if (n > 0 && filas <= 0) {
+            std::fprintf(stderr, "la lista no mostró filas (%d)\n", filas);
             return 1;
         }
         quieta(1000, 10000);
