@@ -27,9 +27,23 @@ casa_vinculada() {
 
 # A session bus of its own and a sound server in CASA/run with one program playing, so
 # that the link's media poll reads what it would on a desktop.
+# The bus starts no service on demand: the desktop's keyring, activated on a bus with no
+# prompter, would hold the link's first token read for its whole minute of patience.
 bus_y_sonido() {
     local dir=$1 casa=$2
-    dbus-daemon --session --nofork --print-address=1 >"$dir/bus" 2>/dev/null &
+    cat >"$dir/bus.conf" <<FIN
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$dir</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+FIN
+    dbus-daemon --config-file="$dir/bus.conf" --nofork --print-address=1 >"$dir/bus" 2>/dev/null &
     pids+=($!)
     for _ in $(seq 50); do [[ -s $dir/bus ]] && break; sleep 0.1; done
     export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$dir/bus")

@@ -99,7 +99,8 @@ Item {
             // A colour without its own picture shows the black body.
             property bool sinColor: false
             anchors.fill: parent
-            source: sinColor ? modelo.cuerpoNegro : modelo.cuerpo
+            // Not before it has a size: a zero source size decodes the whole picture.
+            source: width > 0 ? (sinColor ? modelo.cuerpoNegro : modelo.cuerpo) : ""
             sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
             sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
             smooth: true
@@ -129,7 +130,7 @@ Item {
             Image {
                 objectName: "caraFigura"
                 anchors.fill: parent
-                source: modelo.cara
+                source: width > 0 ? modelo.cara : ""
                 sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
                 sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
                 smooth: true
@@ -167,7 +168,7 @@ Item {
         y: figura.medidas.pastoY
         width: figura.medidas.anchoPasto
         height: figura.medidas.altoPasto
-        source: "qrc:/qt/qml/Moxel/assets/robot/pasto.png"
+        source: width > 0 ? "qrc:/qt/qml/Moxel/assets/robot/pasto.png" : ""
         sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
         sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
         smooth: true

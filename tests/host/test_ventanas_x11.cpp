@@ -1,3 +1,4 @@
+#include "dibujo_x11.h"
 #include "ventanas_x11.h"
 
 #include <QProcess>
@@ -135,6 +136,9 @@ private Q_SLOTS:
         QCOMPARE(despues[2].titulo, std::string());
         QCOMPARE(despues[3].exe, std::string("firefox.exe"));
     }
+
+    // Xvfb draws OpenGL in software only, as a virtual machine's or a remote server does.
+    void sinRenderizadoDirecto() { QVERIFY(!dibujo_x11::renderizadoDirecto(_c)); }
 
     void sinPantalla()
     {

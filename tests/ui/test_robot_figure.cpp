@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtMath>
 
 Q_IMPORT_QML_PLUGIN(MoxelPlugin)
 
@@ -71,6 +72,19 @@ private Q_SLOTS:
         _figura->setProperty("colorName", QStringLiteral("azul"));
         QTRY_COMPARE(cuerpo->property("source").toUrl().toString(), url("assets/robot/cuerpo-azul.webp"));
         QTRY_COMPARE(estado(cuerpo), kLista);
+    }
+
+    // A figure laid out later starts at size 0: its pictures wait for a size rather than
+    // decode whole (an 840-pixel body for a 140-pixel figure).
+    void sinTamanoNoDecodificaNada()
+    {
+        _figura->setProperty("size", 0);
+        for (const char *nombre : {"cuerpoFigura", "caraFigura"})
+            QVERIFY2(hijo(nombre)->property("source").toUrl().isEmpty(), nombre);
+        _figura->setProperty("size", 120);
+        QQuickItem *cuerpo = hijo("cuerpoFigura");
+        QTRY_COMPARE(estado(cuerpo), kLista);
+        QCOMPARE(cuerpo->property("sourceSize").toSize().width(), qCeil(cuerpo->width()));
     }
 
     void caraPorAnimo_data()
