@@ -162,9 +162,9 @@ QByteArray DocBuilder::_pdfSincrono(const QString &titulo, const QStringList &pa
     doc.documentLayout()->registerHandler(kTipoRegla, &regla);
     componer(doc, titulo, parrafos, &pdf);
 
-    // Line by line, each on the page its top is on: the layout's own draw() also paints
-    // the lines just before and after its clip, which put every page's last line in the
-    // top margin of the next and its first line in the bottom margin of the one before.
+    // Each line on the page its top is on. The document layout's draw() also paints the
+    // lines just before and after its clip, which put every page's last line in the top
+    // margin of the next and its first line in the bottom margin of the one before.
     QPainter pintor(&pdf);
     const double alto = area.height();
     QTextBlock primero = doc.begin();
@@ -180,13 +180,35 @@ QByteArray DocBuilder::_pdfSincrono(const QString &titulo, const QStringList &pa
             const QPointF origen = disposicion->position();
             if (origen.y() >= abajo)
                 break;
-            for (int k = 0; k < disposicion->lineCount(); ++k) {
+            const int lineas = disposicion->lineCount();
+            if (lineas == 0)
+                continue;
+            const QPointF aqui = origen - QPointF(0, arriba);
+            if (origen.y() + disposicion->lineAt(0).y() >= arriba
+                && origen.y() + disposicion->lineAt(lineas - 1).y() < abajo) {
+                // All of it on this page: drawn whole, much faster than line by line (the
+                // layout adds its own position, a line does not).
+                disposicion->draw(&pintor, QPointF(0, -arriba));
+                continue;
+            }
+            // The lines are in order: the first one on this page is found by halves.
+            int k = 0;
+            for (int n = lineas; n > 0;) {
+                const int mitad = n / 2;
+                if (origen.y() + disposicion->lineAt(k + mitad).y() < arriba) {
+                    k += mitad + 1;
+                    n -= mitad + 1;
+                } else {
+                    n = mitad;
+                }
+            }
+            for (; k < lineas; ++k) {
                 const QTextLine linea = disposicion->lineAt(k);
                 const double y = origen.y() + linea.y();
                 if (y >= abajo)
                     break;
                 if (y >= arriba)
-                    linea.draw(&pintor, origen - QPointF(0, arriba));
+                    linea.draw(&pintor, aqui);
             }
         }
     }
@@ -200,6 +222,20 @@ QString DocBuilder::_partirPalabrasLargas(const QString &texto, const QFontMetri
     const auto cabe = [&](const QString &trozo) {
         return medida.horizontalAdvance(trozo) + std::max(0.0, -medida.rightBearing(trozo.back())) <= ancho;
     };
+    // A word of no more characters than the widest glyph fits in the width is not measured:
+    // most words are that short. (Should one still not fit, with a wider glyph from another
+    // font, Qt breaks it, and a word that short costs it nothing.)
+    const qsizetype corta = medida.maxWidth() > 0 ? qsizetype(ancho / medida.maxWidth()) : 0;
+    // Lines break at blanks if not elsewhere: a text with no long run between blanks
+    // (nearly every text) has no word to look at.
+    qsizetype corrida = 0;
+    qsizetype mayor = 0;
+    for (const QChar c : texto) {
+        corrida = c.isSpace() ? 0 : corrida + 1;
+        mayor = std::max(mayor, corrida);
+    }
+    if (mayor <= corta)
+        return texto;
     QString salida;
     bool cortado = false; // only once something is cut is a copy worth making
     QTextBoundaryFinder cortes(QTextBoundaryFinder::Line, texto);
@@ -212,8 +248,8 @@ QString DocBuilder::_partirPalabrasLargas(const QString &texto, const QFontMetri
         qsizetype fin = hasta;
         while (fin > desde && texto.at(fin - 1).isSpace())
             --fin;
-        const QString palabra = texto.sliced(desde, fin - desde);
-        if (palabra.isEmpty() || cabe(palabra)) {
+        const qsizetype largo = fin - desde;
+        if (largo <= corta || cabe(texto.sliced(desde, largo))) {
             if (cortado)
                 salida += QStringView(texto).sliced(desde, hasta - desde);
             desde = hasta;
@@ -224,7 +260,7 @@ QString DocBuilder::_partirPalabrasLargas(const QString &texto, const QFontMetri
             salida.reserve(texto.size() + texto.size() / 8);
             salida += QStringView(texto).first(desde);
         }
-        partirPalabra(palabra, medida, ancho, cabe, salida);
+        partirPalabra(texto.sliced(desde, largo), medida, ancho, cabe, salida);
         salida += QStringView(texto).sliced(fin, hasta - fin);
         desde = hasta;
     }
