@@ -226,12 +226,14 @@ QString DocBuilder::_partirPalabrasLargas(const QString &texto, const QFontMetri
     // most words are that short. (Should one still not fit, with a wider glyph from another
     // font, Qt breaks it, and a word that short costs it nothing.)
     const qsizetype corta = medida.maxWidth() > 0 ? qsizetype(ancho / medida.maxWidth()) : 0;
-    // Lines break at blanks if not elsewhere: a text with no long run between blanks
-    // (nearly every text) has no word to look at.
+    // A line may always end after a plain blank (not after a no-break space): a text with
+    // no long run between them (nearly every text) has no word to look at.
     qsizetype corrida = 0;
     qsizetype mayor = 0;
     for (const QChar c : texto) {
-        corrida = c.isSpace() ? 0 : corrida + 1;
+        const bool blanco =
+            c == u' ' || c == u'\t' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        corrida = blanco ? 0 : corrida + 1;
         mayor = std::max(mayor, corrida);
     }
     if (mayor <= corta)

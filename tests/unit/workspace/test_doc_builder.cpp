@@ -363,6 +363,7 @@ private Q_SLOTS:
         QTest::newRow("entre-palabras") << u"Hola "_s + QString(u"x"_s).repeated(500) + u" y fin."_s << 11.0 << false;
         QTest::newRow("acentos-combinados") << QString(u"e\u0301n\u0303"_s).repeated(200) << 11.0 << false;
         QTest::newRow("fuera-del-plano-basico") << QString(u"𝐀𝐛c"_s).repeated(150) << 11.0 << false;
+        QTest::newRow("espacios-duros") << QString(u"ab\u00a0"_s).repeated(300) << 11.0 << false;
         QTest::newRow("dos-largas") << QString(u"q"_s).repeated(300) + u" "_s + QString(u"w"_s).repeated(300) << 11.0
                                     << false;
     }
