@@ -80,11 +80,14 @@ ColumnLayout {
             objectName: "siguiente"
             Accessible.name: "Periodo siguiente"
             visible: !nav.modelo.cargando
-            enabled: nav.modelo.pasado
-            opacity: enabled ? 1 : 0.35
+            // Unavailable on the current period rather than disabled: it stays on the Tab
+            // path and says why it does nothing.
+            readonly property bool disponible: nav.modelo.pasado
+            Accessible.description: disponible ? "" : "No disponible: ya es el periodo actual"
+            opacity: disponible ? 1 : 0.35
             background: Item { AnilloFoco { radio: 6; visible: siguiente.visualFocus } }
             contentItem: Icono { nombre: "chevron_right"; tamano: 26 }
-            onClicked: nav.modelo.ir(nav.modelo.periodo, nav.modelo.off + 1)
+            onClicked: if (disponible) nav.modelo.ir(nav.modelo.periodo, nav.modelo.off + 1)
         }
     }
 }

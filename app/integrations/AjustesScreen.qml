@@ -68,12 +68,15 @@ Item {
                                 visible: !vista.guardado
                                 anchors.fill: parent
                                 text: "Guardar"
-                                enabled: vista.puedeGuardar
+                                // Unavailable rather than disabled: it stays on the Tab path, so a
+                                // screen reader user learns it exists and why it does nothing yet.
+                                readonly property bool disponible: vista.puedeGuardar
+                                Accessible.description: disponible ? "" : "No disponible: el ID no ha cambiado"
                                 onClicked: vista._guardarId()
-                                contentItem: Text { textFormat: Text.PlainText; text: boton.text; color: boton.enabled ? MoxelTheme.textoSobreOro : MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                                contentItem: Text { textFormat: Text.PlainText; text: boton.text; color: boton.disponible ? MoxelTheme.textoSobreOro : MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 13; font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                                 background: Rectangle {
                                     radius: 10
-                                    color: boton.enabled ? MoxelTheme.primary : "#1FFFFFFF"
+                                    color: boton.disponible ? MoxelTheme.primary : "#1FFFFFFF"
                                     AnilloFoco { radio: 10; visible: boton.visualFocus }
                                 }
                             }

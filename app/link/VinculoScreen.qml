@@ -24,17 +24,52 @@ Rectangle {
 
     readonly property bool cargando: modelo.modo === VinculoScreenModel.Cargando
 
-    component CampoPin: MoxelField {
+    // Drawn as MoxelField is, but on a bare TextInput: the toolkit's TextField drops its
+    // accessible name in password mode, so a screen reader would say only "password". The
+    // field marks itself as a password from its echo mode; saying so again here would
+    // drop the name too.
+    component CampoPin: TextInput {
+        id: campo
+        property string etiqueta: ""
         property bool oculto: true
         Layout.fillWidth: true
+        Layout.preferredHeight: 48
+        leftPadding: 14
+        rightPadding: 14
+        verticalAlignment: TextInput.AlignVCenter
+        color: MoxelTheme.text
+        selectionColor: MoxelTheme.primary
+        selectedTextColor: MoxelTheme.textoSobreOro
+        selectByMouse: true
+        font.family: MoxelTheme.body
+        font.pixelSize: 16
         echoMode: oculto ? TextInput.Password : TextInput.Normal
-        // Said again here: the toolkit's password field does not pass the name on.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.EditableText
         Accessible.name: etiqueta
-        Accessible.passwordEdit: oculto
         inputMethodHints: Qt.ImhDigitsOnly
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,6}/ }
         maximumLength: 6
         enabled: !modelo.ocupado
+        Rectangle {
+            z: -1
+            anchors.fill: parent
+            radius: 12
+            color: MoxelTheme.field
+            border.width: 1
+            border.color: campo.activeFocus ? MoxelTheme.primary : "#26FFFFFF"
+            opacity: campo.enabled ? 1 : 0.5
+        }
+        Text {
+            x: campo.leftPadding
+            anchors.verticalCenter: parent.verticalCenter
+            visible: campo.length === 0 && campo.preeditText.length === 0
+            text: campo.etiqueta
+            textFormat: Text.PlainText
+            color: MoxelTheme.textFaint
+            font: campo.font
+            Accessible.ignored: true
+        }
     }
 
     Flickable {

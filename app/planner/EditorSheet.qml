@@ -44,6 +44,8 @@ Popup {
 
     contentItem: ScrollView {
         id: desplazable
+        // A scope of its own: without this the title field's focus stops here.
+        focus: true
         contentWidth: availableWidth
         clip: true
         ColumnLayout {

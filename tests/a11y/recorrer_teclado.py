@@ -43,17 +43,17 @@ EDITABLES = {pyatspi.ROLE_TEXT}
 # once the app runs (the panel window), opener (Enter opens a sheet, Escape closes it),
 # complete (asserted at 100 %).
 CASOS = [
-    ("Vínculo (entrar)", "", "", "entrar", None, None, False),
-    ("Vínculo (crear)", "", "", "crear", None, None, False),
+    ("Vínculo (entrar)", "", "", "entrar", None, None, True),
+    ("Vínculo (crear)", "", "", "crear", None, None, True),
     ("Resumen", "Resumen", "", "vinculada", None, None, True),
     ("Archivos", "Archivos", "", "vinculada", None, None, True),
-    ("Planner", "Planner", "", "vinculada", None, None, True),
-    ("Finanzas", "Finanzas", "", "vinculada", None, None, False),
+    ("Planner", "Planner", "", "vinculada", None, "Crear", True),
+    ("Finanzas", "Finanzas", "", "vinculada", None, None, True),
     ("Correo", "Correo", "", "vinculada", None, None, True),
     ("Ideas", "Ideas", "", "vinculada", None, None, True),
     ("Multimedia", "Multimedia", "", "vinculada", None, None, True),
     ("Moxel Store", "Moxel Store", "", "vinculada", None, None, True),
-    ("Ajustes", "Ajustes", "", "vinculada", None, None, False),
+    ("Ajustes", "Ajustes", "", "vinculada", None, None, True),
     ("Ventana del panel", "", "", "vinculada", ("buscar_archivo", '{"q":"informe"}'), None, True),
 ]
 
@@ -382,6 +382,9 @@ def fotografiar(foto, base, token, carpeta):
 
 
 def main():
+    # The accessibility bus and its registry start on first use: an app started before
+    # them never joins the tree.
+    pyatspi.Registry.getDesktop(0).childCount
     datos = tempfile.mkdtemp(prefix="moxel-teclado-datos-")
     registro = os.path.join(datos, "servicio.log")
     with open(registro, "w") as log:

@@ -82,6 +82,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("primerCampo");
         QTest::newRow("Finanzas") << u"Finanzas"_s << u"anotar"_s << u"movSheet"_s << u"montoSheet"_s;
         QTest::newRow("Archivos") << u"Archivos"_s << u"botonNuevo"_s << u"menuNuevo"_s << QString();
+        QTest::newRow("Planner") << u"Planner"_s << u"botonCrear"_s << u"editorRecordatorio"_s << u"campoTitulo"_s;
     }
     void hojaAtrapaYDevuelveElFoco()
     {
@@ -97,7 +98,6 @@ private Q_SLOTS:
         QVERIFY(sheet);
 
         // Space on the focused button opens the sheet, which takes the focus.
-        // The mail pop-up of the first start may take the keyboard for a moment.
         // The mail pop-up of the first start may take the keyboard for a moment: the press
         // is made again while the button has lost the keyboard and the sheet is still shut.
         const auto pulsar = [&] {

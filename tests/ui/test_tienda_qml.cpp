@@ -255,7 +255,7 @@ private Q_SLOTS:
              {u"Avisarme con anticipación"_s, u"10 min antes"_s, u"1 hora antes"_s, u"¿Dónde encuentro el ID?"_s,
               u"Moxel Workspace — panel de escritorio."_s, u"Estado y control por internet."_s})
             QVERIFY2(visibles.contains(t), qPrintable(t));
-        QVERIFY(!buscar(pantalla, u"botonGuardarId"_s)->property("enabled").toBool());
+        QVERIFY(!buscar(pantalla, u"botonGuardarId"_s)->property("disponible").toBool());
     }
 
     // "Instalar" sits on the card, which opens the same sheet when tapped: one press must
