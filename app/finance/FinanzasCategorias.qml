@@ -31,7 +31,7 @@ MoxelCard {
                 delegate: Pill {
                     required property var modelData
                     label: modelData[1]
-                    tint: tarjeta.modelo.tipoCats === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
+                    eleccion: true; elegido: tarjeta.modelo.tipoCats === modelData[0]
                     accionable: true; onClicked: tarjeta.modelo.elegirTipoCats(modelData[0])
                 }
             }

@@ -49,7 +49,7 @@ Drawer {
                     delegate: Pill {
                         required property var modelData
                         label: modelData[1]
-                        tint: hoja.sheet.tipo === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
+                        eleccion: true; elegido: hoja.sheet.tipo === modelData[0]
                         accionable: true; onClicked: hoja.sheet.tipo = modelData[0]
                     }
                 }
@@ -122,13 +122,13 @@ Drawer {
             Text { textFormat: Text.PlainText; text: "Fecha"; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             RowLayout {
                 spacing: 8
-                Pill { label: "Hoy"; tint: hoja.sheet.diaElegido === 0 ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: hoja.sheet.elegirHoy() }
-                Pill { objectName: "ayer"; label: "Ayer"; tint: hoja.sheet.diaElegido === 1 ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: hoja.sheet.elegirAyer() }
+                Pill { label: "Hoy"; eleccion: true; elegido: hoja.sheet.diaElegido === 0; accionable: true; onClicked: hoja.sheet.elegirHoy() }
+                Pill { objectName: "ayer"; label: "Ayer"; eleccion: true; elegido: hoja.sheet.diaElegido === 1; accionable: true; onClicked: hoja.sheet.elegirAyer() }
                 Pill {
                     objectName: "otraFecha"
                     label: hoja.sheet.otraFecha
                     icono: "calendar_today"
-                    tint: hoja.sheet.diaElegido === 2 ? MoxelTheme.primary : MoxelTheme.textFaint
+                    eleccion: true; elegido: hoja.sheet.diaElegido === 2
                     accionable: true; onClicked: calendario.open()
                 }
             }

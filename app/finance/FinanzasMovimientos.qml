@@ -30,7 +30,7 @@ MoxelCard {
                 delegate: Pill {
                     required property var modelData
                     label: modelData[1]
-                    tint: tarjeta.modelo.filtroMov === modelData[0] ? MoxelTheme.primary : MoxelTheme.textFaint
+                    eleccion: true; elegido: tarjeta.modelo.filtroMov === modelData[0]
                     accionable: true; onClicked: tarjeta.modelo.elegirFiltro(modelData[0])
                 }
             }

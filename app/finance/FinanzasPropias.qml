@@ -11,8 +11,8 @@ ColumnLayout {
     spacing: 10
     RowLayout {
         spacing: 8
-        Pill { label: "De gasto"; tint: !parte.editor.ladoIngreso ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: parte.editor.lado = "gasto" }
-        Pill { label: "De ingreso"; tint: parte.editor.ladoIngreso ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: parte.editor.lado = "ingreso" }
+        Pill { label: "De gasto"; eleccion: true; elegido: !parte.editor.ladoIngreso; accionable: true; onClicked: parte.editor.lado = "gasto" }
+        Pill { label: "De ingreso"; eleccion: true; elegido: parte.editor.ladoIngreso; accionable: true; onClicked: parte.editor.lado = "ingreso" }
     }
     RowLayout {
         Layout.fillWidth: true

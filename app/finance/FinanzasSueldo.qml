@@ -10,8 +10,8 @@ ColumnLayout {
     spacing: 12
     RowLayout {
         spacing: 8
-        Pill { label: "Sí, recibo sueldo"; tint: parte.editor.tieneSueldo ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: parte.editor.tieneSueldo = true }
-        Pill { label: "No"; tint: !parte.editor.tieneSueldo ? MoxelTheme.primary : MoxelTheme.textFaint; accionable: true; onClicked: parte.editor.tieneSueldo = false }
+        Pill { label: "Sí, recibo sueldo"; eleccion: true; elegido: parte.editor.tieneSueldo; accionable: true; onClicked: parte.editor.tieneSueldo = true }
+        Pill { label: "No"; eleccion: true; elegido: !parte.editor.tieneSueldo; accionable: true; onClicked: parte.editor.tieneSueldo = false }
     }
     ColumnLayout {
         visible: parte.editor.tieneSueldo

@@ -7,11 +7,13 @@ import Moxel
 Rectangle {
     id: pill
     property string label: ""
-    property color tint: MoxelTheme.primary
+    property color tint: eleccion && !elegido ? MoxelTheme.textFaint : MoxelTheme.primary
     property string icono: ""
     // A pill that does something (a filter, a choice) is a control: Tab reaches it, Enter
-    // and Space press it. `elegido` is the state a reader announces for a choice.
+    // and Space press it. A pill of a choice (`eleccion`) is gold while `elegido` and
+    // faint otherwise, and a reader announces it as checked or not.
     property bool accionable: false
+    property bool eleccion: false
     property bool elegido: false
     signal clicked()
     property bool cerrable: false
@@ -23,7 +25,7 @@ Rectangle {
     activeFocusOnTab: accionable
     Accessible.role: accionable ? Accessible.Button : Accessible.StaticText
     Accessible.name: label
-    Accessible.checkable: accionable
+    Accessible.checkable: eleccion
     Accessible.checked: elegido
     Accessible.onPressAction: if (accionable) clicked()
     Keys.enabled: accionable
