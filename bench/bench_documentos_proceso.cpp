@@ -1,5 +1,6 @@
 // One document written by the app's own builders, as a whole process, for the
-// comparisons in documentos.sh: `bench_documentos_proceso xlsx|docx|pdf N SALIDA`.
+// comparisons in documentos.sh: `bench_documentos_proceso xlsx|docx|pdf|pdf-palabra N SALIDA`
+// (pdf-palabra: a PDF titled with N characters and no space).
 // Built from the builders' sources with Qt Core, Qt Gui and libzip alone, as the programs
 // it is compared with load only what they use. Also prints, on stderr, the time from the
 // builder's call to the file written ("en proceso: … ms"), start-up left out.
@@ -45,20 +46,22 @@ QStringList parrafos(int n)
 int main(int argc, char *argv[])
 {
     if (argc != 4) {
-        std::fputs("uso: bench_documentos_proceso xlsx|docx|pdf N SALIDA\n", stderr);
+        std::fputs("uso: bench_documentos_proceso xlsx|docx|pdf|pdf-palabra N SALIDA\n", stderr);
         return 2;
     }
     const QByteArray tipo = argv[1];
     const int n = QByteArray(argv[2]).toInt();
     // Fonts, and so the PDF, need the GUI application; the Office packages need none.
     std::unique_ptr<QCoreApplication> app;
-    if (tipo == "pdf") {
+    if (tipo.startsWith("pdf")) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     const QList<QStringList> hoja = tipo == "xlsx" ? filas(n) : QList<QStringList>();
-    const QStringList texto = tipo == "xlsx" ? QStringList() : parrafos(n);
+    const bool palabra = tipo == "pdf-palabra";
+    const QStringList texto = tipo == "xlsx" || palabra ? QStringList() : parrafos(n);
+    const QString titulo = palabra ? u"abcdefghijklm"_s.repeated(n / 13 + 1).left(n) : u"Informe"_s;
 
     QElapsedTimer reloj;
     reloj.start();
@@ -68,7 +71,7 @@ int main(int argc, char *argv[])
     else if (tipo == "docx")
         bytes = DocBuilder::docx(u"Informe"_s, texto);
     else
-        bytes = DocBuilder::_pdfSincrono(u"Informe"_s, texto);
+        bytes = DocBuilder::_pdfSincrono(titulo, texto);
     QFile f(QString::fromLocal8Bit(argv[3]));
     const bool ok = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     f.close();

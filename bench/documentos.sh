@@ -4,6 +4,7 @@
 #     then the two compiled programs in process (start-up left out; median of the runs)
 #   .docx 1000 paragraphs: bench_documentos_proceso vs python-docx
 #   PDF 100 pages: bench_documentos_proceso, beside LibreOffice converting the same .docx
+#   PDF titled with 65 000 and 130 000 characters and no space: twice the length, twice the time
 # Usage: bench/documentos.sh [BUILD_DIR]   (build dir with MOXEL_BENCH=ON; default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,3 +52,5 @@ echo "pdf 100 pages"
 corre -n moxel "$yo pdf 1100 $tmp/a.pdf" \
   -n soffice "soffice -env:UserInstallation=file://$tmp/perfil --headless --convert-to pdf --outdir $tmp/so $tmp/p.docx"
 pdfinfo "$tmp/a.pdf" | grep Pages
+echo "pdf title without spaces, 65000 and 130000 characters"
+corre -n 65000 "$yo pdf-palabra 65000 $tmp/c.pdf" -n 130000 "$yo pdf-palabra 130000 $tmp/d.pdf"

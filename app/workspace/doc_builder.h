@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetricsF;
+
 // One slide of a presentation: its title and its lines, one paragraph each.
 struct PptSlide
 {
@@ -42,4 +44,9 @@ public:
     [[nodiscard]] static QString _celdaCsv(const QString &celda);
     [[nodiscard]] static QByteArray _relsRaiz(const QString &destino);
     [[nodiscard]] static QByteArray _pdfSincrono(const QString &titulo, const QStringList &parrafos);
+    // Ends a line (U+2028) inside each word wider than `ancho`, after as many whole
+    // characters as fit: Qt breaks such a word too, but looks over the rest of it for every
+    // line, so a long unbroken text took time growing with its square. Words that fit are
+    // left as they are.
+    [[nodiscard]] static QString _partirPalabrasLargas(const QString &texto, const QFontMetricsF &medida, double ancho);
 };

@@ -213,8 +213,13 @@ void Servidor::rutaEnlace()
                  });
     QObject::connect(&m_http, &QHttpServer::newWebSocketConnection, &m_http, [this] {
         while (m_http.hasPendingWebSocketConnections()) {
-            if (auto socket = m_http.nextPendingWebSocketConnection())
+            if (auto socket = m_http.nextPendingWebSocketConnection()) {
+                for (QTcpServer *tcp : m_http.servers()) {
+                    if (auto *nuestro = dynamic_cast<ServidorTcp *>(tcp); nuestro && nuestro->ceder(socket.get()))
+                        break;
+                }
                 m_enlace.adoptar(socket.release());
+            }
         }
     });
 }

@@ -1,6 +1,9 @@
 #include "servidor_tcp.h"
 
 #include <QTimer>
+#include <QWebSocket>
+
+#include <algorithm>
 
 void ServidorTcp::incomingConnection(qintptr descriptor)
 {
@@ -9,7 +12,7 @@ void ServidorTcp::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    if (m_abiertas >= m_limites.conexiones && !hacerLugar()) {
+    if (abiertas() >= m_limites.conexiones && !hacerLugar()) {
         // Told why, in the few bytes that fit any socket buffer, and dropped.
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
@@ -21,9 +24,10 @@ void ServidorTcp::incomingConnection(qintptr descriptor)
         });
         return;
     }
-    ++m_abiertas;
-    // A WebSocket keeps its socket, so the count follows the socket, not the request.
-    connect(socket, &QObject::destroyed, this, [this] { --m_abiertas; });
+    // The reader lives as long as its socket, so the count follows the socket, not the
+    // request (a WebSocket keeps its socket). Not a destroyed() connection: QtHttpServer
+    // drops every connection of a socket it hands to its WebSocket server.
+    m_lectores.removeAll(nullptr);
     // Both connected before QHttpServer sees the socket, so they run before its reader.
     m_lectores.append(new LectorHttp(socket, m_limites));
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { m_leyendo = socket; });
@@ -49,6 +53,12 @@ bool ServidorTcp::hacerLugar()
     return true;
 }
 
+int ServidorTcp::abiertas() const
+{
+    return int(std::count_if(m_lectores.cbegin(), m_lectores.cend(),
+                             [](const QPointer<LectorHttp> &l) { return !l.isNull(); }));
+}
+
 qint64 ServidorTcp::porEnviar() const
 {
     qint64 n = 0;
@@ -57,4 +67,20 @@ qint64 ServidorTcp::porEnviar() const
             n += static_cast<QTcpSocket *>(l->parent())->bytesToWrite();
     }
     return n;
+}
+
+bool ServidorTcp::ceder(QWebSocket *webSocket)
+{
+    // Both ends name one TCP connection; a socket that has lost its peer names none.
+    if (webSocket->peerPort() == 0)
+        return false;
+    const auto sockets = findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly);
+    for (QTcpSocket *s : sockets) {
+        if (s->peerPort() == webSocket->peerPort() && s->peerAddress() == webSocket->peerAddress()
+            && s->localPort() == webSocket->localPort() && s->localAddress() == webSocket->localAddress()) {
+            s->setParent(webSocket);
+            return true;
+        }
+    }
+    return false;
 }

@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+class QWebSocket;
+
 // A listening socket that puts a LectorHttp in front of each connection, refuses
 // connections beyond the limit (after making room by cutting the connection that has been
 // slow the longest, if any), and remembers which connection QHttpServer is reading from. QtHttpServer 6.4 gives a route
@@ -23,7 +25,13 @@ public:
         , m_limites(limites)
     {}
 
-    [[nodiscard]] int abiertas() const { return m_abiertas; }
+    [[nodiscard]] int abiertas() const;
+    // QtHttpServer 6.4 makes a QWebSocket of an upgraded connection, but neither it nor the
+    // QWebSocket ever deletes the connection's socket, which would keep its slot for ever
+    // (a handshake that fails is deleted by Qt itself). The socket becomes the QWebSocket's
+    // child, so that it goes, and frees its slot, when whoever holds the QWebSocket lets it
+    // go. False when it is not one of ours, or has already lost its peer.
+    bool ceder(QWebSocket *webSocket);
     // Bytes written to the connections that their clients have not taken yet.
     [[nodiscard]] qint64 porEnviar() const;
 
@@ -35,6 +43,5 @@ private:
 
     QPointer<QTcpSocket> &m_leyendo;
     const LimitesHttp &m_limites;
-    int m_abiertas = 0;
     QList<QPointer<LectorHttp>> m_lectores;
 };

@@ -219,6 +219,87 @@ private slots:
         QCOMPARE(de_mas.estado(), 503);
     }
 
+    void enlacesTerminadosLiberanSuLugar_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("aceptado");
+        QTest::addColumn<bool>("abrupto");
+        QTest::newRow("token-malo") << kAna << "inventado" << false << false;
+        QTest::newRow("sin-token") << kAna << "" << false << false;
+        QTest::newRow("robot-desconocido") << "moxel-abcdef"
+                                           << "ana" << false << false;
+        QTest::newRow("aceptado-y-cerrado") << kAna << "ana" << true << false;
+        QTest::newRow("aceptado-y-abortado") << kAna << "ana" << true << true;
+    }
+
+    void enlacesTerminadosLiberanSuLugar()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, token);
+        QFETCH(bool, aceptado);
+        QFETCH(bool, abrupto);
+        arrancar(5s, 5s, 4);
+        // A live link of another robot stays through it all and keeps its slot.
+        PcPrueba vivo(m_s->base, kBea, m_s->tokenBea);
+        QVERIFY(vivo.abierto());
+        QVERIFY(esperarHasta([this] { return m_s->servidor->conexiones() == 1; }));
+        const QByteArray t = token.toLatin1().replace("ana", m_s->tokenAna);
+        // Twice the table: each attempt that ended must have given its slot back.
+        for (int i = 0; i < 8; ++i) {
+            auto pc = std::make_unique<PcPrueba>(m_s->base, device, t);
+            QCOMPARE(pc->abierto(), aceptado);
+            if (aceptado) {
+                if (abrupto)
+                    pc->socket.abort();
+                else
+                    pc->socket.close();
+                QVERIFY(esperarHasta([&] { return pc->cerrado; }));
+            }
+            QVERIFY2(esperarHasta([this] { return m_s->servidor->conexiones() == 1; }),
+                     qPrintable(QStringLiteral("intento %1: %2 conexiones").arg(i).arg(m_s->servidor->conexiones())));
+        }
+        QCOMPARE(m_s->servidor->enlace().robots(), QStringList{kBea});
+        // A fresh client is answered, and the live link still works both ways.
+        const QByteArray cuerpo(R"({"device":"c0de"})");
+        ClienteCrudo otro(m_s->base);
+        otro.socket.write(
+            pedido("/vinculo/estado", "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n", cuerpo));
+        QCOMPARE(otro.estado(), 200);
+        QVERIFY(vivo.abierto());
+    }
+
+    void apretonFallidoLiberaSuLugar_data()
+    {
+        QTest::addColumn<QByteArray>("cabeceras");
+        // The route lets these through; the WebSocket handshake then fails.
+        QTest::newRow("sin-clave") << QByteArray();
+        QTest::newRow("version-vieja") << QByteArray("Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                                     "Sec-WebSocket-Version: 8\r\n");
+    }
+
+    void apretonFallidoLiberaSuLugar()
+    {
+        QFETCH(QByteArray, cabeceras);
+        arrancar(5s, 5s, 4);
+        for (int i = 0; i < 8; ++i) {
+            ClienteCrudo c(m_s->base);
+            c.socket.write("GET /pc/link?device=" + kAna.toLatin1()
+                           + " HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                             "Authorization: Bearer "
+                           + m_s->tokenAna + "\r\n" + cabeceras + "\r\n");
+            QVERIFY(esperarHasta([&] { return c.cerrado; }));
+            QVERIFY2(esperarHasta([this] { return m_s->servidor->conexiones() == 0; }),
+                     qPrintable(QStringLiteral("intento %1: %2 conexiones").arg(i).arg(m_s->servidor->conexiones())));
+        }
+        QVERIFY(m_s->servidor->enlace().robots().isEmpty());
+        const QByteArray cuerpo(R"({"device":"c0de"})");
+        ClienteCrudo otro(m_s->base);
+        otro.socket.write(
+            pedido("/vinculo/estado", "Content-Length: " + QByteArray::number(cuerpo.size()) + "\r\n", cuerpo));
+        QCOMPARE(otro.estado(), 200);
+    }
+
     void datosSoloDelUsuario()
     {
         QTemporaryDir dir;

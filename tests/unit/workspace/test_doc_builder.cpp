@@ -3,7 +3,9 @@
 
 #include "zip_lectura.h"
 
+#include <QFontMetricsF>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,6 +31,31 @@ QByteArray parrafo(const QByteArray &texto, int n, bool negrita)
 const QByteArray kSeccion =
     "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1417\" w:right=\"1417\" w:bottom=\"1417\" "
     "w:left=\"1417\" w:header=\"708\" w:footer=\"708\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
+
+QFont fuentePdf(double puntos, bool negrita)
+{
+    QFont f;
+    f.setPointSizeF(puntos);
+    f.setWeight(negrita ? QFont::Bold : QFont::Normal);
+    return f;
+}
+
+// The lines Qt's own layout makes of `texto`, each without the separator that ended it.
+QStringList lineasDeQt(const QString &texto, const QFont &fuente, double ancho)
+{
+    QTextLayout disposicion(texto, fuente);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    disposicion.setTextOption(opcion);
+    QStringList lineas;
+    disposicion.beginLayout();
+    for (QTextLine l = disposicion.createLine(); l.isValid(); l = disposicion.createLine()) {
+        l.setLineWidth(ancho);
+        lineas.append(texto.mid(l.textStart(), l.textLength()).remove(QChar::LineSeparator));
+    }
+    disposicion.endLayout();
+    return lineas;
+}
 
 } // namespace
 
@@ -307,8 +334,75 @@ private Q_SLOTS:
         QCOMPARE(DocBuilder::csv(filas), bytes);
     }
 
+    void palabrasQueCabenNoCambian_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("vacio") << QString();
+        QTest::newRow("titulo") << u"Informe <Q1> & \"ventas\""_s;
+        QTest::newRow("parrafo") << u"Párrafo 1: "_s + QString(u"palabra "_s).repeated(60);
+        QTest::newRow("guiones-y-barras") << QString(u"uno-dos/tres "_s).repeated(40);
+        QTest::newRow("casi-el-ancho") << QString(14, u'm') + u" fin"_s;
+    }
+    void palabrasQueCabenNoCambian()
+    {
+        QFETCH(QString, texto);
+        const QFont fuente = fuentePdf(22, true);
+        QCOMPARE(DocBuilder::_partirPalabrasLargas(texto, QFontMetricsF(fuente), 499), texto);
+    }
+
+    // A word wider than the page ends up in the same lines Qt itself would make of it.
+    void palabraLargaComoQt_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("puntos");
+        QTest::addColumn<bool>("negrita");
+        QTest::newRow("titulo") << QString(u"abcdefghij"_s).repeated(30) << 22.0 << true;
+        // Ligatures left out: Qt does not end a line inside one ("ffl" is one glyph), where
+        // the cut may (the line still fits).
+        QTest::newRow("pares-con-kerning") << QString(u"AVAWToYaLTPAyTe"_s).repeated(40) << 22.0 << true;
+        QTest::newRow("entre-palabras") << u"Hola "_s + QString(u"x"_s).repeated(500) + u" y fin."_s << 11.0 << false;
+        QTest::newRow("acentos-combinados") << QString(u"e\u0301n\u0303"_s).repeated(200) << 11.0 << false;
+        QTest::newRow("fuera-del-plano-basico") << QString(u"𝐀𝐛c"_s).repeated(150) << 11.0 << false;
+        QTest::newRow("espacios-duros") << QString(u"ab\u00a0"_s).repeated(300) << 11.0 << false;
+        QTest::newRow("dos-largas") << QString(u"q"_s).repeated(300) + u" "_s + QString(u"w"_s).repeated(300) << 11.0
+                                    << false;
+    }
+    void palabraLargaComoQt()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, puntos);
+        QFETCH(bool, negrita);
+        const QFont fuente = fuentePdf(puntos, negrita);
+        const double ancho = 499;
+        const QString partido = DocBuilder::_partirPalabrasLargas(texto, QFontMetricsF(fuente), ancho);
+        QVERIFY(partido.contains(QChar::LineSeparator));
+        QCOMPARE(QString(partido).remove(QChar::LineSeparator), texto);
+        QCOMPARE(lineasDeQt(partido, fuente, ancho), lineasDeQt(texto, fuente, ancho));
+    }
+
+    // 130 000 characters with nowhere to break: every line fits, is as full as it can
+    // be, and the characters are all there, in order.
+    void palabraEnormeEnLineasQueCaben()
+    {
+        const QString texto = QString(u"abcdefghijklm"_s).repeated(10'000);
+        const QFont fuente = fuentePdf(22, true);
+        const QFontMetricsF medida(fuente);
+        const double ancho = 499;
+        const QString partido = DocBuilder::_partirPalabrasLargas(texto, medida, ancho);
+        QCOMPARE(QString(partido).remove(QChar::LineSeparator), texto);
+        const QStringList lineas = partido.split(QChar::LineSeparator);
+        QVERIFY(lineas.size() > 1000);
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            const QString &l = lineas.at(i);
+            QVERIFY2(!l.isEmpty() && medida.horizontalAdvance(l) <= ancho, qPrintable(QString::number(i)));
+            if (i + 1 < lineas.size())
+                QVERIFY2(medida.horizontalAdvance(l + lineas.at(i + 1).front()) > ancho,
+                         qPrintable(QString::number(i)));
+        }
+    }
+
     void texto() { QCOMPARE(DocBuilder::texto(u"ñ\n"_s), QByteArray("\xc3\xb1\n")); }
 };
 
-QTEST_GUILESS_MAIN(TestDocBuilder)
+QTEST_MAIN(TestDocBuilder)
 #include "test_doc_builder.moc"

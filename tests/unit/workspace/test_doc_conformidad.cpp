@@ -194,6 +194,24 @@ private Q_SLOTS:
         QVERIFY2(leido.contains(titulo), qPrintable(leido));
         QVERIFY(leido.contains(u"Creado por Moxel el 5 de marzo de 2025."_s));
     }
+
+    // A title with nowhere to break, 130 000 characters long: poppler reads every
+    // character back, in order, line after line, and the document keeps the whole title.
+    void nuestroPdfPalabraEnorme()
+    {
+        const QString titulo = QString(u"abcdefghijklm"_s).repeated(10'000);
+        QFuture<QByteArray> futuro = DocBuilder::pdf(titulo, {u"Fin."_s});
+        futuro.waitForFinished();
+        const QString ruta = escribir(u"palabra-enorme.pdf"_s, futuro.result());
+        const Salida info = correr(u"pdfinfo"_s, {ruta});
+        QCOMPARE(info.codigo, 0);
+        QCOMPARE(campo(info.texto, u"Title"_s), titulo);
+        QVERIFY(campo(info.texto, u"Pages"_s).toInt() > 1);
+        const Salida leido = correr(u"pdftotext"_s, {ruta, u"-"_s});
+        QCOMPARE(leido.codigo, 0);
+        QVERIFY(leido.texto.count(u'\n') > 1000);
+        QCOMPARE(sinBlancos(leido.texto), titulo + u"Fin."_s);
+    }
 };
 
 QTEST_MAIN(TestDocConformidad)
