@@ -27,7 +27,7 @@ Rectangle {
                 Icono { nombre: "warning"; tamano: 26; color: MoxelTheme.warning }
                 Text { textFormat: Text.PlainText; text: "Moxel"; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 20; font.weight: Font.DemiBold }
             }
-            Text { textFormat: Text.PlainText; Layout.fillWidth: true; wrapMode: Text.WordWrap; text: capa.aviso.texto; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 16 }
+            Text { textFormat: Text.PlainText; Layout.fillWidth: true; wrapMode: Text.Wrap; text: capa.aviso.texto; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 16 }
             Text { textFormat: Text.PlainText; text: "Se hará en " + capa.aviso.segundos + " s si no respondes."; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
             RowLayout {
                 Layout.fillWidth: true

@@ -73,7 +73,7 @@ Item {
         Text {
             textFormat: Text.PlainText
             Layout.fillWidth: true
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             text: "Reparte los archivos sueltos en montones dentro de la misma carpeta. No entra en las subcarpetas y no borra nada; se puede deshacer."
             color: MoxelTheme.textSecondary
             font.family: MoxelTheme.body

@@ -135,7 +135,7 @@ Item {
             objectName: "errorBorrar"
             visible: modelo.error !== ""
             Layout.fillWidth: true
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             text: modelo.error
             color: MoxelTheme.error
             font.family: MoxelTheme.body

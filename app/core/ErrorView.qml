@@ -10,7 +10,7 @@ Rectangle {
         anchors.centerIn: parent
         width: parent.width * 0.8
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         color: "white"
         text: "Moxel tuvo un problema al iniciar.\n\n" + parent.error
     }

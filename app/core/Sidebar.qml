@@ -36,7 +36,9 @@ Rectangle {
         Text {
             textFormat: Text.PlainText
             objectName: "nombreRobot"
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
             text: barra.modelo.nombre
             color: MoxelTheme.text
             font.family: MoxelTheme.display
@@ -150,11 +152,12 @@ Rectangle {
         spacing: 4
         Rectangle { Layout.fillWidth: true; Layout.bottomMargin: 6; implicitHeight: 1; color: "#14FFFFFF" }
         RowLayout {
+            Layout.fillWidth: true
             spacing: 8
-            Text { textFormat: Text.PlainText; text: barra.modelo.firmware; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
-            Pill { visible: barra.modelo.versionNueva !== ""; label: barra.modelo.versionNueva; tint: MoxelTheme.success }
+            Text { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: barra.modelo.firmware; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 12 }
+            Pill { visible: barra.modelo.versionNueva !== ""; Layout.maximumWidth: 120; label: barra.modelo.versionNueva; tint: MoxelTheme.success }
         }
-        Text { textFormat: Text.PlainText; text: barra.modelo.estadoFirmware; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 11 }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: barra.modelo.estadoFirmware; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 11 }
         Row {
             spacing: 14
             TextLink { text: "Soporte"; onClicked: Qt.openUrlExternally(Servicios.servicioBase + "/soporte") }

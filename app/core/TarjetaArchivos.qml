@@ -22,7 +22,7 @@ MoxelCard {
             visible: recientes.cuantos === 0
             Layout.fillWidth: true
             Layout.topMargin: 12
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             text: recientes.vacio
             textFormat: Text.PlainText
             color: MoxelTheme.textFaint

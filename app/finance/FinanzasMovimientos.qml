@@ -53,7 +53,7 @@ MoxelCard {
             color: MoxelTheme.textSecondary
             font.family: MoxelTheme.body
             font.pixelSize: 14
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
         }
         // A day of thousands of movements builds only the rows in sight.
         ListaAcotada {
@@ -105,8 +105,10 @@ MoxelCard {
                         }
                         Text {
                             visible: !fila.esDia
+                            Layout.fillWidth: true
                             text: fila.detalle
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             color: MoxelTheme.textFaint
                             font.family: MoxelTheme.body
                             font.pixelSize: 12

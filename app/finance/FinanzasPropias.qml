@@ -39,7 +39,7 @@ ColumnLayout {
         color: MoxelTheme.textFaint
         font.family: MoxelTheme.body
         font.pixelSize: 12
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
     }
     Repeater {
         model: [["gasto", "De gasto", parte.editor.propiasGasto], ["ingreso", "De ingreso", parte.editor.propiasIngreso]]

@@ -72,7 +72,7 @@ MoxelCard {
                      : tarjeta.r.comparacionTono === 2 ? MoxelTheme.success : MoxelTheme.textSecondary
                 font.family: MoxelTheme.body
                 font.pixelSize: 14
-                wrapMode: Text.WordWrap
+                wrapMode: Text.Wrap
             }
         }
         Text {
@@ -83,7 +83,7 @@ MoxelCard {
             color: MoxelTheme.textSecondary
             font.family: MoxelTheme.body
             font.pixelSize: 14
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
         }
         Text {
             visible: text !== ""
@@ -93,7 +93,7 @@ MoxelCard {
             color: MoxelTheme.textSecondary
             font.family: MoxelTheme.body
             font.pixelSize: 14
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
         }
 
         // The budget, only for the current month.

@@ -97,7 +97,7 @@ Item {
                         font.family: MoxelTheme.body
                         font.pixelSize: 14
                         horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.WordWrap
+                        wrapMode: Text.Wrap
                     }
 
                     GridLayout {
@@ -138,7 +138,7 @@ Item {
                         color: MoxelTheme.textFaint
                         font.family: MoxelTheme.body
                         font.pixelSize: 13
-                        wrapMode: Text.WordWrap
+                        wrapMode: Text.Wrap
                     }
                 }
             }

@@ -32,7 +32,7 @@ ColumnLayout {
             color: MoxelTheme.textFaint
             font.family: MoxelTheme.body
             font.pixelSize: 12
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
         }
     }
 }

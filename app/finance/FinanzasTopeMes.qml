@@ -15,7 +15,7 @@ ColumnLayout {
         text: parte.editor.presupuesto
         onTextEdited: parte.editor.presupuesto = text
     }
-    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: parte.editor.notaTope; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; wrapMode: Text.WordWrap }
+    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: parte.editor.notaTope; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; wrapMode: Text.Wrap }
     Text { textFormat: Text.PlainText; text: "Tope diario"; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14; Layout.topMargin: 8 }
     CampoPesos {
         Layout.fillWidth: true
@@ -23,5 +23,5 @@ ColumnLayout {
         text: parte.editor.topeDia
         onTextEdited: parte.editor.topeDia = text
     }
-    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: parte.editor.notaTopeDia; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; wrapMode: Text.WordWrap }
+    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: parte.editor.notaTopeDia; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12; wrapMode: Text.Wrap }
 }

@@ -51,7 +51,7 @@ Item {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             text: "Dile a Moxel \"anota que se me ocurrió…\" y la idea queda guardada sin que tengas que sacar el teléfono."
             color: MoxelTheme.textSecondary
             font.family: MoxelTheme.body
@@ -75,7 +75,7 @@ Item {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.bottomMargin: 32
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             text: "Dile a Moxel \"anota que…\" y queda acá. No lleva hora ni suena: para eso están los recordatorios."
             color: MoxelTheme.textFaint
             font.family: MoxelTheme.body
@@ -115,7 +115,7 @@ Item {
                     Layout.fillWidth: true
                     text: fila.texto
                     textFormat: Text.PlainText
-                    wrapMode: Text.WordWrap
+                    wrapMode: Text.Wrap
                     color: MoxelTheme.text
                     font.family: MoxelTheme.body
                     font.pixelSize: 15

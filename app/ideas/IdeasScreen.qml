@@ -98,7 +98,7 @@ Item {
         icono: "delete"
         peligro: true
         contentItem: Text {
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             textFormat: Text.PlainText
             text: "\"" + confirmar.texto + "\""
             color: MoxelTheme.textSecondary

@@ -52,7 +52,7 @@ Item {
                         color: MoxelTheme.textSecondary
                         font.family: MoxelTheme.body
                         font.pixelSize: 14
-                        wrapMode: Text.WordWrap
+                        wrapMode: Text.Wrap
                         maximumLineCount: 3
                         elide: Text.ElideRight
                     }

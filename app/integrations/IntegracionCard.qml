@@ -38,7 +38,7 @@ MoxelCard {
             Icono { anchors.centerIn: parent; nombre: tarjeta.icono; tamano: 24; color: tarjeta.tono }
         }
         Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: tarjeta.nombre; elide: Text.ElideRight; maximumLineCount: 1; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 16; font.weight: Font.DemiBold }
-        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: tarjeta.descripcion; wrapMode: Text.WordWrap; maximumLineCount: 3; elide: Text.ElideRight; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: tarjeta.descripcion; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13 }
         Item { Layout.fillHeight: true }
         RowLayout {
             Layout.fillWidth: true

@@ -17,7 +17,7 @@ Rectangle {
         anchors.margins: 10
         text: nota.texto
         textFormat: Text.PlainText
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         color: nota.tono
         font.family: MoxelTheme.body
         font.pixelSize: 13

@@ -46,7 +46,7 @@ Rectangle {
         anchors.margins: 16
         spacing: 6
         Text { textFormat: Text.PlainText; text: pack.titulo; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 18; font.weight: Font.DemiBold }
-        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: pack.descripcion; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight }
+        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: pack.descripcion; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13; wrapMode: Text.Wrap; maximumLineCount: 2; elide: Text.ElideRight }
         Item { Layout.fillHeight: true }
         RowLayout {
             Layout.fillWidth: true

@@ -103,7 +103,7 @@ ColumnLayout {
         contentItem: Text {
             text: "Moxel dejará de ver los eventos de esa cuenta."
             textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             color: MoxelTheme.textSecondary
             font.family: MoxelTheme.body
             font.pixelSize: 14

@@ -24,7 +24,7 @@ ColumnLayout {
         objectName: "lineaMes"
         visible: panel.finanzas !== null && panel.finanzas.hayResumen
         Layout.fillWidth: true
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         textFormat: Text.PlainText
         // Read again whenever the summary changes.
         text: visible ? FinFormato.lineaMes(panel.finanzas) : ""

@@ -5,7 +5,7 @@ import Moxel
 // Body text of a settings panel.
 Text {
     textFormat: Text.PlainText
-    wrapMode: Text.WordWrap
+    wrapMode: Text.Wrap
     color: MoxelTheme.textSecondary
     font.family: MoxelTheme.body
     font.pixelSize: 14

@@ -32,7 +32,7 @@ Rectangle {
             objectName: "tituloConectando"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             text: modelo.titulo
             color: MoxelTheme.text
             font.family: MoxelTheme.display
@@ -43,7 +43,7 @@ Rectangle {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             text: modelo.subtitulo
             color: MoxelTheme.textSecondary
             font.family: MoxelTheme.body

@@ -93,7 +93,7 @@ Rectangle {
                     visible: !pantalla.cargando
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
+                    wrapMode: Text.Wrap
                     text: modelo.titulo
                     color: MoxelTheme.text
                     font.family: MoxelTheme.display
@@ -105,7 +105,7 @@ Rectangle {
                     visible: !pantalla.cargando
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
+                    wrapMode: Text.Wrap
                     text: modelo.texto
                     color: MoxelTheme.textSecondary
                     font.family: MoxelTheme.body
@@ -156,7 +156,7 @@ Rectangle {
                     visible: modelo.error !== ""
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
+                    wrapMode: Text.Wrap
                     text: modelo.error
                     color: MoxelTheme.error
                     font.family: MoxelTheme.body

@@ -72,7 +72,7 @@ Window {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text { Layout.fillWidth: true; text: fila.asunto; textFormat: Text.PlainText; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15 }
+                        Text { Layout.fillWidth: true; text: fila.asunto; textFormat: Text.PlainText; maximumLineCount: 2; wrapMode: Text.Wrap; elide: Text.ElideRight; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15 }
                         Text {
                             Layout.fillWidth: true; text: fila.de; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13
                             // The row is a layout: its ring hangs from here.

@@ -71,7 +71,7 @@ MoxelDialog {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: dialogo.modelo.avisaParecidos(dialogo.tipo)
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             text: "Con una dirección, Moxel también avisa si llega de una muy parecida."
             color: MoxelTheme.textFaint
             font.family: MoxelTheme.body

@@ -80,7 +80,7 @@ MoxelDialog {
             visible: dialogo.modelo.error !== ""
             text: dialogo.modelo.error
             textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             color: MoxelTheme.error
             font.family: MoxelTheme.body
             font.pixelSize: 13

@@ -33,7 +33,7 @@ ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
             Text { Layout.fillWidth: true; text: fila.asunto; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 15 }
-            Text { Layout.fillWidth: true; text: fila.detalles; textFormat: Text.PlainText; wrapMode: Text.WordWrap; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+            Text { Layout.fillWidth: true; text: fila.detalles; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
         }
         TextLink {
             visible: fila.activo

@@ -51,7 +51,7 @@ ColumnLayout {
                 Pill { label: fila.visto ? "Leído" : "Nuevo"; tint: fila.visto ? MoxelTheme.textFaint : MoxelTheme.secondary }
             }
             Text { Layout.fillWidth: true; text: fila.asunto; textFormat: Text.PlainText; elide: Text.ElideRight; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
-            Text { Layout.fillWidth: true; text: fila.detalles; textFormat: Text.PlainText; wrapMode: Text.WordWrap; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+            Text { Layout.fillWidth: true; text: fila.detalles; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
         }
         Icono { visible: fila.url !== ""; nombre: "open_in_new"; tamano: 18; color: MoxelTheme.textSecondary }
     }

@@ -11,6 +11,6 @@ ColumnLayout {
     Layout.fillWidth: true
     Layout.topMargin: 8
     spacing: 4
-    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: mensaje.texto; wrapMode: Text.WordWrap; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
-    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: mensaje.pista; wrapMode: Text.WordWrap; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 13 }
+    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: mensaje.texto; wrapMode: Text.Wrap; color: MoxelTheme.text; font.family: MoxelTheme.body; font.pixelSize: 14 }
+    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: mensaje.pista; wrapMode: Text.Wrap; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 13 }
 }

@@ -14,7 +14,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         Layout.fillWidth: true
         text: "Cuando le pides a Moxel \"escribe un correo a...\", prepara el texto y lo abre en tu cliente web favorito listo para enviar."
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         color: MoxelTheme.textSecondary
         font.family: MoxelTheme.body
         font.pixelSize: 14
@@ -26,5 +26,5 @@ ColumnLayout {
         currentIndex: modelo.elegido
         onActivated: (i) => modelo.elegido = i
     }
-    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelo.nota; wrapMode: Text.WordWrap; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelo.nota; wrapMode: Text.Wrap; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
 }

@@ -12,7 +12,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         Layout.fillWidth: true
         text: panel.cuentas.texto
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         color: MoxelTheme.textSecondary
         font.family: MoxelTheme.body
         font.pixelSize: 14
@@ -38,7 +38,7 @@ ColumnLayout {
         visible: lista.count === 0
         text: panel.cuentas.nota
         textFormat: Text.PlainText
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         color: MoxelTheme.textFaint
         font.family: MoxelTheme.body
         font.pixelSize: 13

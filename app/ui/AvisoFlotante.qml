@@ -39,7 +39,7 @@ Rectangle {
         anchors.rightMargin: 20
         horizontalAlignment: Text.AlignHCenter
         text: aviso.texto
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         color: MoxelTheme.text
         font.family: MoxelTheme.body
         font.pixelSize: 14

@@ -19,7 +19,7 @@ ColumnLayout {
             required property string modelData
             Layout.fillWidth: true
             text: modelData
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             color: MoxelTheme.textSecondary
             font.family: MoxelTheme.body
             font.pixelSize: 13

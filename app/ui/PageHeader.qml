@@ -37,9 +37,10 @@ ColumnLayout {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text { textFormat: Text.PlainText; text: cabecera.title; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 26; font.weight: Font.DemiBold }
-            Text { textFormat: Text.PlainText; visible: text !== ""; text: cabecera.subtitle; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
-            Text { textFormat: Text.PlainText; visible: text !== ""; text: cabecera.hint; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
+            // A title may carry a name ("¡Hola, …"): it ends in "…" rather than widen the page.
+            Text { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; text: cabecera.title; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 26; font.weight: Font.DemiBold }
+            Text { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: cabecera.subtitle; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
+            Text { textFormat: Text.PlainText; Layout.fillWidth: true; elide: Text.ElideRight; visible: text !== ""; text: cabecera.hint; color: MoxelTheme.textFaint; font.family: MoxelTheme.body; font.pixelSize: 12 }
         }
         Item { Layout.preferredWidth: cabecera.trailing ? cabecera.trailing.implicitWidth : 0; data: cabecera.trailing ? [cabecera.trailing] : [] }
     }

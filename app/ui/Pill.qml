@@ -42,7 +42,8 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 4
         Icono { objectName: "iconoPill"; visible: pill.icono !== ""; anchors.verticalCenter: parent.verticalCenter; nombre: pill.icono; color: pill.tint; tamano: 14 }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: pill.label; textFormat: Text.PlainText; color: pill.tint; font.family: MoxelTheme.body; font.pixelSize: 12; font.weight: Font.DemiBold }
+        // A label of the user's (a category, a version) ends in "…" past a tag's width.
+        Text { anchors.verticalCenter: parent.verticalCenter; width: Math.min(implicitWidth, 220); elide: Text.ElideRight; text: pill.label; textFormat: Text.PlainText; color: pill.tint; font.family: MoxelTheme.body; font.pixelSize: 12; font.weight: Font.DemiBold }
         Icono { visible: pill.cerrable; anchors.verticalCenter: parent.verticalCenter; nombre: "close"; color: pill.tint; tamano: 14 }
     }
 }

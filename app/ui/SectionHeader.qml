@@ -17,7 +17,7 @@ RowLayout {
         Layout.fillWidth: true
         spacing: 2
         Text { textFormat: Text.PlainText; text: bloque.title; color: MoxelTheme.text; font.family: MoxelTheme.display; font.pixelSize: 17; font.weight: Font.DemiBold }
-        Text { textFormat: Text.PlainText; visible: text !== ""; text: bloque.subtitle; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13; wrapMode: Text.WordWrap; Layout.fillWidth: true }
+        Text { textFormat: Text.PlainText; visible: text !== ""; text: bloque.subtitle; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 13; wrapMode: Text.Wrap; Layout.fillWidth: true }
     }
     Switch { id: interruptor; visible: bloque.conSwitch; onToggled: bloque.alternado(checked) }
 }

@@ -103,7 +103,7 @@ Item {
         onClosed: responder(false)
         contentItem: ColumnLayout {
             spacing: 16
-            Text { Layout.maximumWidth: 460; text: confirmar.texto; textFormat: Text.PlainText; wrapMode: Text.WordWrap; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
+            Text { Layout.maximumWidth: 460; text: confirmar.texto; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: MoxelTheme.textSecondary; font.family: MoxelTheme.body; font.pixelSize: 14 }
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 BotonContorno { text: "Cancelar"; onClicked: confirmar.responder(false) }

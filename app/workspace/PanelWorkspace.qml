@@ -19,7 +19,7 @@ ColumnLayout {
             Layout.fillWidth: true
             text: modelData
             textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
+            wrapMode: Text.Wrap
             color: MoxelTheme.textSecondary
             font.family: MoxelTheme.body
             font.pixelSize: 14

@@ -20,6 +20,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(MoxelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
@@ -333,6 +335,31 @@ private Q_SLOTS:
             texto_plano_qml::mostrado(_ventana->findChild<QQuickItem *>(u"movimientos"_s), descripcion);
         QVERIFY(veces > 0);
         QCOMPARE(planas, veces);
+    }
+
+    // A description without spaces ends in "…" inside its card instead of running out of it.
+    void descripcionSinEspaciosNoSeSale()
+    {
+        const QString descripcion = QString(u"Supercalifragilistico"_s).repeated(5);
+        anotarDesdeOtroLado(descripcion);
+        mostrar();
+        QTRY_VERIFY_WITH_TIMEOUT(modelo()->hayDatos(), 10000);
+        auto *tarjeta = _ventana->findChild<QQuickItem *>(u"movimientos"_s);
+        QVERIFY(tarjeta);
+        // Through the visual tree: list rows have no QObject parent.
+        const std::function<QQuickItem *(QQuickItem *)> buscarTexto = [&](QQuickItem *i) -> QQuickItem * {
+            if (i->isVisible() && i->inherits("QQuickText") && i->property("text").toString() == descripcion)
+                return i;
+            for (QQuickItem *h : i->childItems())
+                if (QQuickItem *t = buscarTexto(h))
+                    return t;
+            return nullptr;
+        };
+        QQuickItem *texto = nullptr;
+        QTRY_VERIFY((texto = buscarTexto(tarjeta)) && texto->width() > 0);
+        const QRectF caja = texto->mapRectToItem(tarjeta, QRectF(0, 0, texto->width(), texto->height()));
+        QVERIFY2(caja.right() <= tarjeta->width(), qPrintable(u"%1 > %2"_s.arg(caja.right()).arg(tarjeta->width())));
+        QVERIFY(texto->property("truncated").toBool());
     }
 
     // Today can be picked in any zone (the test also runs east of Greenwich), and the day
