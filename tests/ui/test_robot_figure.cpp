@@ -36,12 +36,15 @@ private Q_SLOTS:
     void init()
     {
         _engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // The window first, as in the app: Qt 6.4 settles the scene graph's backend without
+        // a lock, and the figure's pictures, decoded on the image thread, would otherwise
+        // race the window for it (now and then the window got OpenGL, which offscreen fails).
+        _ventana = std::make_unique<QQuickWindow>();
+        _ventana->resize(200, 200);
         QQmlComponent componente(&_engine);
         componente.setData("import Moxel\nRobotFigure { size: 120 }", QUrl());
         _figura.reset(qobject_cast<QQuickItem *>(componente.create()));
         QVERIFY2(_figura, qPrintable(componente.errorString()));
-        _ventana = std::make_unique<QQuickWindow>();
-        _ventana->resize(200, 200);
         _figura->setParentItem(_ventana->contentItem());
     }
     void cleanup()
