@@ -185,23 +185,36 @@ QCoro::Task<> AgendaService::_migrarEventosLocales()
     avisar();
 }
 
+QCoro::Task<std::optional<QJsonArray>> AgendaService::_leerLista(EstadoAgenda::Turnos EstadoAgenda::*turnos,
+                                                                 QString ruta, QString clave, QString frase)
+{
+    QPointer<AgendaService> yo(this);
+    const quint64 turno = (_agenda.*turnos).empezar();
+    avisar();
+    const auto doc = co_await moxel_http::leerDelRobot(ruta, deviceId(), {}, frase);
+    if (!yo)
+        co_return std::nullopt;
+    --(_agenda.*turnos).enVuelo;
+    // The caller says that the loading ended once the list it shows is in place.
+    auto entradas = lista(doc, clave);
+    if (!entradas || !(_agenda.*turnos).aceptar(turno))
+        co_return std::nullopt;
+    co_return entradas;
+}
+
 QCoro::Task<> AgendaService::fetchReminders()
 {
     QPointer<AgendaService> yo(this);
-    const QString id = deviceId();
-    if (id.isEmpty())
+    if (deviceId().isEmpty())
         co_return;
     co_await _migrarEventosLocales();
     if (!yo)
         co_return;
-    const quint64 turno = _agenda.turnosReminders.empezar();
-    avisar();
-    const auto doc = co_await moxel_http::leerDelRobot(u"/reminders"_s, id, {}, u"error fetching reminders "_s);
+    const auto entradas = co_await _leerLista(&EstadoAgenda::turnosReminders, u"/reminders"_s, u"reminders"_s,
+                                              u"error fetching reminders "_s);
     if (!yo)
         co_return;
-    --_agenda.turnosReminders.enVuelo;
-    const auto entradas = lista(doc, u"reminders"_s);
-    if (entradas && _agenda.turnosReminders.aceptar(turno)) {
+    if (entradas) {
         QList<Reminder> nuevos;
         for (const QJsonValue v : *entradas) {
             if (v.isObject())
@@ -272,16 +285,11 @@ QCoro::Task<> AgendaService::toggleReminder(QString reminderId, bool enabled)
 QCoro::Task<> AgendaService::fetchRecos()
 {
     QPointer<AgendaService> yo(this);
-    const QString id = deviceId();
-    if (id.isEmpty())
+    if (deviceId().isEmpty())
         co_return;
-    const quint64 turno = _agenda.turnosRecos.empezar();
-    const auto doc = co_await moxel_http::leerDelRobot(u"/agenda/recomendaciones"_s, id, {}, u"recomendaciones "_s);
-    if (!yo)
-        co_return;
-    --_agenda.turnosRecos.enVuelo;
-    const auto entradas = lista(doc, u"recos"_s);
-    if (!entradas || !_agenda.turnosRecos.aceptar(turno))
+    const auto entradas = co_await _leerLista(&EstadoAgenda::turnosRecos, u"/agenda/recomendaciones"_s, u"recos"_s,
+                                              u"recomendaciones "_s);
+    if (!yo || !entradas)
         co_return;
     QList<QJsonObject> nuevas;
     for (const QJsonValue v : *entradas) {
@@ -295,17 +303,13 @@ QCoro::Task<> AgendaService::fetchRecos()
 QCoro::Task<> AgendaService::fetchGCalEvents()
 {
     QPointer<AgendaService> yo(this);
-    const QString id = deviceId();
-    if (id.isEmpty())
+    if (deviceId().isEmpty())
         co_return;
-    const quint64 turno = _agenda.turnosEventos.empezar();
-    avisar();
-    const auto doc = co_await moxel_http::leerDelRobot(u"/gcal/agenda"_s, id, {}, u"error fetching GCal events "_s);
+    const auto entradas = co_await _leerLista(&EstadoAgenda::turnosEventos, u"/gcal/agenda"_s, u"events"_s,
+                                              u"error fetching GCal events "_s);
     if (!yo)
         co_return;
-    --_agenda.turnosEventos.enVuelo;
-    const auto entradas = lista(doc, u"events"_s);
-    if (entradas && _agenda.turnosEventos.aceptar(turno)) {
+    if (entradas) {
         const QDateTime ahora = _reloj.ahora();
         QList<CalendarEvent> nuevos;
         for (const QJsonValue v : *entradas) {

@@ -64,6 +64,10 @@ private:
     void _cargarEventosLocales();
     void _guardarEventosLocales();
     void _refrescar();
+    // One read of a list the robot keeps, in its own turn: the entries under `clave`, or
+    // nothing when the read failed or a newer read has already replaced the list.
+    QCoro::Task<std::optional<QJsonArray>> _leerLista(EstadoAgenda::Turnos EstadoAgenda::*turnos, QString ruta,
+                                                      QString clave, QString frase);
     // Notifies the properties whose value changed.
     void avisar() { _avisos.revisar(); }
 
