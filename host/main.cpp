@@ -8,8 +8,6 @@
 #include "linux/canal_linux.h"
 #include "linux/dibujo_x11.h"
 #include "linux/icono_carpeta.h"
-
-#include <QtGui/qguiapplication_platform.h>
 #endif
 #ifdef MOXEL_CANAL_WINDOWS
 #include "canal_nucleo.h"
@@ -99,24 +97,6 @@ void programarMedicion(QQuickWindow *ventana)
     });
 }
 
-#ifdef MOXEL_CANAL_LINUX
-// Where OpenGL would be Mesa's software rasteriser, Qt Quick's own software renderer draws
-// instead: it repaints only what changed (the breathing halo, not the whole window) and
-// loads no OpenGL stack, so the window costs a fraction of the CPU and memory. The
-// toolkit's own variables still choose when set.
-void elegirDibujo(const QApplication &app)
-{
-    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
-        return;
-    // The offscreen platform answers as X11 too, with no connection.
-    if (QGuiApplication::platformName() != u"xcb")
-        return;
-    const auto *x11 = app.nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection() && !dibujo_x11::renderizadoDirecto(x11->connection()))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-}
-#endif
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -150,7 +130,7 @@ int main(int argc, char *argv[])
     }
     registro::instalar();
 #ifdef MOXEL_CANAL_LINUX
-    elegirDibujo(app);
+    dibujo_x11::elegirRenderizador();
 #endif
 
     // Declared in the order they must go at the end: the window's objects first, then the

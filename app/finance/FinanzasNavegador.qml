@@ -52,7 +52,7 @@ ColumnLayout {
             Accessible.name: "Periodo anterior"
             background: Item { AnilloFoco { radio: 6; visible: anterior.visualFocus } }
             contentItem: Icono { nombre: "chevron_left"; tamano: 26 }
-            onClicked: nav.modelo.ir(nav.modelo.periodo, nav.modelo.off - 1)
+            onClicked: nav.modelo.anterior()
         }
         Text {
             objectName: "etiquetaPeriodo"
@@ -87,7 +87,7 @@ ColumnLayout {
             opacity: disponible ? 1 : 0.35
             background: Item { AnilloFoco { radio: 6; visible: siguiente.visualFocus } }
             contentItem: Icono { nombre: "chevron_right"; tamano: 26 }
-            onClicked: if (disponible) nav.modelo.ir(nav.modelo.periodo, nav.modelo.off + 1)
+            onClicked: nav.modelo.siguiente()
         }
     }
 }

@@ -99,6 +99,13 @@ public:
     // Pull-down or F5.
     Q_INVOKABLE void recargar();
     Q_INVOKABLE void ir(const QString &p, int off);
+    // The period before or after the one shown, of the same kind; nothing after the current one.
+    Q_INVOKABLE void anterior() { ir(_periodo, _off - 1); }
+    Q_INVOKABLE void siguiente()
+    {
+        if (pasado())
+            ir(_periodo, _off + 1);
+    }
     Q_INVOKABLE void elegirTipoCats(const QString &tipo);
     Q_INVOKABLE void elegirCategoria(const QString &clave);
     Q_INVOKABLE void elegirFiltro(const QString &filtro);

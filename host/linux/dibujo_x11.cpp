@@ -1,5 +1,9 @@
 #include "dibujo_x11.h"
 
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QtGui/qguiapplication_platform.h>
+
 #include <xcb/xcb.h>
 
 #include <array>
@@ -22,6 +26,18 @@ bool renderizadoDirecto(xcb_connection_t *conexion)
         std::free(r);
     }
     return alguna;
+}
+
+void elegirRenderizador()
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return;
+    // The offscreen platform answers as X11 too, with no connection.
+    if (QGuiApplication::platformName() != u"xcb")
+        return;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection() && !renderizadoDirecto(x11->connection()))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 } // namespace dibujo_x11

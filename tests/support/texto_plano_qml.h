@@ -36,4 +36,20 @@ inline Mostrado mostrado(const QQuickItem *raiz, const QString &texto)
     return m;
 }
 
+// The first visible Text or Label under `raiz` (through the visual tree) showing exactly
+// `texto`, or null.
+inline QQuickItem *hallar(QQuickItem *raiz, const QString &texto)
+{
+    if (!raiz || !raiz->isVisible())
+        return nullptr;
+    if (raiz->inherits("QQuickText") && raiz->property("text").toString() == texto)
+        return raiz;
+    const auto hijos = raiz->childItems();
+    for (QQuickItem *hijo : hijos) {
+        if (QQuickItem *t = hallar(hijo, texto))
+            return t;
+    }
+    return nullptr;
+}
+
 } // namespace texto_plano_qml

@@ -20,8 +20,6 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <functional>
-
 Q_IMPORT_QML_PLUGIN(MoxelPlugin)
 
 using namespace Qt::Literals::StringLiterals;
@@ -346,17 +344,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(modelo()->hayDatos(), 10000);
         auto *tarjeta = _ventana->findChild<QQuickItem *>(u"movimientos"_s);
         QVERIFY(tarjeta);
-        // Through the visual tree: list rows have no QObject parent.
-        const std::function<QQuickItem *(QQuickItem *)> buscarTexto = [&](QQuickItem *i) -> QQuickItem * {
-            if (i->isVisible() && i->inherits("QQuickText") && i->property("text").toString() == descripcion)
-                return i;
-            for (QQuickItem *h : i->childItems())
-                if (QQuickItem *t = buscarTexto(h))
-                    return t;
-            return nullptr;
-        };
         QQuickItem *texto = nullptr;
-        QTRY_VERIFY((texto = buscarTexto(tarjeta)) && texto->width() > 0);
+        QTRY_VERIFY((texto = texto_plano_qml::hallar(tarjeta, descripcion)) && texto->width() > 0);
         const QRectF caja = texto->mapRectToItem(tarjeta, QRectF(0, 0, texto->width(), texto->height()));
         QVERIFY2(caja.right() <= tarjeta->width(), qPrintable(u"%1 > %2"_s.arg(caja.right()).arg(tarjeta->width())));
         QVERIFY(texto->property("truncated").toBool());

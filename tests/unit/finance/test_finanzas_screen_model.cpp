@@ -146,6 +146,17 @@ private Q_SLOTS:
         QCOMPARE(m.off(), 0);
         _reloj.avanzar(1s);
         QCOMPARE(_pedidos.last(), u"dia0"_s);
+
+        // The arrows step one period of the same kind; after the current one, nothing.
+        const auto pedidos = _pedidos.size();
+        m.siguiente();
+        _reloj.avanzar(1s);
+        QCOMPARE(_pedidos.size(), pedidos);
+        m.anterior();
+        QCOMPARE(m.off(), -1);
+        m.siguiente();
+        QCOMPARE(m.off(), 0);
+        QCOMPARE(m.periodo(), u"dia"_s);
     }
 
     void summaryAndRows()
